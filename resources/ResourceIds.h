@@ -1,0 +1,161 @@
+// Numeric ids of the program's resources, commands and dialog controls.
+#pragma once
+
+namespace ids {
+
+// Menus, toolbars, accelerators, frames, document templates
+inline constexpr int IDR_MAINFRAME = 1030;      // frame: title string, icon, menu, toolbar, accelerators
+inline constexpr int IDR_PREVIEW = 1070;        // preview template: menu, icon, document string
+inline constexpr int IDR_TRAY = 1060;           // tray menu; also the tray icon id
+
+// Commands (the framework's standard ids and the program's own)
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_CLOSE = 57602;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 57604;
+inline constexpr int ID_FILE_PRINT = 57607;
+inline constexpr int ID_EDIT_COPY = 57634;
+inline constexpr int ID_EDIT_CUT = 57635;
+inline constexpr int ID_EDIT_PASTE = 57637;
+inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_WINDOW_ARRANGE = 57649;
+inline constexpr int ID_WINDOW_CASCADE = 57650;
+inline constexpr int ID_WINDOW_TILE_HORZ = 57651;
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_NEXT_PANE = 57680;
+inline constexpr int ID_PREV_PANE = 57681;
+inline constexpr int ID_VIEW_TOOLBAR = 59392;   // also the toolbar's control-bar id 0xE800
+inline constexpr int ID_VIEW_STATUS_BAR = 59393; // also the status bar's control-bar id 0xE801
+inline constexpr int ID_MENUBAR = 0xE81A;
+inline constexpr int ID_SEPARATOR = 0;
+
+inline constexpr int ID_VIEW_CLOSEALL = 34002;
+inline constexpr int ID_VIEW_OPTIONS = 34006;
+inline constexpr int ID_VIEW_PREVIEW = 34007;
+inline constexpr int ID_SHOW_MAINWINDOW = 34010;
+inline constexpr int ID_LANGUAGE_ENGLISH = 34018;
+inline constexpr int ID_LANGUAGE_SERBIAN = 34019;
+
+// Strings (command prompts use the command's id)
+inline constexpr int AFX_IDS_APP_TITLE = 57344;    // "Quorvanel"
+inline constexpr int AFX_IDS_IDLEMESSAGE = 57345;  // "Spreman"
+inline constexpr int IDS_EMPTY_PHOTO_FOLDER = 1035;
+inline constexpr int IDS_BAD_DATABASE = 1057;
+inline constexpr int IDS_OPTIONS_CAPTION = 1066;
+inline constexpr int IDS_OPTIONS_OK = 1068;
+inline constexpr int IDS_OPTIONS_CANCEL = 1069;
+inline constexpr int IDS_COL_DATETIME = 1071;
+inline constexpr int IDS_COL_MEDIAID = 1073;
+inline constexpr int IDS_COL_NAME = 1074;
+inline constexpr int IDS_COL_EVENT = 1075;
+inline constexpr int IDS_COL_TERMINAL = 1077;
+inline constexpr int IDS_NOTIFIER_TEXT = 1100;     // "Quorvanel je aktivan"
+inline constexpr int IDS_MANUAL = 1104;            // "Ručno"
+inline constexpr int IDS_RESTART_LANGUAGE = 1107;
+
+// Bitmaps
+inline constexpr int IDB_FRAME_TOOLBAR = 1030;     // the frame's own four-image toolbar bitmap
+inline constexpr int IDB_NOPHOTO = 1039;
+inline constexpr int IDB_TERMINAL = 1041;
+inline constexpr int IDB_TOOLBAR_OLD = 1055;
+inline constexpr int IDB_TOOLBAR_32 = 1064;
+inline constexpr int IDB_TOOLBAR_OLD_DISABLED = 1065;
+inline constexpr int IDB_NOSNAPSHOT = 1109;
+inline constexpr int IDB_NOTIFIER_SKIN = 1111;
+inline constexpr int IDB_SPLASH = 1119;
+inline constexpr int IDB_ABOUT_BANNER = 1120;
+inline constexpr int IDB_UNKNOWN_PERSON = 1122;
+inline constexpr int IDB_TOOLBAR_HICOLOR = 1125;
+
+// Icons
+inline constexpr int IDI_MAINFRAME = 1030;
+inline constexpr int IDI_PREVIEW = 1070;
+inline constexpr int IDI_CAMERA = 1106;
+inline constexpr int IDI_TRAY = 1113;
+
+// Dialogs and their controls
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+inline constexpr int IDD_LOCK = 129;
+inline constexpr int IDC_LOCK_TEXT = 1001;
+inline constexpr int IDC_LOCK_NOW = 1002;
+
+inline constexpr int IDD_PREVIEW_FORM = 1001;
+inline constexpr int IDC_LIST = 10035;
+inline constexpr int IDC_STATIC_FROM = 1079;
+inline constexpr int IDC_DATE_FROM = 10076;
+inline constexpr int IDC_TIME_FROM = 10077;
+inline constexpr int IDC_FILTERS = 10169;
+inline constexpr int IDC_STATIC_TO = 10080;
+inline constexpr int IDC_DATE_TO = 1077;
+inline constexpr int IDC_TIME_TO = 1080;
+inline constexpr int IDC_REFRESH = 1078;
+inline constexpr int IDC_SNAPSHOT = 10038;
+inline constexpr int IDC_EMPLOYEE_PHOTO = 10081;
+inline constexpr int IDC_SHOW = 10111;
+inline constexpr int IDC_LBL_NAME = 10089;
+inline constexpr int IDC_LBL_MEDIAID = 10090;
+inline constexpr int IDC_LBL_DATETIME = 10091;
+inline constexpr int IDC_LBL_EVENT = 10092;
+inline constexpr int IDC_LBL_TERMINAL = 10093;
+inline constexpr int IDC_CAP_NAME = 10094;
+inline constexpr int IDC_CAP_MEDIAID = 10095;
+inline constexpr int IDC_CAP_DATETIME = 10096;
+inline constexpr int IDC_CAP_EVENT = 10097;
+inline constexpr int IDC_CAP_TERMINAL = 10098;
+inline constexpr int IDC_SHOW_NEW = 10112;
+inline constexpr int IDC_GROUP_SNAPSHOT = 10126;
+inline constexpr int IDC_CAP_CAMERA = 10137;
+inline constexpr int IDC_COMBO_CAMERA = 10138;
+inline constexpr int IDC_ETCHED_LINE = 10139;
+inline constexpr int IDC_CAMERA_ICON = 10142;
+inline constexpr int IDC_CAMERAS = 10143;
+inline constexpr int IDC_CAP_DOOR = 10218;
+inline constexpr int IDC_LBL_DOOR = 10217;
+
+inline constexpr int IDD_DATABASE_PAGE = 1002;
+inline constexpr int IDC_CONNECTION = 10026;
+inline constexpr int IDC_SELECT_SOURCE = 10027;
+inline constexpr int IDC_NO_DATABASE = 10188;
+inline constexpr int IDC_DEFINE_USER_FIELDS = 10028;
+inline constexpr int IDC_RADIO_HOLMBRAK = 10184;
+inline constexpr int IDC_RADIO_USERDB = 10205;
+inline constexpr int IDC_CAP_DBTYPE = 10206;
+
+inline constexpr int IDD_ABOUTBOX = 1003;
+inline constexpr int IDC_VERSION = 10013;
+
+inline constexpr int IDD_DATABASE = 1057;
+inline constexpr int IDC_DB_CONNECTION = 10021;
+inline constexpr int IDC_DB_MODIFY = 10022;
+
+inline constexpr int IDD_PHOTO_PAGE = 1067;
+inline constexpr int IDC_PHOTO_FOLDER = 10028;
+inline constexpr int IDC_BROWSE_FOLDER = 10029;
+
+inline constexpr int IDD_DELAY_START = 1113;
+inline constexpr int IDC_SECONDS = 10147;
+
+inline constexpr int IDD_FILTER = 1121;
+inline constexpr int IDC_PERSON_EVENTS = 10178;
+inline constexpr int IDC_EMPLOYEES = 10180;
+inline constexpr int IDC_SCOPE_PERSON = 10183;
+inline constexpr int IDC_SCOPE_DEPARTMENT = 10184;
+inline constexpr int IDC_SCOPE_ALL = 10185;
+inline constexpr int IDC_COMBO_EMPLOYEE = 10173;
+inline constexpr int IDC_COMBO_DEPARTMENT = 10171;
+inline constexpr int IDC_STRANGERS = 10181;
+inline constexpr int IDC_NONID_EVENTS = 10179;
+inline constexpr int IDC_REFRESH_NOW = 10182;
+
+inline constexpr int IDD_LIVEX_HOST = 1145;
+
+// Window messages of the program
+inline constexpr unsigned WM_LOGMESSAGE = 0x8196;
+inline constexpr unsigned WM_TRAYNOTIFY = 0x8197;
+inline constexpr unsigned WM_ACTIVATEINSTANCE = 0x8198;
+
+} // namespace ids
