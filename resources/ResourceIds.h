@@ -152,6 +152,7 @@ inline constexpr int IDC_NONID_EVENTS = 10179;
 inline constexpr int IDC_REFRESH_NOW = 10182;
 
 inline constexpr int IDD_LIVEX_HOST = 1145;
+inline constexpr int IDC_LIVEX = 10209;        // the live-video control
 
 // Window messages of the program
 inline constexpr unsigned WM_LOGMESSAGE = 0x8196;

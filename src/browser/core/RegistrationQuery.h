@@ -1,0 +1,57 @@
+// The registration query, its clauses, the photo and list queries, and the rules of a row.
+#pragma once
+
+#include "browser/core/FilterChoices.h"
+#include "browser/core/RowData.h"
+#include "browser/core/UserDbFields.h"
+#include "platform/oleauto/OleDateTime.h"
+
+#include <QString>
+
+namespace platform::db {
+class CADORecordset;
+}
+
+namespace browser {
+
+using platform::oleauto::COleDateTime;
+
+// The text with every single quote doubled, for a value put between single quotes.
+QString QuoteSql(const QString& value);
+
+// Each clause is empty or ends with a blank.
+QString BuildFirstClause(const FilterChoices& choices);
+QString BuildSecondClause(const FilterChoices& choices);
+
+// Dates give their date part ("%Y-%m-%d"), times their time of day ("%H:%M:00").
+QString BuildRegistrationQuery(const COleDateTime& dateFrom, const COleDateTime& timeFrom,
+                               const COleDateTime& dateTo, const COleDateTime& timeTo,
+                               const FilterChoices& choices);
+
+// time is the row's "%Y-%m-%d %H:%M" text, used unchanged.
+QString BuildCheckpointPhotoQuery(const QString& card, const QString& time);
+QString BuildEmployeePhotoQuery(const QString& card, const QString& time);
+
+// "YYYY-MM-DD/YYYYMMDD-hhmm00-card.jpg" under photoFolder (which ends with "/").
+QString CheckpointPhotoPath(const QString& photoFolder, const QString& dateTimeText, const QString& card);
+
+QString BuildDepartmentQuery();
+QString BuildEmployeeQuery();
+
+// The filter text of the second database mode.
+QString BuildUserFilter(const COleDateTime& dateFrom, const COleDateTime& timeFrom,
+                        const COleDateTime& dateTo, const COleDateTime& timeTo,
+                        const FilterChoices& choices, const UserDbFields& fields);
+
+// The row of the current record of the registration query; manualText replaces the terminal
+// numbers of manual entries. Failed reads leave their text empty.
+RowData BuildRow(platform::db::CADORecordset& rs, const QString& manualText);
+// The same for the second database mode, from the mapped columns.
+RowData BuildUserRow(platform::db::CADORecordset& rs, const UserDbFields& fields, const QString& manualText);
+
+// The terminal text as the row shows it: manualText for "99", "-10" and numbers beginning with "M".
+QString TerminalText(const QString& terminal, const QString& manualText);
+// The name as the row shows it, from the joined name text and the event code.
+QString NameText(const QString& joinedName, const QString& eventCode);
+
+} // namespace browser

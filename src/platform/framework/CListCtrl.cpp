@@ -1,0 +1,160 @@
+#include "CListCtrl.h"
+
+#include "OwnerDataModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
+
+namespace platform::framework {
+
+CListCtrl::CListCtrl(QWidget* parent) : QTreeView(parent), m_model(new OwnerDataModel(this))
+{
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);  // only the painted rows are asked for their texts
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    header()->setSectionsClickable(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
+                                 " border-bottom: 1px solid palette(midlight); }"));
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CListCtrl::onSelectionChanged);
+}
+
+void CListCtrl::SetTextCallback(TextCallback callback)
+{
+    m_model->setTextCallback(std::move(callback));
+    viewport()->update();
+}
+
+int CListCtrl::InsertColumn(int index, const QString& heading, int format, int width)
+{
+    const Qt::Alignment alignment = format == LVCFMT_RIGHT    ? Qt::AlignRight
+                                    : format == LVCFMT_CENTER ? Qt::AlignHCenter
+                                                              : Qt::AlignLeft;
+    index = qBound(0, index, m_model->columnCount());
+    m_model->insertColumn(index, heading, alignment);
+    if (width >= 0)
+        header()->resizeSection(index, width);
+    return index;
+}
+
+int CListCtrl::GetColumnCount() const
+{
+    return m_model->columnCount();
+}
+
+int CListCtrl::GetColumnWidth(int column) const
+{
+    return header()->sectionSize(column);
+}
+
+void CListCtrl::SetColumnWidth(int column, int width)
+{
+    header()->resizeSection(column, width);
+}
+
+void CListCtrl::SetItemCountEx(int count)
+{
+    const QSignalBlocker blocker(selectionModel());
+    m_model->setItemCount(count);
+}
+
+int CListCtrl::GetItemCount() const
+{
+    return m_model->itemCount();
+}
+
+int CListCtrl::GetSelectedItem() const
+{
+    return GetNextItem(-1, LVNI_SELECTED);
+}
+
+int CListCtrl::GetNextItem(int start, int flags) const
+{
+    if (!(flags & LVNI_SELECTED))
+        return -1;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    int best = -1;
+    for (const QModelIndex& index : rows) {
+        if (index.row() > start && (best == -1 || index.row() < best))
+            best = index.row();
+    }
+    return best;
+}
+
+int CListCtrl::GetSelectedCount() const
+{
+    return int(selectionModel()->selectedRows().size());
+}
+
+bool CListCtrl::SetItemState(int item, unsigned state, unsigned mask)
+{
+    if (item < 0 || item >= GetItemCount())
+        return false;
+    const QModelIndex index = m_model->index(item, 0);
+    if (mask & LVIS_SELECTED) {
+        const auto command = (state & LVIS_SELECTED) ? QItemSelectionModel::ClearAndSelect
+                                                     : QItemSelectionModel::Deselect;
+        selectionModel()->select(index, command | QItemSelectionModel::Rows);
+    }
+    if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    return true;
+}
+
+unsigned CListCtrl::GetItemState(int item, unsigned mask) const
+{
+    if (item < 0 || item >= GetItemCount())
+        return 0;
+    unsigned state = 0;
+    if (selectionModel()->isRowSelected(item, {}))
+        state |= LVIS_SELECTED;
+    if (selectionModel()->currentIndex().row() == item)
+        state |= LVIS_FOCUSED;
+    return state & mask;
+}
+
+bool CListCtrl::EnsureVisible(int item)
+{
+    if (item < 0 || item >= GetItemCount())
+        return false;
+    scrollTo(m_model->index(item, 0));
+    return true;
+}
+
+QString CListCtrl::GetItemText(int item, int subItem) const
+{
+    return m_model->text(item, subItem);
+}
+
+void CListCtrl::RedrawItems(int first, int last)
+{
+    m_model->refresh(first, last);
+}
+
+void CListCtrl::onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QList<int> lost;
+    for (const QModelIndex& index : deselected.indexes()) {
+        if (!lost.contains(index.row()))
+            lost.append(index.row());
+    }
+    QList<int> gained;
+    for (const QModelIndex& index : selected.indexes()) {
+        if (!gained.contains(index.row()))
+            gained.append(index.row());
+    }
+    for (int row : lost)
+        emit ItemChanged(row, LVIS_SELECTED, 0);
+    for (int row : gained)
+        emit ItemChanged(row, 0, LVIS_SELECTED);
+}
+
+} // namespace platform::framework

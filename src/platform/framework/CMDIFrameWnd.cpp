@@ -1,0 +1,200 @@
+#include "CMDIFrameWnd.h"
+
+#include "CCmdUI.h"
+#include "CDocument.h"
+#include "CMDIChildWnd.h"
+#include "CMultiDocTemplate.h"
+#include "CView.h"
+#include "CWinApp.h"
+#include "CommandRouter.h"
+#include "MenuBuilder.h"
+#include "platform/resources/ResourceModule.h"
+
+#include "ResourceIds.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace platform::framework {
+
+CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
+    : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_router(new CommandRouter(this))
+{
+    setCentralWidget(m_mdiArea);
+    m_router->setRoute([this] {
+        QList<CCmdTarget*> route;
+        if (CMDIChildWnd* child = MDIGetActive()) {
+            if (CView* view = child->GetActiveView())
+                route.append(view);
+            if (CDocument* doc = child->GetActiveDocument())
+                route.append(doc);
+            route.append(child);
+        }
+        route.append(this);
+        if (CWinApp* app = AfxGetApp())
+            route.append(app);
+        return route;
+    });
+    AddCommand(ids::ID_WINDOW_CASCADE, this, &CMDIFrameWnd::MDICascade);
+    AddCommand(ids::ID_WINDOW_TILE_HORZ, this, &CMDIFrameWnd::MDITile);
+    AddCommand(ids::ID_WINDOW_ARRANGE, this, &CMDIFrameWnd::MDIIconArrange);
+    AddCommand(ids::ID_FILE_CLOSE, [this] {
+        if (CMDIChildWnd* child = MDIGetActive())
+            child->close();
+    });
+    // Window commands need an open child.
+    for (int id : {ids::ID_WINDOW_CASCADE, ids::ID_WINDOW_TILE_HORZ, ids::ID_WINDOW_ARRANGE, ids::ID_FILE_CLOSE})
+        AddUpdateCommandUI(id, [this](CCmdUI* ui) { ui->Enable(MDIGetActive() != nullptr); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMDIFrameWnd::onSubWindowActivated);
+}
+
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    // Children go first, while the frame's members still exist.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    for (QMdiSubWindow* child : m_mdiArea->subWindowList())
+        delete child;
+}
+
+bool CMDIFrameWnd::LoadFrame(int resourceId)
+{
+    const auto& module = platform::resources::ResourceModule::current();
+    m_strTitle = module.loadString(resourceId).section(QLatin1Char('\n'), 0, 0);
+    const QIcon icon = module.icon(resourceId);
+    if (!icon.isNull())
+        setWindowIcon(icon);
+    m_defaultMenu = MenuBuilder(*m_router).load(resourceId, this);
+    if (!m_defaultMenu)
+        return false;
+    m_router->loadAccelerators(resourceId);
+    m_router->attachShortcuts(this);
+    MenuBuilder::ShowInMenuBar(menuBar(), m_defaultMenu);
+    m_shownMenu = m_defaultMenu;
+    OnUpdateFrameTitle();
+    if (OnCreate() == -1)
+        return false;
+    m_router->updateAll();
+    return true;
+}
+
+int CMDIFrameWnd::OnCreate()
+{
+    return 0;
+}
+
+bool CMDIFrameWnd::PreTranslateMessage(QObject*, QEvent*)
+{
+    return false;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
+{
+    if (auto* child = qobject_cast<CMDIChildWnd*>(m_mdiArea->activeSubWindow()))
+        return child;
+    // Without window activation (no focus), the top child counts as active.
+    const auto children = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (auto* child = qobject_cast<CMDIChildWnd*>(*it); child && child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+QList<CMDIChildWnd*> CMDIFrameWnd::MDIChildren() const
+{
+    QList<CMDIChildWnd*> children;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (auto* child = qobject_cast<CMDIChildWnd*>(window))
+            children.append(child);
+    }
+    return children;
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    m_mdiArea->cascadeSubWindows();
+}
+
+void CMDIFrameWnd::MDITile()
+{
+    m_mdiArea->tileSubWindows();
+}
+
+void CMDIFrameWnd::MDIIconArrange()
+{
+    // Minimised children line up along the bottom of the area.
+    int x = 0;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        window->move(x, m_mdiArea->viewport()->height() - size.height());
+        x += size.width();
+    }
+}
+
+QMenu* CMDIFrameWnd::GetTemplateMenu(CMultiDocTemplate* pTemplate)
+{
+    if (!pTemplate)
+        return nullptr;
+    if (QMenu* menu = m_templateMenus.value(pTemplate))
+        return menu;
+    QMenu* menu = MenuBuilder(*m_router).load(pTemplate->GetResourceId(), this);
+    if (menu)
+        m_templateMenus.insert(pTemplate, menu);
+    return menu;
+}
+
+void CMDIFrameWnd::onSubWindowActivated()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    QMenu* wanted = m_defaultMenu;
+    if (child) {
+        if (QMenu* shared = GetTemplateMenu(child->GetDocTemplate()))
+            wanted = shared;
+    }
+    if (wanted != m_shownMenu) {
+        MenuBuilder::ShowInMenuBar(menuBar(), wanted);
+        m_shownMenu = wanted;
+    }
+    OnUpdateFrameTitle();
+    m_router->updateAll();
+}
+
+void CMDIFrameWnd::RegisterControlBar(int id, QWidget* bar)
+{
+    if (!bar)
+        return;
+    if (bar->objectName().isEmpty())
+        bar->setObjectName(QStringLiteral("bar%1").arg(id));
+    AddCommand(id, [bar] { bar->setVisible(!bar->isVisibleTo(bar->parentWidget())); });
+    AddUpdateCommandUI(id, [bar](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetCheck(bar->isVisibleTo(bar->parentWidget()) ? 1 : 0);
+    });
+}
+
+void CMDIFrameWnd::LoadBarState(const QString& profileName)
+{
+    if (CWinApp* app = AfxGetApp()) {
+        if (const auto state = app->GetProfileBinary(profileName, QStringLiteral("State")))
+            restoreState(*state);
+    }
+}
+
+void CMDIFrameWnd::SaveBarState(const QString& profileName) const
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileBinary(profileName, QStringLiteral("State"), saveState());
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+    setWindowTitle(doc ? m_strTitle + QStringLiteral(" - ") + doc->GetTitle() : m_strTitle);
+}
+
+} // namespace platform::framework

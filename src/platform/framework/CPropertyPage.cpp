@@ -1,0 +1,61 @@
+#include "CPropertyPage.h"
+
+namespace platform::framework {
+
+CPropertyPage::CPropertyPage(int templateId, QWidget* parent) : QWidget(parent), DialogHost(this, templateId)
+{
+}
+
+CPropertyPage::CPropertyPage(platform::resources::DialogTemplate dialog, QWidget* parent)
+    : QWidget(parent), DialogHost(this, std::move(dialog))
+{
+}
+
+CPropertyPage::~CPropertyPage() = default;
+
+bool CPropertyPage::activate()
+{
+    if (!m_bInitialised) {
+        if (!InstantiateTemplate())
+            return false;
+        setMinimumSize(GetTemplatePixelSize());
+        m_bInitialised = true;
+    }
+    if (!m_bShown) {
+        m_bShown = true;
+        OnInitDialog();
+    }
+    return OnSetActive();
+}
+
+QString CPropertyPage::GetTabText() const
+{
+    const auto* dialog = GetTemplate();
+    return dialog ? dialog->caption : QString();
+}
+
+bool CPropertyPage::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+bool CPropertyPage::OnSetActive()
+{
+    return true;
+}
+
+bool CPropertyPage::OnKillActive()
+{
+    return UpdateData(true);
+}
+
+void CPropertyPage::OnOK()
+{
+}
+
+void CPropertyPage::OnCancel()
+{
+}
+
+} // namespace platform::framework

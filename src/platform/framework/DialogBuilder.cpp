@@ -1,0 +1,241 @@
+#include "DialogBuilder.h"
+
+#include "CListCtrl.h"
+#include "platform/resources/ResourceModule.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace platform::framework {
+
+using platform::resources::DialogControl;
+
+namespace {
+
+bool hasMnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            if (text.at(i + 1) != QLatin1Char('&'))
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
+Qt::Alignment staticAlignment(const DialogControl& control)
+{
+    if (control.hasStyle(QStringLiteral("center")))
+        return Qt::AlignHCenter | Qt::AlignTop;
+    if (control.hasStyle(QStringLiteral("right")))
+        return Qt::AlignRight | Qt::AlignTop;
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+QWidget* createStatic(const DialogControl& control, QWidget* parent)
+{
+    if (control.hasStyle(QStringLiteral("etchedhorz")) || control.hasStyle(QStringLiteral("etchedvert"))) {
+        auto* line = new QFrame(parent);
+        line->setFrameShape(control.hasStyle(QStringLiteral("etchedhorz")) ? QFrame::HLine : QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    }
+    if (control.hasStyle(QStringLiteral("blackrect"))) {
+        auto* rect = new QFrame(parent);
+        rect->setAutoFillBackground(true);
+        QPalette palette = rect->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        rect->setPalette(palette);
+        return rect;
+    }
+    auto* label = new QLabel(control.text, parent);
+    label->setAlignment(staticAlignment(control));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    if (control.hasStyle(QStringLiteral("sunken")) || control.hasStyle(QStringLiteral("border")))
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return label;
+}
+
+QWidget* createEdit(const DialogControl& control, QWidget* parent)
+{
+    const bool readOnly = control.hasStyle(QStringLiteral("readonly"));
+    if (control.hasStyle(QStringLiteral("multiline"))) {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setPlainText(control.text);
+        edit->setReadOnly(readOnly);
+        edit->setTabChangesFocus(true);
+        edit->setVerticalScrollBarPolicy(control.hasStyle(QStringLiteral("vscroll")) ? Qt::ScrollBarAsNeeded
+                                                                                     : Qt::ScrollBarAlwaysOff);
+        return edit;
+    }
+    auto* edit = new QLineEdit(control.text, parent);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QWidget* createCombo(const DialogControl& control, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(control.hasStyle(QStringLiteral("dropdown")));
+    if (control.hasStyle(QStringLiteral("sort")))
+        combo->setInsertPolicy(QComboBox::InsertAlphabetically);
+    if (control.hasStyle(QStringLiteral("sort"))) {
+        // Items added from code stay in order too, as with a sorted Windows combo.
+        QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo,
+                         [combo] { combo->model()->sort(0); });
+    }
+    return combo;
+}
+
+QWidget* createDateTime(const DialogControl& control, QWidget* parent)
+{
+    auto* edit = new QDateTimeEdit(parent);
+    const QLocale locale;
+    if (control.hasStyle(QStringLiteral("time"))) {
+        edit->setDisplayFormat(locale.timeFormat(QLocale::LongFormat).contains(QLatin1Char('s'))
+                                   ? QStringLiteral("HH:mm:ss")
+                                   : QStringLiteral("HH:mm"));
+        edit->setCalendarPopup(false);
+    } else {
+        edit->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+        edit->setCalendarPopup(!control.hasStyle(QStringLiteral("updown")));
+    }
+    if (control.hasStyle(QStringLiteral("rightalign")))
+        edit->setAlignment(Qt::AlignRight);
+    edit->setDateTime(QDateTime::currentDateTime());
+    return edit;
+}
+
+QWidget* createPicture(const DialogControl& control, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    const auto& module = platform::resources::ResourceModule::current();
+    if (control.imageKind == QLatin1String("icon")) {
+        const QIcon icon = module.icon(control.image);
+        if (!icon.isNull())
+            label->setPixmap(icon.pixmap(32, 32));
+    } else if (control.image != 0) {
+        const QImage image = module.bitmap(control.image);
+        if (!image.isNull())
+            label->setPixmap(QPixmap::fromImage(image));
+    }
+    if (control.hasStyle(QStringLiteral("center")))
+        label->setAlignment(Qt::AlignCenter);
+    if (control.hasStyle(QStringLiteral("sunken")) || control.hasStyle(QStringLiteral("border")))
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return label;
+}
+
+} // namespace
+
+DialogBuilder::DialogBuilder(const platform::resources::DialogTemplate& dialog, const DialogUnits& units)
+    : m_dialog(dialog), m_units(units)
+{
+}
+
+QWidget* DialogBuilder::createGeneric(const DialogControl& control, QWidget* parent)
+{
+    const QString& kind = control.kind;
+    if (kind == QLatin1String("static"))
+        return createStatic(control, parent);
+    if (kind == QLatin1String("button")) {
+        auto* button = new QPushButton(control.text, parent);
+        button->setAutoDefault(false);
+        button->setDefault(control.hasStyle(QStringLiteral("default")));
+        return button;
+    }
+    if (kind == QLatin1String("check"))
+        return new QCheckBox(control.text, parent);
+    if (kind == QLatin1String("radio"))
+        return new QRadioButton(control.text, parent);
+    if (kind == QLatin1String("group")) {
+        auto* box = new QGroupBox(control.text, parent);
+        box->setFocusPolicy(Qt::NoFocus);
+        return box;
+    }
+    if (kind == QLatin1String("edit"))
+        return createEdit(control, parent);
+    if (kind == QLatin1String("combo"))
+        return createCombo(control, parent);
+    if (kind == QLatin1String("listview"))
+        return new CListCtrl(parent);
+    if (kind == QLatin1String("datetime"))
+        return createDateTime(control, parent);
+    if (kind == QLatin1String("picture"))
+        return createPicture(control, parent);
+    auto* label = new QLabel(control.text, parent);
+    return label;
+}
+
+DialogBuilder::Result DialogBuilder::build(QWidget* parent) const
+{
+    Result result;
+    QButtonGroup* radioGroup = nullptr;
+    QLabel* pendingBuddy = nullptr;
+    QWidget* previousFocus = nullptr;
+
+    for (const DialogControl& control : m_dialog.controls) {
+        QWidget* widget = m_factory ? m_factory(control, parent) : nullptr;
+        if (!widget)
+            widget = createGeneric(control, parent);
+        if (widget->parentWidget() != parent)
+            widget->setParent(parent);
+
+        widget->setObjectName(QStringLiteral("ctl%1").arg(control.id));
+        widget->setProperty("controlId", control.id);
+        widget->setGeometry(m_units.toPixels(control.rect));
+        if (control.hasStyle(QStringLiteral("disabled")))
+            widget->setEnabled(false);
+        widget->setVisible(!control.hasStyle(QStringLiteral("hidden")));
+
+        // A radio group runs from a control with the group style (or the first radio) to the next one.
+        if (control.hasStyle(QStringLiteral("group")))
+            radioGroup = nullptr;
+        if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            radio->setAutoExclusive(false);
+            if (!radioGroup) {
+                radioGroup = new QButtonGroup(parent);
+                radioGroup->setExclusive(true);
+                result.radioGroups.append(QList<QRadioButton*>());
+            }
+            radioGroup->addButton(radio);
+            result.radioGroups.last().append(radio);
+        }
+
+        if (pendingBuddy && control.kind != QLatin1String("static") && control.kind != QLatin1String("group")) {
+            pendingBuddy->setBuddy(widget);
+            pendingBuddy = nullptr;
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget); label && control.kind == QLatin1String("static")) {
+            if (hasMnemonic(control.text)) {
+                label->setTextFormat(Qt::PlainText);
+                pendingBuddy = label;
+            }
+        }
+
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            if (previousFocus)
+                QWidget::setTabOrder(previousFocus, widget);
+            previousFocus = widget;
+        }
+
+        result.controls.append(widget);
+        if (control.id != -1 && !result.byId.contains(control.id))
+            result.byId.insert(control.id, widget);
+    }
+    return result;
+}
+
+} // namespace platform::framework

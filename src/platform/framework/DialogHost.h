@@ -1,0 +1,99 @@
+// Controls by id, data exchange and message-map wiring for windows built from a dialog template.
+#pragma once
+
+#include "DialogBuilder.h"
+#include "DialogUnits.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QRadioButton;
+class QWidget;
+
+namespace platform::framework {
+
+class CDataExchange;
+
+// Mixed into CDialog, CFormView and CPropertyPage. The template is read from the current resource
+// module when the window is instantiated (or given directly). Factories and map entries may be
+// registered before that: entries are connected as soon as their controls exist.
+class DialogHost
+{
+public:
+    DialogHost(QWidget* self, int templateId);
+    DialogHost(QWidget* self, platform::resources::DialogTemplate dialog);
+    virtual ~DialogHost();
+    DialogHost(const DialogHost&) = delete;
+    DialogHost& operator=(const DialogHost&) = delete;
+
+    int GetTemplateId() const { return m_templateId; }
+    // The template; nullptr when the resource module has no dialog of this id.
+    const platform::resources::DialogTemplate* GetTemplate() const;
+    DialogUnits GetDialogUnits() const;
+    QSize GetTemplatePixelSize() const;       // the template's size converted to pixels
+    bool IsInstantiated() const { return m_instantiated; }
+
+    // Controls by id (the first control with the id); nullptr when there is none.
+    QWidget* GetDlgItem(int id) const;
+    template<class T>
+    T* DlgItem(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+    QString GetDlgItemText(int id) const;
+    void SetDlgItemText(int id, const QString& text);
+    void EnableDlgItem(int id, bool enable = true);
+    void ShowDlgItem(int id, bool show = true);
+    // The radio buttons of the group that holds control firstId, in template order.
+    QList<QRadioButton*> GetRadioGroup(int firstId) const;
+    // Every control in template order.
+    const QList<QWidget*>& GetControls() const { return m_controls; }
+
+    // Transfers members to controls (false) or controls to members (true, validating).
+    // Returns false when a transfer failed; nothing happens before instantiation.
+    bool UpdateData(bool bSaveAndValidate = true);
+    virtual void DoDataExchange(CDataExchange* pDX);
+
+    // Creates control `id` as a T(parent) in place of the generic widget. Call before instantiation.
+    template<class T>
+    void SubclassDlgItem(int id)
+    {
+        m_factories.insert(id, [](const platform::resources::DialogControl&, QWidget* parent) -> QWidget* {
+            return new T(parent);
+        });
+    }
+    void SetControlFactory(int id, ControlFactory factory) { m_factories.insert(id, std::move(factory)); }
+
+    // Message map: handlers run on the control's notification (clicks also through Enter and mnemonics).
+    void MapClicked(int id, std::function<void()> handler);        // BN_CLICKED of buttons, checks, radios
+    void MapEditChange(int id, std::function<void()> handler);     // EN_CHANGE
+    void MapDateTimeChange(int id, std::function<void()> handler); // DTN_DATETIMECHANGE
+    void MapComboSelChange(int id, std::function<void()> handler); // CBN_SELCHANGE (user or code)
+    // LVN_ITEMCHANGED of an owner-data list: (item, old state, new state).
+    void MapListItemChanged(int id, std::function<void(int, unsigned, unsigned)> handler);
+
+protected:
+    // Creates the controls once; false (logged) when the template is missing.
+    bool InstantiateTemplate();
+    // Custom controls: asked for each control before the registered factories; nullptr = default.
+    virtual QWidget* CreateControl(const platform::resources::DialogControl& control, QWidget* parent);
+    QWidget* HostWidget() const { return m_self; }
+
+private:
+    void whenControl(int id, std::function<void(QWidget*)> binder);
+    const std::optional<platform::resources::DialogTemplate>& loadTemplate() const;
+
+    QWidget* m_self;
+    int m_templateId = 0;
+    mutable std::optional<platform::resources::DialogTemplate> m_template;
+    mutable bool m_templateLoaded = false;
+    bool m_instantiated = false;
+    QList<QWidget*> m_controls;
+    QHash<int, QWidget*> m_byId;
+    QList<QList<QRadioButton*>> m_radioGroups;
+    QHash<int, ControlFactory> m_factories;
+    QList<std::pair<int, std::function<void(QWidget*)>>> m_pendingBinders;
+};
+
+} // namespace platform::framework

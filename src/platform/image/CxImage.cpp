@@ -1,0 +1,133 @@
+#include "platform/image/CxImage.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+
+#include <optional>
+
+namespace platform::image {
+
+namespace {
+
+// The reader's format for an image type; an empty name lets the reader detect it. nullopt for a
+// type that the kit does not know.
+std::optional<QByteArray> formatOf(DWORD imageType)
+{
+    switch (imageType) {
+    case CXIMAGE_FORMAT_UNKNOWN: return QByteArray();
+    case CXIMAGE_FORMAT_BMP: return QByteArrayLiteral("bmp");
+    case CXIMAGE_FORMAT_GIF: return QByteArrayLiteral("gif");
+    case CXIMAGE_FORMAT_JPG: return QByteArrayLiteral("jpeg");
+    case CXIMAGE_FORMAT_PNG: return QByteArrayLiteral("png");
+    default: return std::nullopt;
+    }
+}
+
+bool isPhotoFormat(const QByteArray& format)
+{
+    return format == "jpeg" || format == "jpg" || format == "bmp" || format == "gif" || format == "png";
+}
+
+// Pixels in one of the two formats that QPainter draws without a conversion.
+QImage drawable(QImage image)
+{
+    const QImage::Format target = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32;
+    if (image.format() != target)
+        image.convertTo(target);
+    return image;
+}
+
+} // namespace
+
+CxImage::CxImage(DWORD /*imageType*/)
+{
+}
+
+CxImage::CxImage(const BYTE* buffer, DWORD size, DWORD imageType)
+{
+    if (!buffer || size == 0)
+        return;
+    // The raw view lives only during decoding; the decoded pixels are our own.
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    QBuffer device(&bytes);
+    if (device.open(QIODevice::ReadOnly))
+        decode(&device, imageType);
+}
+
+bool CxImage::Load(const QString& fileName, DWORD imageType)
+{
+    m_image = QImage();
+    QFile file(fileName);
+    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    return decode(&file, imageType);
+}
+
+bool CxImage::CreateFromImage(const QImage& source)
+{
+    m_image = QImage();
+    if (source.isNull())
+        return false;
+    // A deep copy: the source may wrap memory that its owner frees right after this call.
+    m_image = drawable(source.copy());
+    return !m_image.isNull();
+}
+
+bool CxImage::Draw(QPainter* painter, const QRect& target, const QRect* clip, bool smooth) const
+{
+    if (!painter || !m_enabled || m_image.isNull() || target.isEmpty())
+        return false;
+    painter->save();
+    if (clip)
+        painter->setClipRect(*clip, Qt::IntersectClip);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter->drawImage(target, m_image);
+    painter->restore();
+    return true;
+}
+
+QSize CxImage::decodeLimit()
+{
+    QSize limit(1920, 1200);
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    // Screens belong to the GUI thread; elsewhere the fixed limit applies.
+    if (app && QThread::currentThread() == app->thread()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            limit = limit.expandedTo((QSizeF(screen->size()) * screen->devicePixelRatio()).toSize());
+    }
+    return limit;
+}
+
+bool CxImage::decode(QIODevice* device, DWORD imageType)
+{
+    m_image = QImage();
+    const std::optional<QByteArray> format = formatOf(imageType);
+    if (!format)
+        return false;
+    QImageReader reader(device, *format);
+    reader.setDecideFormatFromContent(format->isEmpty());
+    if (!isPhotoFormat(reader.format()))
+        return false;
+
+    // Large photos are decoded at a size that fits the screen; the JPEG reader then scales while
+    // decoding, so a 40-megapixel photo costs neither the time nor the memory of its full size.
+    const QSize full = reader.size();
+    const QSize limit = decodeLimit();
+    if (full.isValid() && (full.width() > limit.width() || full.height() > limit.height()))
+        reader.setScaledSize(full.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull())
+        return false;
+    m_image = drawable(std::move(decoded));
+    return true;
+}
+
+} // namespace platform::image

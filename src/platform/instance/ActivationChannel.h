@@ -1,0 +1,47 @@
+// The channel through which a second start asks the running instance to show itself.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace platform::instance {
+
+// The message number sent; on the wire it travels as the decimal text "33176\n".
+inline constexpr int WM_ACTIVATE_INSTANCE = 0x8198;
+
+class ActivationChannel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ActivationChannel(QObject* parent = nullptr);
+    ~ActivationChannel() override;
+
+    // Listens under name (a full path in the per-user runtime folder, user-only access). Call it
+    // while holding the instance lock: a socket left by a crashed instance is removed first.
+    bool listen(const QString& name = QStringLiteral("95AD2878-14B5-43B5-BF14-173B00D2E398"));
+    bool isListening() const;
+    QString fullServerName() const;
+
+    // The second start's side: connects, sends the message, returns whether it was delivered.
+    // Returns false quickly when nobody listens.
+    static bool sendActivate(int timeoutMs,
+                             const QString& name = QStringLiteral("95AD2878-14B5-43B5-BF14-173B00D2E398"));
+
+    // The full path the channel of name lives under.
+    static QString serverPath(const QString& name);
+
+signals:
+    void activateRequested();
+
+private:
+    void onNewConnection();
+    void onReadyRead(QLocalSocket* socket);
+
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace platform::instance

@@ -1,0 +1,48 @@
+#include "platform/livex/CLiveX.h"
+
+#include "platform/livex/ControlRegistry.h"
+
+namespace platform::livex {
+
+CLiveX::CLiveX(QObject* parent) : QObject(parent) {}
+
+CLiveX::~CLiveX() = default;
+
+bool CLiveX::CreateControl(const QUuid& clsid)
+{
+    DestroyControl();
+    m_control = ControlRegistry::instance().Create(clsid);
+    if (!m_control)
+        return false;
+    m_control->SetEventSink([this](int dispid) { emit controlEvent(dispid); });
+    return true;
+}
+
+void CLiveX::DestroyControl()
+{
+    if (m_control)
+        m_control->SetEventSink({});
+    m_control.reset();
+}
+
+short CLiveX::GetCurrentCam()
+{
+    return m_control ? m_control->GetCurrentCam() : short(0);
+}
+
+bool CLiveX::ChangeCam(short camera)
+{
+    return m_control && m_control->ChangeCam(camera);
+}
+
+bool CLiveX::Disconnect()
+{
+    return m_control && m_control->Disconnect();
+}
+
+bool CLiveX::SnapShotToFile(const QString& path)
+{
+    return m_control && m_control->SnapShotToFile(path);
+}
+
+} // namespace platform::livex

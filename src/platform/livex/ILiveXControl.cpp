@@ -1,0 +1,7 @@
+#include "platform/livex/ILiveXControl.h"
+
+namespace platform::livex {
+
+ILiveXControl::~ILiveXControl() = default;
+
+} // namespace platform::livex

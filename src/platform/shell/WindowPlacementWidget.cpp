@@ -1,0 +1,80 @@
+// The widget side of the window placement record.
+#include "platform/profile/WindowPlacement.h"
+
+#include <QRect>
+#include <QWidget>
+
+namespace platform::shell {
+
+WindowPlacement WindowPlacement::capture(const QWidget& widget)
+{
+    WindowPlacement placement;
+    QRect normal = widget.normalGeometry();
+    if (!normal.isValid())
+        normal = widget.geometry();
+    placement.normalLeft = normal.x();
+    placement.normalTop = normal.y();
+    placement.normalRight = normal.x() + normal.width();
+    placement.normalBottom = normal.y() + normal.height();
+
+    // As the window manager reports a window: a hidden window keeps its minimised, maximised or
+    // normal state, so a saved placement never starts the program invisible.
+    const Qt::WindowStates state = widget.windowState();
+    if (state & Qt::WindowMinimized) {
+        placement.showCmd = SW_SHOWMINIMIZED;
+        if (state & Qt::WindowMaximized)
+            placement.flags |= WPF_RESTORETOMAXIMIZED;
+    } else if (state & Qt::WindowMaximized) {
+        placement.showCmd = SW_SHOWMAXIMIZED;
+    } else {
+        placement.showCmd = SW_SHOWNORMAL;
+    }
+    return placement;
+}
+
+void WindowPlacement::applyGeometry(QWidget& widget) const
+{
+    const QRect normal(QPoint(normalLeft, normalTop), QSize(normalRight - normalLeft, normalBottom - normalTop));
+    if (normal.width() <= 0 || normal.height() <= 0)
+        return;
+    const Qt::WindowStates state = widget.windowState();
+    if (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        widget.setWindowState(state & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+        widget.setGeometry(normal);
+        widget.setWindowState(state);
+    } else {
+        widget.setGeometry(normal);
+    }
+}
+
+void WindowPlacement::apply(QWidget& widget) const
+{
+    applyGeometry(widget);
+    switch (showCmd) {
+    case SW_HIDE:
+        widget.hide();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        widget.setWindowState((flags & WPF_RESTORETOMAXIMIZED)
+                                  ? Qt::WindowMinimized | Qt::WindowMaximized
+                                  : Qt::WindowMinimized);
+        widget.show();
+        break;
+    case SW_SHOWMAXIMIZED:
+        widget.showMaximized();
+        break;
+    case SW_RESTORE:
+        if (flags & WPF_RESTORETOMAXIMIZED)
+            widget.showMaximized();
+        else
+            widget.showNormal();
+        break;
+    default:
+        widget.showNormal();
+        break;
+    }
+}
+
+} // namespace platform::shell

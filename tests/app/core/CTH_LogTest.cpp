@@ -1,0 +1,183 @@
+#include "app/core/CTH_Log.h"
+
+#include "FreeWatch.h"
+#include "ResourceIds.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const QString StampPattern = QStringLiteral(R"(\d{2}\.\d{2}\.\d{4}\. \d{2}:\d{2}:\d{2})");
+
+// Runs each test in a fresh current directory.
+class CTH_LogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = QDir::currentPath();
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_previous);
+        CTH_Log::SetErrorReporter({});
+    }
+
+    static QString expectedName()
+    {
+        const QDate today = QDate::currentDate();
+        return CTH_Log::LogFileName(today.year(), today.month());
+    }
+
+    QByteArray logContents() const
+    {
+        QFile file(m_dir.filePath(expectedName()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static QString userName()
+    {
+        const passwd* pw = getpwuid(geteuid());
+        return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+    }
+
+    static void post(CTH_Log* log, const QString& text)
+    {
+        auto* message = new QString(text);
+        ASSERT_TRUE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, message));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+TEST_F(CTH_LogTest, WritesStartBlockLiteralLinesAndEndWithCrLf)
+{
+    EXPECT_EQ(CTH_Log::LogFileName(2024, 3), QStringLiteral("Quorvanel-2024-03.log"));
+
+    CTH_Log* log = CTH_Log::Start();
+    ASSERT_NE(log, nullptr);
+    post(log, QStringLiteral("100% %d %s %n"));
+    EXPECT_TRUE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, nullptr)); // ignored, writes nothing
+    post(log, QStringLiteral("dva\nreda"));
+    log->Stop();
+    EXPECT_FALSE(log->IsOpen()); // closed with the end line
+    EXPECT_EQ(log->FileName(), expectedName());
+    delete log;
+
+    const QString text = QString::fromUtf8(logContents());
+    const QString user = QRegularExpression::escape(userName());
+    const QRegularExpression whole(QStringLiteral("^\r\n\r\n\\*\\*\\*\r\n%1 START USER=%2\r\n"
+                                                  "%1 100% %d %s %n\r\n"
+                                                  "%1 dva\r\nreda\r\n"
+                                                  "%1 END\r\n$")
+                                       .arg(StampPattern, user));
+    EXPECT_TRUE(whole.match(text).hasMatch()) << text.toStdString();
+}
+
+TEST_F(CTH_LogTest, EarlyPostsAreWrittenInOrderAfterStartBlockAndBeforeQuit)
+{
+    CTH_Log* log = CTH_Log::Start();
+    ASSERT_NE(log, nullptr);
+    for (int i = 0; i < 50; ++i)
+        PostLog(log, QStringLiteral("line %1").arg(i));
+    log->Stop();
+    delete log;
+
+    const QStringList lines = QString::fromUtf8(logContents()).split(QStringLiteral("\r\n"));
+    // "", "", "***", start, 50 lines, end, "" after the last CR LF
+    ASSERT_EQ(lines.size(), 4 + 50 + 2);
+    EXPECT_TRUE(lines.at(3).contains(QStringLiteral(" START USER=")));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(lines.at(4 + i).endsWith(QStringLiteral(" line %1").arg(i))) << lines.at(4 + i).toStdString();
+    EXPECT_TRUE(lines.at(54).endsWith(QStringLiteral(" END")));
+}
+
+TEST_F(CTH_LogTest, SecondRunAppendsBehindTheFirst)
+{
+    for (const char* text : {"prvi", "drugi"}) {
+        CTH_Log* log = CTH_Log::Start();
+        ASSERT_NE(log, nullptr);
+        PostLog(log, QString::fromLatin1(text));
+        log->Stop();
+        delete log;
+    }
+    const QString text = QString::fromUtf8(logContents());
+    const QRegularExpression twoRuns(
+        QStringLiteral("^(\r\n\r\n\\*\\*\\*\r\n%1 START USER=[^\r]*\r\n%1 (prvi|drugi)\r\n%1 END\r\n){2}$")
+            .arg(StampPattern));
+    EXPECT_TRUE(twoRuns.match(text).hasMatch()) << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("prvi")), text.indexOf(QStringLiteral("drugi")));
+}
+
+TEST_F(CTH_LogTest, UnwritableDirectoryReportsOnceDropsAndFreesTexts)
+{
+    // A current directory that no longer exists cannot receive a file, not even for root.
+    const QString gone = m_dir.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkdir(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+
+    int reports = 0;
+    QString reported;
+    CTH_Log::SetErrorReporter([&](const QString& text) {
+        ++reports;
+        reported = text;
+    });
+
+    CTH_Log* log = CTH_Log::Start();
+    ASSERT_NE(log, nullptr);
+    std::vector<QString*> texts;
+    for (int i = 0; i < 3; ++i) {
+        texts.push_back(new QString(QStringLiteral("text %1").arg(i)));
+        freewatch::watch(texts.back());
+        ASSERT_TRUE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, texts.back()));
+    }
+    log->Stop();
+
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reported, QStringLiteral("Error creating/opening log:\n\n") + QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_FALSE(log->IsOpen());
+    for (QString* text : texts)
+        EXPECT_TRUE(freewatch::freed(text));
+
+    // After the stop the poster keeps its text.
+    auto* late = new QString(QStringLiteral("late"));
+    freewatch::watch(late);
+    EXPECT_FALSE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, late));
+    EXPECT_FALSE(log->PostThreadMessage(CTH_Log::WM_QUIT, 0, nullptr));
+    delete log;
+    EXPECT_FALSE(freewatch::freed(late));
+    delete late;
+
+    QDir::setCurrent(m_dir.path());
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(CTH_LogTest, WrittenTextsAreFreedByTheThread)
+{
+    CTH_Log* log = CTH_Log::Start();
+    ASSERT_NE(log, nullptr);
+    auto* text = new QString(QStringLiteral("owned"));
+    freewatch::watch(text);
+    ASSERT_TRUE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, text));
+    log->Stop();
+    delete log;
+    EXPECT_TRUE(freewatch::freed(text));
+    EXPECT_TRUE(logContents().contains(" owned\r\n"));
+}
+
+} // namespace

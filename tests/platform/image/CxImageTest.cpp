@@ -1,0 +1,265 @@
+#include "platform/image/CxImage.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using platform::image::BYTE;
+using platform::image::CxImage;
+using platform::image::DWORD;
+
+namespace {
+
+// Left half red, right half blue, so a cropped or mirrored draw shows.
+QImage twoColourImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, size.width() / 2, size.height()), Qt::red);
+    return image;
+}
+
+QByteArray encode(const QImage& image, const char* format, int quality = 90)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
+CxImage fromBytes(const QByteArray& bytes, DWORD type = 0)
+{
+    return CxImage(reinterpret_cast<const BYTE*>(bytes.constData()), static_cast<DWORD>(bytes.size()), type);
+}
+
+bool near(QRgb a, QColor b)
+{
+    return qAbs(qRed(a) - b.red()) < 40 && qAbs(qGreen(a) - b.green()) < 40 && qAbs(qBlue(a) - b.blue()) < 40;
+}
+
+QImage whiteCanvas()
+{
+    QImage canvas(100, 100, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    return canvas;
+}
+
+} // namespace
+
+TEST(CxImage, NewImageIsEmptyAndEnabled)
+{
+    const CxImage image(0);
+    EXPECT_FALSE(image.IsValid());
+    EXPECT_EQ(image.GetWidth(), 0u);
+    EXPECT_EQ(image.GetHeight(), 0u);
+    EXPECT_TRUE(image.IsEnabled());
+}
+
+TEST(CxImage, DecodesBlocksByContent)
+{
+    const QImage source = twoColourImage(QSize(64, 48));
+    const QByteArray jpeg = encode(source, "JPG");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        DWORD type;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"jpeg", jpeg, 0, true},
+        {"png", encode(source, "PNG"), 0, true},
+        {"bmp", encode(source, "BMP"), 0, true},
+        {"jpeg as jpeg type", jpeg, platform::image::CXIMAGE_FORMAT_JPG, true},
+        {"jpeg as png type", jpeg, platform::image::CXIMAGE_FORMAT_PNG, false},
+        {"unknown type", jpeg, 99, false},
+        {"text", QByteArray("not a picture at all, just some text"), 0, false},
+        {"jpeg header only", jpeg.left(20), 0, false},
+        {"empty block", QByteArray(), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CxImage image = fromBytes(c.bytes, c.type);
+        EXPECT_EQ(image.IsValid(), c.valid);
+        EXPECT_EQ(image.GetWidth(), c.valid ? 64u : 0u);
+        EXPECT_EQ(image.GetHeight(), c.valid ? 48u : 0u);
+    }
+}
+
+TEST(CxImage, DecodesGif)
+{
+    // Qt writes no GIF; this is a 1 x 1 GIF87a picture.
+    static const unsigned char gif[] = {
+        'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0, 0, 0,
+        ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, ';'};
+    const CxImage image(gif, sizeof gif, 0);
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(image.GetWidth(), 1u);
+    EXPECT_TRUE(near(image.image().pixel(0, 0), Qt::red));
+}
+
+TEST(CxImage, NullBufferWithSizeIsEmpty)
+{
+    const CxImage image(nullptr, 1000, 0);
+    EXPECT_FALSE(image.IsValid());
+}
+
+TEST(CxImage, KeepsNoReferenceToTheBlockAndCopiesIndependently)
+{
+    QByteArray bytes = encode(twoColourImage(QSize(40, 30)), "JPG");
+    CxImage target(0);
+    {
+        auto source = std::make_unique<CxImage>(fromBytes(bytes));
+        bytes.fill('\0');
+        target = *source;
+    }
+    ASSERT_TRUE(target.IsValid());
+    EXPECT_TRUE(near(target.image().pixel(5, 15), Qt::red));
+    EXPECT_TRUE(near(target.image().pixel(35, 15), Qt::blue));
+}
+
+TEST(CxImage, LoadReportsFilesThatDoNotDecode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray jpeg = encode(twoColourImage(QSize(20, 10)), "JPG");
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    };
+    struct Case {
+        const char* name;
+        QString path;
+        bool loads;
+    };
+    QDir(dir.path()).mkdir(QStringLiteral("2024-03-07"));
+    const std::vector<Case> cases = {
+        {"jpeg file", write(QStringLiteral("20240307-080500-12345678.jpg"), jpeg), true},
+        {"jpeg under another suffix", write(QStringLiteral("photo.png"), jpeg), true},
+        {"garbage", write(QStringLiteral("bad.jpg"), "garbage"), false},
+        {"empty file", write(QStringLiteral("empty.jpg"), QByteArray()), false},
+        {"missing file", dir.filePath(QStringLiteral("none.jpg")), false},
+        {"folder", dir.filePath(QStringLiteral("2024-03-07")), false},
+        {"empty path", QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CxImage image(0);
+        ASSERT_TRUE(image.CreateFromImage(twoColourImage(QSize(3, 3))));
+        EXPECT_EQ(image.Load(c.path, 0), c.loads);
+        EXPECT_EQ(image.IsValid(), c.loads);   // a failed load leaves no stale picture behind
+        EXPECT_EQ(image.GetWidth(), c.loads ? 20u : 0u);
+    }
+}
+
+TEST(CxImage, DecodesLargePhotosToFitTheLimit)
+{
+    const QSize limit = CxImage::decodeLimit();
+    ASSERT_GE(limit.width(), 1920);
+    ASSERT_GE(limit.height(), 1200);
+    struct Case {
+        const char* name;
+        QSize size;
+    };
+    const std::vector<Case> cases = {
+        {"wide", QSize(limit.width() * 2 + 80, limit.height())},
+        {"tall", QSize(400, limit.height() * 4)},
+        {"at the limit", limit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CxImage image = fromBytes(encode(twoColourImage(c.size), "JPG", 50));
+        ASSERT_TRUE(image.IsValid());
+        const QSize expected = c.size.scaled(c.size.boundedTo(limit), Qt::KeepAspectRatio);
+        EXPECT_LE(image.GetWidth(), static_cast<DWORD>(limit.width()));
+        EXPECT_LE(image.GetHeight(), static_cast<DWORD>(limit.height()));
+        EXPECT_NEAR(image.GetWidth(), expected.width(), 1);
+        EXPECT_NEAR(image.GetHeight(), expected.height(), 1);
+        // Still the whole picture: red on the left, blue on the right.
+        EXPECT_TRUE(near(image.image().pixel(1, image.GetHeight() / 2), Qt::red));
+        EXPECT_TRUE(near(image.image().pixel(image.GetWidth() - 2, image.GetHeight() / 2), Qt::blue));
+    }
+}
+
+TEST(CxImage, CreateFromImageCopiesThePixels)
+{
+    std::vector<uchar> pixels(4 * 4 * 4, 0);
+    QImage wrapped(pixels.data(), 4, 4, QImage::Format_RGB32);
+    wrapped.fill(Qt::green);
+    CxImage image(0);
+    ASSERT_TRUE(image.CreateFromImage(wrapped));
+    std::fill(pixels.begin(), pixels.end(), 0);   // the caller releases its bitmap
+    EXPECT_EQ(image.GetWidth(), 4u);
+    EXPECT_EQ(image.image().pixel(2, 2), QColor(Qt::green).rgb());
+
+    EXPECT_FALSE(image.CreateFromImage(QImage()));
+    EXPECT_FALSE(image.IsValid());
+}
+
+TEST(CxImage, DrawStretchesTheWholeImageIntoTheTarget)
+{
+    CxImage image(0);
+    ASSERT_TRUE(image.CreateFromImage(twoColourImage(QSize(8, 4))));
+    QImage canvas = whiteCanvas();
+    {
+        QPainter painter(&canvas);
+        EXPECT_TRUE(image.Draw(&painter, QRect(10, 20, 30, 40)));
+    }
+    const QRgb white = QColor(Qt::white).rgb();
+    EXPECT_EQ(canvas.pixel(10, 20), QColor(Qt::red).rgb());
+    EXPECT_EQ(canvas.pixel(24, 59), QColor(Qt::red).rgb());
+    EXPECT_EQ(canvas.pixel(25, 20), QColor(Qt::blue).rgb());
+    EXPECT_EQ(canvas.pixel(39, 59), QColor(Qt::blue).rgb());
+    EXPECT_EQ(canvas.pixel(9, 30), white);
+    EXPECT_EQ(canvas.pixel(40, 30), white);
+    EXPECT_EQ(canvas.pixel(20, 19), white);
+    EXPECT_EQ(canvas.pixel(20, 60), white);
+}
+
+TEST(CxImage, DrawHonoursTheClipRectangle)
+{
+    CxImage image(0);
+    ASSERT_TRUE(image.CreateFromImage(twoColourImage(QSize(8, 4))));
+    QImage canvas = whiteCanvas();
+    {
+        QPainter painter(&canvas);
+        const QRect clip(0, 0, 50, 30);
+        image.Draw(&painter, QRect(10, 20, 30, 40), &clip, true);
+    }
+    EXPECT_EQ(canvas.pixel(12, 25), QColor(Qt::red).rgb());
+    EXPECT_EQ(canvas.pixel(12, 35), QColor(Qt::white).rgb());
+}
+
+TEST(CxImage, DisabledOrEmptyImageDrawsNothing)
+{
+    CxImage image(0);
+    ASSERT_TRUE(image.CreateFromImage(twoColourImage(QSize(8, 4))));
+    const QImage untouched = whiteCanvas();
+    auto drawn = [&](const CxImage& img, QRect target) {
+        QImage canvas = whiteCanvas();
+        QPainter painter(&canvas);
+        const bool result = img.Draw(&painter, target);
+        painter.end();
+        EXPECT_EQ(result, canvas != untouched);
+        return canvas != untouched;
+    };
+    image.Enable(false);
+    EXPECT_FALSE(drawn(image, QRect(0, 0, 100, 100)));
+    CxImage copy(0);
+    copy = image;
+    EXPECT_FALSE(drawn(copy, QRect(0, 0, 100, 100)));
+    image.Enable(true);
+    EXPECT_TRUE(drawn(image, QRect(0, 0, 100, 100)));
+    EXPECT_FALSE(drawn(image, QRect(10, 10, 0, 5)));
+    EXPECT_FALSE(drawn(CxImage(0), QRect(0, 0, 100, 100)));
+    EXPECT_FALSE(image.Draw(nullptr, QRect(0, 0, 10, 10)));
+}

@@ -1,0 +1,35 @@
+// A live-video control for the tests: records the calls and raises events on request.
+#pragma once
+
+#include "platform/livex/ILiveXControl.h"
+
+#include <QStringList>
+
+class FakeLiveXControl : public platform::livex::ILiveXControl
+{
+public:
+    short currentCam = 1;
+    QStringList calls;
+
+    short GetCurrentCam() override
+    {
+        calls << QStringLiteral("GetCurrentCam");
+        return currentCam;
+    }
+    bool ChangeCam(short camera) override
+    {
+        calls << QStringLiteral("ChangeCam %1").arg(camera);
+        return true;
+    }
+    bool Disconnect() override
+    {
+        calls << QStringLiteral("Disconnect");
+        return true;
+    }
+    bool SnapShotToFile(const QString& path) override
+    {
+        calls << QStringLiteral("SnapShotToFile %1").arg(path);
+        return true;
+    }
+    void raise(int dispid) const { FireEvent(dispid); }
+};
