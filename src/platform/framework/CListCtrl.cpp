@@ -22,8 +22,11 @@ CListCtrl::CListCtrl(QWidget* parent) : QTreeView(parent), m_model(new OwnerData
     header()->setSectionsClickable(false);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
+    // Grid lines; a styled item needs its selected colours spelled out, or the text is lost.
     setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                                 " border-bottom: 1px solid palette(midlight); }"));
+                                 " border-bottom: 1px solid palette(midlight); }"
+                                 "QTreeView::item:selected { background: palette(highlight);"
+                                 " color: palette(highlighted-text); }"));
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CListCtrl::onSelectionChanged);
 }
 

@@ -195,7 +195,11 @@ DialogBuilder::Result DialogBuilder::build(QWidget* parent) const
 
         widget->setObjectName(QStringLiteral("ctl%1").arg(control.id));
         widget->setProperty("controlId", control.id);
-        widget->setGeometry(m_units.toPixels(control.rect));
+        QRect geometry = m_units.toPixels(control.rect);
+        // A combo's template height includes its dropped-down list; the closed box is one line.
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            geometry.setHeight(qMin(geometry.height(), combo->sizeHint().height()));
+        widget->setGeometry(geometry);
         if (control.hasStyle(QStringLiteral("disabled")))
             widget->setEnabled(false);
         widget->setVisible(!control.hasStyle(QStringLiteral("hidden")));

@@ -3,9 +3,32 @@
 #include "platform/resources/ResourceTypes.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 
 namespace platform::framework {
+
+namespace {
+
+// Debian's fonts-wine ships metric-compatible "Tahoma" and "MS Sans Serif" outside fontconfig's
+// folders; registering them once lets templates in dialog units keep their designed layout.
+void registerTemplateFonts()
+{
+    static const bool done = [] {
+        const QDir folder(QStringLiteral("/usr/share/wine/fonts"));
+        for (const char* file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"}) {
+            const QString path = folder.filePath(QString::fromLatin1(file));
+            if (QFile::exists(path))
+                QFontDatabase::addApplicationFont(path);
+        }
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace
 
 DialogUnits::DialogUnits(const QFont& font)
 {
@@ -18,6 +41,7 @@ DialogUnits::DialogUnits(const QFont& font)
 
 QFont DialogUnits::templateFont(const platform::resources::DialogTemplate& dialog)
 {
+    registerTemplateFonts();
     QFont font = QApplication::font();
     if (!dialog.fontFace.isEmpty())
         font.setFamily(dialog.fontFace);

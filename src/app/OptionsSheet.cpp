@@ -1,0 +1,3 @@
+#include "app/OptionsSheet.h"
+
+IOptionsSheet::~IOptionsSheet() = default;

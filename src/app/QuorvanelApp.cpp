@@ -1,0 +1,279 @@
+#include "app/QuorvanelApp.h"
+
+#include "ResourceIds.h"
+#include "app/CD_DelayStart.h"
+#include "app/CD_Lock.h"
+#include "app/C_MainFrame.h"
+#include "app/DefaultPreviewTemplate.h"
+#include "app/OptionsSheet.h"
+#include "app/ShellFileTypes.h"
+#include "app/core/CCommandLineInfoQN.h"
+#include "app/core/CTH_Log.h"
+#include "app/core/RestartDelayed.h"
+#include "app/core/SettingsKeys.h"
+#include "cameras/LiveXHost.h"
+#include "platform/core/Logging.h"
+#include "platform/framework/CMultiDocTemplate.h"
+#include "platform/instance/ActivationChannel.h"
+#include "platform/instance/InstanceLock.h"
+#include "platform/net/Net.h"
+#include "platform/protect/Protect.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/shell/SplashWnd.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSqlDatabase>
+
+#include <cstdlib>
+
+using namespace platform::framework;
+using platform::resources::ResourceModule;
+
+int g_nNoPhotoBitmap = 0;
+int g_bStorePhoto = 0;
+int g_bGetUserData = 0;
+int g_bCheckCommServer = 0;
+int g_nCheckCommSeconds = 0;
+int g_bAutoPreview = 0;
+
+C_QuorvanelApp theApp;
+
+namespace {
+
+C_QuorvanelApp::PreviewTemplateFactory& PreviewFactory()
+{
+    static C_QuorvanelApp::PreviewTemplateFactory factory;
+    return factory;
+}
+
+constexpr int kActivationTimeoutMs = 500;
+const QString kSettings = QLatin1String(settings::kSection);
+
+} // namespace
+
+// What start-up created, so that exit releases only that.
+struct C_QuorvanelApp::StartState
+{
+    std::unique_ptr<platform::instance::InstanceLock> instanceLock;  // held until the process ends
+    std::unique_ptr<ResourceModule> language;                         // stays loaded until the process ends
+    QPointer<C_MainFrame> mainFrame;
+    bool bComStarted = false;
+    bool bSocketsStarted = false;
+};
+
+C_QuorvanelApp::C_QuorvanelApp()
+    : m_start(std::make_unique<StartState>())
+{
+    // QtSql's list of connections is made on first use; made now, it outlives this static object,
+    // whose m_db is closed when the process ends.
+    QSqlDatabase::contains(QString());
+    AddCommand(ids::ID_APP_ABOUT, this, &C_QuorvanelApp::OnAppAbout);
+    AddCommand(ids::ID_VIEW_CLOSEALL, this, &C_QuorvanelApp::OnCloseAll);
+    AddCommand(ids::ID_VIEW_OPTIONS, this, &C_QuorvanelApp::OnOptions);
+    AddCommand(ids::ID_VIEW_PREVIEW, this, &C_QuorvanelApp::OnViewPreview);
+    AddCommand(ids::ID_LANGUAGE_ENGLISH, this, &C_QuorvanelApp::OnLanguageEnglish);
+    AddCommand(ids::ID_LANGUAGE_SERBIAN, this, &C_QuorvanelApp::OnLanguageSerbian);
+    AddUpdateCommandUI(ids::ID_LANGUAGE_ENGLISH, this, &C_QuorvanelApp::OnUpdateLanguageEnglish);
+    AddUpdateCommandUI(ids::ID_LANGUAGE_SERBIAN, this, &C_QuorvanelApp::OnUpdateLanguageSerbian);
+}
+
+C_QuorvanelApp::~C_QuorvanelApp() = default;
+
+void C_QuorvanelApp::SetPreviewTemplateFactory(PreviewTemplateFactory factory)
+{
+    PreviewFactory() = std::move(factory);
+}
+
+bool C_QuorvanelApp::InitInstance()
+{
+    // 1. Single instance: a second start asks the first to show itself and ends at once.
+    m_start->instanceLock = std::make_unique<platform::instance::InstanceLock>(QLatin1String(settings::kMutexName));
+    if (!m_start->instanceLock->isLocked()) {
+        platform::instance::ActivationChannel::sendActivate(kActivationTimeoutMs,
+                                                            QLatin1String(settings::kActivationWindowTitle));
+        std::_Exit(0);
+    }
+    // 2. Menu kit settings: the menus are Qt's own, nothing to set.
+    // 3.-4.
+    platform::shell::CSplashWnd::EnableSplash(true);
+    g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
+    // 5.-6. The component layer's result is ignored; the socket layer must start.
+    m_start->bComStarted = platform::net::CoInitialize();
+    if (!platform::net::WSAStartup(2, 2))
+        return false;
+    m_start->bSocketsStarted = true;
+    // 7.
+    m_fontMenuBold = QApplication::font("QMenu");
+    m_fontMenuBold.setWeight(QFont::Bold);
+    // 8. Control containment: the live-video host creates its controls itself.
+    // 9. The profile; the recent-file list is never shown.
+    SetRegistryKey(QLatin1String(settings::kRegistryKey));
+    // 10.-12.
+    m_strAppFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    g_bStorePhoto = 0;
+    g_bGetUserData = 0;
+    g_bCheckCommServer = 0;
+    g_bAutoPreview = 1;
+    ReadSettings();
+    // 13.-14.
+    LoadLanguage();
+    if (!m_strConnection.isEmpty())
+        m_db.Open(m_strConnection, QString(), QString());
+    // 15. Without a log thread the program runs unlogged: posts to a null thread are dropped.
+    m_pLogThread = CTH_Log::Start();
+    if (!m_pLogThread)
+        qCWarning(lcQuorvanel) << "log thread not started";
+    // 16. The one template; its menu icons come with the frame's toolbar (shared actions).
+    m_pPreviewTemplate = PreviewFactory() ? PreviewFactory()() : nullptr;
+    if (!m_pPreviewTemplate)
+        m_pPreviewTemplate = CreateDefaultPreviewTemplate();
+    AddDocTemplate(m_pPreviewTemplate);
+    // 17. The frame, created hidden.
+    auto* frame = new C_MainFrame;
+    if (!frame->LoadFrame(ids::IDR_MAINFRAME)) {
+        delete frame;
+        return false;
+    }
+    m_start->mainFrame = frame;
+    // 18.
+    QCoreApplication::processEvents();
+    m_pMainWnd = frame;
+    m_pPreviewTemplate->SetMDIFrame(frame);
+    // 19.
+    RegisterShellFileTypes();
+    // 20. A delayed start counts down here; "Kraj" from the tray may end the program meanwhile.
+    ParseCommandLine();
+    if (!MainFrameAlive())
+        return false;
+    // 21.
+    CreateLiveXHost();
+    // 22.-23.
+    frame->show();
+    qCDebug(lcQuorvanel) << "main window shown";
+    OpenPreviewAtStart();
+    // 24.
+    if (m_nLockDelay > 0) {
+        CD_Lock dlg;
+        dlg.m_nSeconds = m_nLockDelay;
+        dlg.DoModal();
+    }
+    // 25.
+    return MainFrameAlive();
+}
+
+void C_QuorvanelApp::ReadSettings()
+{
+    m_strPhotoFolder = GetProfileString(kSettings, QLatin1String(settings::kPhotoFolder), m_strAppFolder);
+    m_nPhotoStorage = GetProfileInt(kSettings, QLatin1String(settings::kPhotoStorage), 1);
+    m_strConnection = platform::protect::readSecret(
+        GetProfileString(kSettings, QLatin1String(settings::kConnectionString)));
+    m_strUserSQL = GetProfileString(kSettings, QLatin1String(settings::kSQL));
+    m_strDateTimeField = GetProfileString(kSettings, QLatin1String(settings::kDateTimeField));
+    m_strNameField = GetProfileString(kSettings, QLatin1String(settings::kNameField));
+    m_strMediaIDField = GetProfileString(kSettings, QLatin1String(settings::kMediaIDField));
+    m_strEventField = GetProfileString(kSettings, QLatin1String(settings::kEventField));
+    m_strTerminalField = GetProfileString(kSettings, QLatin1String(settings::kTerminalField));
+    m_strDepartmentField = GetProfileString(kSettings, QLatin1String(settings::kDepartmentField));
+    m_strPhotoField = GetProfileString(kSettings, QLatin1String(settings::kPhotoField));
+    m_bNoPhoto = GetProfileInt(kSettings, QLatin1String(settings::kNoPhoto), 0) != 0;
+    m_bImagePath = GetProfileInt(kSettings, QLatin1String(settings::kImagePath), 0) != 0;
+    m_strTable = GetProfileString(kSettings, QLatin1String(settings::kTable));
+    m_nUserDbMode = 0;
+    m_nDatabaseType = 0;
+    m_nLanguage = GetProfileInt(kSettings, QLatin1String(settings::kLanguage), 0);
+    m_nStartLanguage = m_nLanguage;
+    m_strUsername = GetProfileString(kSettings, QLatin1String(settings::kUsername),
+                                     QLatin1String(settings::kDefaultUsername));
+    m_strPassword = platform::protect::readSecret(GetProfileString(kSettings, QLatin1String(settings::kPassword)));
+}
+
+void C_QuorvanelApp::LoadLanguage()
+{
+    if (m_nLanguage == 0)
+        return;
+    // A missing library leaves the built-in Serbian resources, without a message.
+    m_start->language = ResourceModule::loadLibrary(QStringLiteral("English.so"));
+    if (m_start->language)
+        ResourceModule::setCurrent(m_start->language.get());
+}
+
+void C_QuorvanelApp::RegisterShellFileTypes()
+{
+    const ShellFileTypes types(m_pPreviewTemplate->GetDocString(CMultiDocTemplate::filterExt),
+                               m_pPreviewTemplate->GetDocString(CMultiDocTemplate::regFileTypeId),
+                               m_pPreviewTemplate->GetDocString(CMultiDocTemplate::regFileTypeName));
+    if (!types.Register(QCoreApplication::applicationFilePath(), ShellFileTypes::dataHome()))
+        qCWarning(lcQuorvanel) << "the preview file type could not be registered";
+}
+
+void C_QuorvanelApp::ParseCommandLine()
+{
+    CCommandLineInfoQN cmdInfo;
+    cmdInfo.onDelayedStart = [](int nSeconds) { CD_DelayStart::RunCountdown(nSeconds); };
+    cmdInfo.onLockDelay = [this](int nSeconds) { m_nLockDelay = nSeconds; };
+    ::ParseCommandLine(cmdInfo, QCoreApplication::arguments().mid(1));
+}
+
+void C_QuorvanelApp::CreateLiveXHost()
+{
+    if (g_dlgLiveX->Create(m_pMainWnd))
+        g_dlgLiveX->hide();
+    else
+        PostLog(m_pLogThread, QStringLiteral("!!! WARNING: Geovision OCX control is not registered."));
+}
+
+bool C_QuorvanelApp::MainFrameAlive() const
+{
+    return m_start->mainFrame && !m_start->mainFrame->IsDestroyed();
+}
+
+C_MainFrame* C_QuorvanelApp::GetMainFrame() const
+{
+    return MainFrameAlive() ? m_start->mainFrame.data() : nullptr;
+}
+
+bool C_QuorvanelApp::PreTranslateMessage(QObject* watched, QEvent* event)
+{
+    if (platform::shell::CSplashWnd::FilterSplashMessage(event))
+        return true;
+    return CWinApp::PreTranslateMessage(watched, event);
+}
+
+int C_QuorvanelApp::ExitInstance()
+{
+    // The frame is gone before exit; one still standing (a failed start) goes now.
+    if (g_dlgLiveX.exists())
+        g_dlgLiveX.reset();
+    delete m_start->mainFrame.data();
+    if (!m_strConnection.isEmpty() || m_db.IsOpen())
+        m_db.Close();
+    if (m_start->bComStarted) {
+        platform::net::CoUninitialize();
+        m_start->bComStarted = false;
+    }
+    if (m_start->bSocketsStarted) {
+        platform::net::WSACleanup();
+        m_start->bSocketsStarted = false;
+    }
+    if (m_pLogThread) {
+        // The thread does not delete itself: the wait holds a valid object.
+        m_pLogThread->Stop();
+        delete m_pLogThread;
+        m_pLogThread = nullptr;
+    }
+    return CWinApp::ExitInstance();
+}
+
+bool C_QuorvanelApp::OpenPreviewAtStart()
+{
+    if (g_bAutoPreview && m_pPreviewTemplate)
+        m_pPreviewTemplate->OpenDocumentFile(QString(), true);
+    return true;
+}
+
+bool C_QuorvanelApp::RestartDelayed()
+{
+    return ::RestartDelayed();
+}

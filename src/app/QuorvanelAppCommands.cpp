@@ -1,0 +1,145 @@
+// The application's commands and the options command.
+#include "app/QuorvanelApp.h"
+
+#include "ResourceIds.h"
+#include "app/CAboutDlg.h"
+#include "app/C_MainFrame.h"
+#include "app/OptionsSheet.h"
+#include "app/core/FormatVersion.h"
+#include "app/core/SettingsKeys.h"
+#include "platform/framework/CCmdUI.h"
+#include "platform/framework/CWaitCursor.h"
+#include "platform/framework/CommandRouter.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/protect/Protect.h"
+#include "platform/resources/ResourceModule.h"
+
+#include <optional>
+
+using namespace platform::framework;
+using platform::resources::LoadStringRes;
+
+namespace {
+
+C_QuorvanelApp::OptionsSheetFactory& SheetFactory()
+{
+    static C_QuorvanelApp::OptionsSheetFactory factory;
+    return factory;
+}
+
+const QString kSettings = QLatin1String(settings::kSection);
+constexpr char kVersion[] = "3, 12, 2, 5196";
+
+QString Key(const char* name)
+{
+    return QLatin1String(name);
+}
+
+} // namespace
+
+void C_QuorvanelApp::SetOptionsSheetFactory(OptionsSheetFactory factory)
+{
+    SheetFactory() = std::move(factory);
+}
+
+bool C_QuorvanelApp::ShowOptions(int nPage)
+{
+    if (!SheetFactory())
+        return false;
+    const std::unique_ptr<IOptionsSheet> sheet = SheetFactory()(ids::IDS_OPTIONS_CAPTION, nullptr, 0);
+    if (!sheet)
+        return false;
+
+    for (int page = nPage;;) {
+        sheet->SetActivePage(page);
+        if (sheet->DoModal() != IDOK)
+            return false;
+        std::optional<CWaitCursor> wait;
+        wait.emplace();
+        m_strConnection = sheet->connectionString();
+        // The connection string may carry a password: it is stored protected.
+        WriteProfileString(kSettings, Key(settings::kConnectionString), platform::protect::protect(m_strConnection));
+        m_nPhotoStorage = 0;
+        m_strPhotoFolder = sheet->photoFolder();
+        if (m_strPhotoFolder.isEmpty()) {
+            wait.reset();
+            AfxMessageBox(LoadStringRes(ids::IDS_EMPTY_PHOTO_FOLDER), MB_ICONERROR | MB_OK);
+            page = 1;
+            continue;
+        }
+        if (!m_strPhotoFolder.endsWith(QLatin1Char('/')))
+            m_strPhotoFolder += QLatin1Char('/');
+        WriteProfileInt(kSettings, Key(settings::kPhotoStorage), m_nPhotoStorage);
+        WriteProfileString(kSettings, Key(settings::kPhotoFolder), m_strPhotoFolder);
+        WriteProfileString(kSettings, Key(settings::kUsername), m_strUsername);
+        WriteProfileString(kSettings, Key(settings::kPassword), platform::protect::protect(m_strPassword));
+        WriteProfileInt(kSettings, Key(settings::kCheckTervix), g_bCheckCommServer);
+        WriteProfileInt(kSettings, Key(settings::kCheckTervixSeconds), g_nCheckCommSeconds);
+        WriteProfileInt(kSettings, Key(settings::kStorePhoto), g_bStorePhoto);
+        WriteProfileInt(kSettings, Key(settings::kGetUserData), g_bGetUserData);
+        WriteProfileInt(kSettings, Key(settings::kAutoPreview), g_bAutoPreview);
+        break;
+    }
+    m_db.Close();
+    if (!m_strConnection.isEmpty())
+        m_db.Open(m_strConnection, QString(), QString());
+    return true;
+}
+
+void C_QuorvanelApp::OnAppAbout()
+{
+    CAboutDlg aboutDlg;
+    aboutDlg.m_strVersion = FormatVersion(QLatin1String(kVersion));
+    aboutDlg.DoModal();
+}
+
+void C_QuorvanelApp::OnCloseAll()
+{
+    if (m_pPreviewTemplate && m_pPreviewTemplate->SaveAllModified())
+        m_pPreviewTemplate->CloseAllDocuments(true);
+}
+
+void C_QuorvanelApp::OnOptions()
+{
+    ShowOptions(0);
+}
+
+void C_QuorvanelApp::OnViewPreview()
+{
+    if (m_pPreviewTemplate)
+        m_pPreviewTemplate->OpenDocumentFile(QString(), true);
+}
+
+void C_QuorvanelApp::OnLanguageEnglish()
+{
+    if (C_MainFrame* frame = GetMainFrame()) {
+        CommandRouter::CheckMenuItem(frame->GetDefaultMenuHandle(), ids::ID_LANGUAGE_ENGLISH, true);
+        CommandRouter::CheckMenuItem(frame->GetDefaultMenuHandle(), ids::ID_LANGUAGE_SERBIAN, false);
+    }
+    WriteProfileInt(kSettings, Key(settings::kLanguage), 1);
+    m_nLanguage = 1;
+    if (m_nStartLanguage == 0)
+        AfxMessageBox(LoadStringRes(ids::IDS_RESTART_LANGUAGE), MB_OK);
+}
+
+void C_QuorvanelApp::OnLanguageSerbian()
+{
+    if (C_MainFrame* frame = GetMainFrame()) {
+        CommandRouter::CheckMenuItem(frame->GetDefaultMenuHandle(), ids::ID_LANGUAGE_SERBIAN, true);
+        CommandRouter::CheckMenuItem(frame->GetDefaultMenuHandle(), ids::ID_LANGUAGE_ENGLISH, false);
+    }
+    WriteProfileInt(kSettings, Key(settings::kLanguage), 0);
+    m_nLanguage = 0;
+    if (m_nStartLanguage != 0)
+        AfxMessageBox(LoadStringRes(ids::IDS_RESTART_LANGUAGE), MB_OK);
+}
+
+void C_QuorvanelApp::OnUpdateLanguageEnglish(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_nLanguage != 0 ? 1 : 0);
+}
+
+void C_QuorvanelApp::OnUpdateLanguageSerbian(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_nLanguage == 0 ? 1 : 0);
+}

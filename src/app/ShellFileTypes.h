@@ -1,0 +1,34 @@
+// Registers a document type with the desktop: a desktop entry and a shared-mime-info package.
+#pragma once
+
+#include <QString>
+
+class ShellFileTypes
+{
+public:
+    // From the fields of a document string: the extension (".qnp"), the type id and its name.
+    ShellFileTypes(QString extension, QString typeId, QString typeName);
+
+    // "application/x-" + the type id in lower case, dots made dashes.
+    QString mimeType() const;
+    // The desktop entry for program (an absolute path).
+    QString desktopEntry(const QString& program) const;
+    // The shared-mime-info package of the type.
+    QString mimePackage() const;
+
+    // Writes both files under dataHome ($XDG_DATA_HOME): applications/quorvanel.desktop and
+    // mime/packages/quorvanel.xml. Runs no command. False when a file cannot be written.
+    bool Register(const QString& program, const QString& dataHome) const;
+
+    // $XDG_DATA_HOME, or ~/.local/share.
+    static QString dataHome();
+    // One argument of an Exec line, quoted as desktop entries require.
+    static QString quoteExecArgument(const QString& argument);
+
+private:
+    static bool writeIfChanged(const QString& path, const QString& text);
+
+    QString m_strExtension;
+    QString m_strTypeId;
+    QString m_strTypeName;
+};

@@ -1,0 +1,280 @@
+#include "browser/dialogs/CD_Filter.h"
+
+#include "ResourceIds.h"
+#include "app/QuorvanelApp.h"
+#include "browser/core/RegistrationQuery.h"
+#include "platform/db/ADORecordset.h"
+#include "platform/db/ComError.h"
+#include "platform/framework/CWaitCursor.h"
+#include "platform/framework/DataExchange.h"
+
+#include <QComboBox>
+
+namespace browser {
+
+using namespace platform::framework;
+using platform::db::CADORecordset;
+using platform::db::ComError;
+
+namespace {
+
+// Selects entry index of combo (none when the list lacks it) and returns the entry's text.
+QString SelectEntry(QComboBox* combo, int& index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    index = combo->currentIndex();
+    return index < 0 ? QString() : combo->itemText(index);
+}
+
+QString EntryText(const QComboBox* combo, int index)
+{
+    return combo && index >= 0 && index < combo->count() ? combo->itemText(index) : QString();
+}
+
+QString IdAt(const std::vector<QString>& ids, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < ids.size() ? ids[static_cast<size_t>(index)] : QString();
+}
+
+} // namespace
+
+CD_Filter::CD_Filter(QWidget* parent)
+    : CDialog(ids::IDD_FILTER, parent)
+{
+    ConnectMessageMap();
+}
+
+CD_Filter::~CD_Filter() = default;
+
+void CD_Filter::ConnectMessageMap()
+{
+    for (int id : {ids::IDC_PERSON_EVENTS, ids::IDC_EMPLOYEES, ids::IDC_SCOPE_PERSON, ids::IDC_SCOPE_DEPARTMENT,
+                   ids::IDC_SCOPE_ALL})
+        MapClicked(id, [this] { OnOptionClicked(); });
+}
+
+QString CD_Filter::SelectedEmployeeId() const
+{
+    return IdAt(m_employeeIds, m_nEmployee);
+}
+
+QString CD_Filter::SelectedDepartmentId() const
+{
+    return IdAt(m_departmentIds, m_nDepartment);
+}
+
+void CD_Filter::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, ids::IDC_COMBO_EMPLOYEE, m_comboEmployee);
+    DDX_Control(pDX, ids::IDC_COMBO_DEPARTMENT, m_comboDepartment);
+    DDX_Check(pDX, ids::IDC_EMPLOYEES, m_bEmployees);
+    DDX_Check(pDX, ids::IDC_STRANGERS, m_bStrangers);
+    DDX_Check(pDX, ids::IDC_NONID_EVENTS, m_bNonIdEvents);
+    DDX_Check(pDX, ids::IDC_PERSON_EVENTS, m_bPersonEvents);
+    DDX_CBIndex(pDX, ids::IDC_COMBO_DEPARTMENT, m_nDepartment);
+    DDX_CBIndex(pDX, ids::IDC_COMBO_EMPLOYEE, m_nEmployee);
+    DDX_Check(pDX, ids::IDC_REFRESH_NOW, m_bRefreshNow);
+    DDX_Radio(pDX, ids::IDC_SCOPE_PERSON, m_nScope);
+}
+
+bool CD_Filter::OnInitDialog()
+{
+    RememberChoices();
+    CDialog::OnInitDialog();
+    LoadLists();
+    UpdateControls();
+    return true;
+}
+
+bool CD_Filter::LoadLists()
+{
+    CWaitCursor wait;
+    const bool loaded = LoadDepartments() && LoadEmployees();
+    if (!loaded) {
+        // The id lists keep what was read; the combos show nothing.
+        if (m_comboDepartment)
+            m_comboDepartment->clear();
+        if (m_comboEmployee)
+            m_comboEmployee->clear();
+    }
+    return loaded;
+}
+
+bool CD_Filter::LoadDepartments()
+{
+    if (!m_comboDepartment)
+        return false;
+    m_comboDepartment->clear();
+    m_departmentIds.clear();
+    bool filled = false;
+    if (theApp.m_nDatabaseType == 1)
+        filled = LoadUserList(m_comboDepartment, theApp.m_strDepartmentField);
+    else
+        filled = FillDepartments();
+    if (!filled)
+        return false;
+    m_strDepartment = SelectEntry(m_comboDepartment, m_nDepartment);
+    return true;
+}
+
+bool CD_Filter::FillDepartments()
+{
+    CADORecordset rs(&theApp.m_db);
+    if (!rs.Open(BuildDepartmentQuery(), 0))
+        return false;
+    try {
+        if (rs.GetRecordCount() == 0)
+            return false;
+        rs.MoveFirst();
+        while (!rs.IsEOF()) {
+            QString id;
+            QString name;
+            rs.GetFieldValue(QStringLiteral("DepID"), id, QString());
+            rs.GetFieldValue(QStringLiteral("DepName"), name, QString());
+            if (!name.isEmpty()) {
+                m_comboDepartment->addItem(name);
+                m_departmentIds.push_back(id);
+            }
+            rs.MoveNext();
+        }
+    } catch (const ComError&) {
+        return false;
+    }
+    return true;
+}
+
+bool CD_Filter::LoadEmployees()
+{
+    if (!m_comboEmployee)
+        return false;
+    m_comboEmployee->clear();
+    m_employeeIds.clear();
+    bool filled = false;
+    if (theApp.m_nDatabaseType == 1)
+        filled = LoadUserList(m_comboEmployee, theApp.m_strNameField);
+    else
+        filled = FillEmployees();
+    if (!filled)
+        return false;
+    m_strEmployee = SelectEntry(m_comboEmployee, m_nEmployee);
+    return true;
+}
+
+bool CD_Filter::FillEmployees()
+{
+    CADORecordset rs(&theApp.m_db);
+    if (!rs.Open(BuildEmployeeQuery(), 0))
+        return false;
+    try {
+        if (rs.GetRecordCount() == 0)
+            return false;
+        rs.MoveFirst();
+        while (!rs.IsEOF()) {
+            QString first;
+            QString last;
+            QString id;
+            rs.GetFieldValue(QStringLiteral("FirstName"), first, QString());
+            rs.GetFieldValue(QStringLiteral("LastName"), last, QString());
+            rs.GetFieldValue(QStringLiteral("EmplID"), id, QString());
+            m_employeeIds.push_back(id);
+            m_comboEmployee->addItem(first + QLatin1Char(' ') + last);
+            rs.MoveNext();
+        }
+    } catch (const ComError&) {
+        return false;
+    }
+    return true;
+}
+
+QString CD_Filter::UserListQuery(const QString& userSql, const QString& field)
+{
+    const QString upper = userSql.toUpper();
+    const qsizetype from = upper.indexOf(QLatin1String("FROM"));
+    constexpr qsizetype keyword = 6;  // the length of the leading SELECT
+    if (from <= keyword)
+        return {};
+    const QString columns = upper.mid(keyword, from - keyword);
+    QString query = upper;
+    query.replace(columns, QStringLiteral(" DISTINCT %1 ").arg(field));
+    return query;
+}
+
+bool CD_Filter::LoadUserList(QComboBox* combo, const QString& field)
+{
+    const QString query = UserListQuery(theApp.m_strUserSQL, field);
+    if (query.isEmpty())
+        return false;
+    CADORecordset rs(&theApp.m_db);
+    if (!rs.Open(query, 0))
+        return false;
+    try {
+        rs.SetSort(field);
+        if (rs.GetRecordCount() == 0)
+            return false;
+        rs.MoveFirst();
+        while (!rs.IsEOF()) {
+            QString value;
+            rs.GetFieldValue(field, value, QString());
+            if (!value.isEmpty())
+                combo->addItem(value);
+            rs.MoveNext();
+        }
+    } catch (const ComError&) {
+        return false;
+    }
+    return true;
+}
+
+void CD_Filter::UpdateControls()
+{
+    UpdateData(true);
+    const bool employees = m_bPersonEvents && m_bEmployees;
+    EnableDlgItem(ids::IDC_EMPLOYEES, m_bPersonEvents);
+    EnableDlgItem(ids::IDC_STRANGERS, m_bPersonEvents);
+    for (int id : {ids::IDC_SCOPE_PERSON, ids::IDC_SCOPE_DEPARTMENT, ids::IDC_SCOPE_ALL})
+        EnableDlgItem(id, employees);
+    EnableDlgItem(ids::IDC_COMBO_EMPLOYEE, employees && m_nScope == 0);
+    EnableDlgItem(ids::IDC_COMBO_DEPARTMENT, employees && m_nScope == 1);
+}
+
+void CD_Filter::OnOptionClicked()
+{
+    UpdateControls();
+}
+
+void CD_Filter::OnOK()
+{
+    UpdateData(true);
+    m_strEmployee = EntryText(m_comboEmployee, m_nEmployee);
+    m_strDepartment = EntryText(m_comboDepartment, m_nDepartment);
+    CDialog::OnOK();
+}
+
+void CD_Filter::OnCancel()
+{
+    RestoreChoices();
+    CDialog::OnCancel();
+}
+
+void CD_Filter::RememberChoices()
+{
+    m_opened = {m_bEmployees, m_bStrangers, m_bNonIdEvents, m_bPersonEvents, m_nDepartment, m_nEmployee,
+                m_bRefreshNow, m_nScope, m_strEmployee, m_strDepartment};
+}
+
+void CD_Filter::RestoreChoices()
+{
+    m_bEmployees = m_opened.employees;
+    m_bStrangers = m_opened.strangers;
+    m_bNonIdEvents = m_opened.nonIdEvents;
+    m_bPersonEvents = m_opened.personEvents;
+    m_nDepartment = m_opened.department;
+    m_nEmployee = m_opened.employee;
+    m_bRefreshNow = m_opened.refreshNow;
+    m_nScope = m_opened.scope;
+    m_strEmployee = m_opened.employeeText;
+    m_strDepartment = m_opened.departmentText;
+}
+
+} // namespace browser

@@ -1,0 +1,25 @@
+// The options sheet behind the application's sheet interface.
+#pragma once
+
+#include "app/OptionsSheet.h"
+#include "browser/dialogs/CPS_Options.h"
+
+namespace browser {
+
+class OptionsSheetAdapter final : public IOptionsSheet
+{
+public:
+    OptionsSheetAdapter(int captionId, QWidget* parent, int startPage);
+
+    void SetActivePage(int page) override;
+    int DoModal() override;
+    QString connectionString() const override;
+    QString photoFolder() const override;
+
+    CPS_Options& Sheet() { return m_sheet; }
+
+private:
+    CPS_Options m_sheet;
+};
+
+} // namespace browser

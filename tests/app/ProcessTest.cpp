@@ -1,0 +1,200 @@
+// The real program as a process: single instance, stale lock, signals, the lock switch.
+#include "app/core/CTH_Log.h"
+#include "app/core/SettingsKeys.h"
+#include "platform/instance/InstanceLock.h"
+#include "platform/profile/Profile.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// One run of the program in a folder of its own, offscreen, with the test's private XDG folders.
+class Program
+{
+public:
+    explicit Program(const QStringList& arguments = {}, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    {
+        m_process.setWorkingDirectory(m_folder.path());
+        QProcessEnvironment environment = env;
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvanel.debug=true"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProgram(QStringLiteral(QUORVANEL_BINARY));
+        m_process.setArguments(arguments);
+        m_timer.start();
+        m_process.start();
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    // Waits for a debug line of the program; the time since start when seen, or -1.
+    qint64 WaitForLine(const QByteArray& line, int timeoutMs = 5000)
+    {
+        while (m_timer.elapsed() < timeoutMs + m_waited) {
+            if (m_output.contains(line))
+                return m_timer.elapsed();
+            if (!m_process.waitForReadyRead(50) && m_process.state() == QProcess::NotRunning)
+                break;
+            m_output += m_process.readAllStandardError();
+        }
+        m_output += m_process.readAllStandardError();
+        return m_output.contains(line) ? m_timer.elapsed() : -1;
+    }
+    bool WaitForExit(int timeoutMs) { return m_process.waitForFinished(timeoutMs); }
+    void Signal(int signalNumber) { ::kill(pid_t(m_process.processId()), signalNumber); }
+    QProcess& process() { return m_process; }
+    qint64 Elapsed() const { return m_timer.elapsed(); }
+
+    QByteArray Log() const
+    {
+        const QDate today = QDate::currentDate();
+        QFile file(QDir(m_folder.path()).filePath(CTH_Log::LogFileName(today.year(), today.month())));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    QElapsedTimer m_timer;
+    QByteArray m_output;
+    qint64 m_waited = 0;
+};
+
+constexpr char kShown[] = "main window shown";
+
+// A stand-in "loginctl" first on PATH that records its arguments.
+class LockStandIn
+{
+public:
+    LockStandIn()
+    {
+        const QString script = m_bin.filePath(QStringLiteral("loginctl"));
+        QFile file(script);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\necho \"$@\" >> \"$QUORVANEL_LOCK_RECORD\"\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), m_bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("QUORVANEL_LOCK_RECORD"), Record());
+        return env;
+    }
+    QString Record() const { return m_bin.filePath(QStringLiteral("record")); }
+    bool Locked() const { return QFile::exists(Record()); }
+
+private:
+    QTemporaryDir m_bin;
+};
+
+} // namespace
+
+TEST(ProgramProcess, SecondStartActivatesTheFirstAndExitsAtOnce)
+{
+    Program first;
+    ASSERT_GE(first.WaitForLine(kShown), 0);
+    Program second;
+    ASSERT_TRUE(second.WaitForExit(3000));
+    EXPECT_LT(second.Elapsed(), 1000);
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_TRUE(second.Log().isEmpty());  // nothing started: no log
+    EXPECT_GE(first.WaitForLine("activation requested", 2000), 0);
+    first.Signal(SIGTERM);
+    EXPECT_TRUE(first.WaitForExit(5000));
+}
+
+TEST(ProgramProcess, SecondStartWhileTheLockHasNoChannelExitsZero)
+{
+    platform::instance::InstanceLock lock(QLatin1String(settings::kMutexName));
+    ASSERT_TRUE(lock.isLocked());
+    Program second;
+    ASSERT_TRUE(second.WaitForExit(3000));
+    EXPECT_LT(second.Elapsed(), 1000);
+    EXPECT_EQ(second.process().exitCode(), 0);
+}
+
+TEST(ProgramProcess, StaleLockOfAKilledProcessDoesNotBlock)
+{
+    {
+        Program first;
+        ASSERT_GE(first.WaitForLine(kShown), 0);
+        first.Signal(SIGKILL);
+        ASSERT_TRUE(first.WaitForExit(3000));
+    }
+    Program again;
+    EXPECT_GE(again.WaitForLine(kShown), 0);
+    again.Signal(SIGTERM);
+    EXPECT_TRUE(again.WaitForExit(5000));
+}
+
+TEST(ProgramProcess, TerminationSignalsEndLikeTheExitCommand)
+{
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        platform::shell::Profile().WriteProfileBinary(QLatin1String(settings::kSection),
+                                                       QLatin1String(settings::kQNPlacement), QByteArray(3, 'x'));
+        Program program;
+        ASSERT_GE(program.WaitForLine(kShown), 0);
+        program.Signal(signalNumber);
+        ASSERT_TRUE(program.WaitForExit(5000));
+        EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.process().exitCode(), 0);
+        const QByteArray log = program.Log();
+        EXPECT_TRUE(log.contains(" START USER="));
+        EXPECT_TRUE(log.endsWith(" END\r\n")) << log.right(40).toStdString();
+        const auto placement = platform::shell::Profile().GetProfileBinary(QLatin1String(settings::kSection),
+                                                                           QLatin1String(settings::kQNPlacement));
+        ASSERT_TRUE(placement.has_value());
+        EXPECT_EQ(placement->size(), 44);
+    }
+}
+
+TEST(ProgramProcess, LockSwitchLocksAboutTwoSecondsAfterTheFirstPreview)
+{
+    LockStandIn standIn;
+    Program program({QStringLiteral("l2")}, standIn.Environment());
+    const qint64 shown = program.WaitForLine(kShown);
+    ASSERT_GE(shown, 0);
+    QElapsedTimer timer;
+    timer.start();
+    while (!standIn.Locked() && timer.elapsed() < 5000)
+        QThread::msleep(20);
+    ASSERT_TRUE(standIn.Locked());
+    EXPECT_GE(timer.elapsed(), 1700);
+    EXPECT_LT(timer.elapsed(), 3500);
+    QFile record(standIn.Record());
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(record.readAll(), QByteArray("lock-session\n"));
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(program.WaitForExit(5000));
+}
+
+TEST(ProgramProcess, LockSwitchZeroNeverLocks)
+{
+    LockStandIn standIn;
+    Program program({QStringLiteral("l0")}, standIn.Environment());
+    ASSERT_GE(program.WaitForLine(kShown), 0);
+    QThread::msleep(2500);
+    EXPECT_FALSE(standIn.Locked());
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(program.WaitForExit(5000));
+}

@@ -1,0 +1,70 @@
+#include "StartupFixture.h"
+
+#include "app/QuorvanelApp.h"
+#include "app/core/CTH_Log.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace apptest {
+
+bool StartupFixture::s_bStarted = false;
+
+namespace {
+QTemporaryDir* g_folder = nullptr;
+bool g_bExited = false;
+} // namespace
+
+void StartupFixture::SetUpTestSuite()
+{
+    if (s_bStarted)
+        return;
+    g_folder = new QTemporaryDir;
+    QDir::setCurrent(g_folder->path());
+    s_bStarted = theApp.InitInstance();
+}
+
+void StartupFixture::TearDownTestSuite()
+{
+    ExitOnce();
+}
+
+void StartupFixture::SetUp()
+{
+    ASSERT_TRUE(s_bStarted);
+    if (g_bExited)
+        GTEST_SKIP() << "the application has already ended in this process";
+}
+
+int StartupFixture::ExitOnce()
+{
+    if (g_bExited || !s_bStarted)
+        return -1;
+    g_bExited = true;
+    return theApp.ExitInstance();
+}
+
+QByteArray StartupFixture::ReadLog()
+{
+    const QDate today = QDate::currentDate();
+    QFile file(QDir::current().filePath(CTH_Log::LogFileName(today.year(), today.month())));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool StartupFixture::WaitForLog(const QByteArray& text)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 2000) {
+        if (ReadLog().contains(text))
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return false;
+}
+
+} // namespace apptest

@@ -1,0 +1,243 @@
+// The about box, the lock countdown and the delayed-start countdown.
+#include "ResourceIds.h"
+#include "app/CAboutDlg.h"
+#include "app/CD_DelayStart.h"
+#include "app/CD_Lock.h"
+#include "app/QuorvanelApp.h"
+#include "platform/shell/WorkstationLock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMutex>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+template<class Dialog>
+Dialog* VisibleDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dlg = qobject_cast<Dialog*>(widget); dlg && dlg->isVisible())
+            return dlg;
+    }
+    return nullptr;
+}
+
+// Runs fn on the dialog shown after delayMs.
+template<class Dialog, class Fn>
+void WithDialogAfter(int delayMs, Fn fn)
+{
+    QTimer::singleShot(delayMs, [fn] {
+        if (Dialog* dlg = VisibleDialog<Dialog>())
+            fn(dlg);
+    });
+}
+
+class LockRecorder
+{
+public:
+    LockRecorder()
+    {
+        platform::shell::setDetachedStarterForTesting([this](const QString& program, const QStringList& args) {
+            const QMutexLocker lock(&m_mutex);
+            m_calls.append(program + QLatin1Char(' ') + args.join(QLatin1Char(' ')));
+            return true;
+        });
+    }
+    ~LockRecorder() { platform::shell::setDetachedStarterForTesting({}); }
+    QStringList calls() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_calls;
+};
+
+QString LockText(const CD_Lock* dlg)
+{
+    return dlg->GetDlgItemText(ids::IDC_LOCK_TEXT);
+}
+
+// Runs the lock dialog for nSeconds, recording each text the static shows (the empty one left out).
+QStringList RunLockDialog(CD_Lock& dlg, int nSeconds, qint64* elapsedMs = nullptr)
+{
+    dlg.m_nSeconds = nSeconds;
+    QStringList texts;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const QString text = LockText(&dlg);
+        if (dlg.isVisible() && !text.isEmpty() && (texts.isEmpty() || texts.last() != text))
+            texts.append(text);
+    });
+    poll.start(20);
+    QElapsedTimer timer;
+    timer.start();
+    dlg.DoModal();
+    if (elapsedMs)
+        *elapsedMs = timer.elapsed();
+    return texts;
+}
+
+} // namespace
+
+TEST(AboutDialog, ShowsTheProgramVersion)
+{
+    QString shown;
+    WithDialogAfter<CAboutDlg>(0, [&](CAboutDlg* dlg) {
+        shown = dlg->GetDlgItemText(ids::IDC_VERSION);
+        dlg->EndDialog(ids::IDOK);
+    });
+    theApp.OnAppAbout();
+    EXPECT_EQ(shown, QStringLiteral("3.12.2"));
+}
+
+TEST(LockDialog, CountsDownEverySecondThenLocksAndCloses)
+{
+    LockRecorder recorder;
+    CD_Lock dlg;
+    qint64 elapsed = 0;
+    const QStringList texts = RunLockDialog(dlg, 2, &elapsed);
+    // Never the template's "Zaključavanje radne stanice za %d sekundi...".
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Locking workstation in 2 seconds..."),
+                                  QStringLiteral("Locking workstation in 1 seconds...")}));
+    EXPECT_GE(elapsed, 1900);
+    EXPECT_LT(elapsed, 3500);
+    EXPECT_EQ(recorder.calls(), QStringList{QStringLiteral("loginctl lock-session")});
+    EXPECT_FALSE(g_bLockCountdown);
+    EXPECT_EQ(g_pLockThread, nullptr);
+}
+
+TEST(LockDialog, CancelPathsNeverLock)
+{
+    // Odustani, Esc and the close box all reach OnCancel.
+    const std::vector<std::pair<const char*, std::function<void(CD_Lock*)>>> cases = {
+        {"button", [](CD_Lock* dlg) { dlg->DlgItem<QPushButton>(ids::IDCANCEL)->click(); }},
+        {"escape",
+         [](CD_Lock* dlg) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(dlg, &press);
+         }},
+        {"close box", [](CD_Lock* dlg) { dlg->close(); }},
+    };
+    for (const auto& [name, cancel] : cases) {
+        SCOPED_TRACE(name);
+        LockRecorder recorder;
+        CD_Lock dlg;
+        QString textAfterCancel;
+        WithDialogAfter<CD_Lock>(300, [&, cancel = cancel](CD_Lock* shown) {
+            cancel(shown);
+            textAfterCancel = LockText(shown);
+        });
+        qint64 elapsed = 0;
+        RunLockDialog(dlg, 3, &elapsed);
+        EXPECT_LT(elapsed, 2000);
+        EXPECT_EQ(textAfterCancel, QStringLiteral("Aborting..."));
+        // The worker has ended: nothing locks later either.
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 1200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(recorder.calls().isEmpty());
+        EXPECT_EQ(g_pLockThread, nullptr);
+    }
+}
+
+TEST(LockDialog, LockNowAndEnterLockAtOnce)
+{
+    const std::vector<std::pair<const char*, std::function<void(CD_Lock*)>>> cases = {
+        {"button", [](CD_Lock* dlg) { dlg->DlgItem<QPushButton>(ids::IDC_LOCK_NOW)->click(); }},
+        {"enter",
+         [](CD_Lock* dlg) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QApplication::sendEvent(dlg, &press);
+         }},
+    };
+    for (const auto& [name, lockNow] : cases) {
+        SCOPED_TRACE(name);
+        LockRecorder recorder;
+        CD_Lock dlg;
+        QString textAfter;
+        WithDialogAfter<CD_Lock>(300, [&, lockNow = lockNow](CD_Lock* shown) {
+            lockNow(shown);
+            textAfter = LockText(shown);
+        });
+        qint64 elapsed = 0;
+        RunLockDialog(dlg, 5, &elapsed);
+        EXPECT_LT(elapsed, 2500);
+        EXPECT_EQ(textAfter, QStringLiteral("Locking..."));
+        EXPECT_EQ(recorder.calls().size(), 1);
+    }
+}
+
+TEST(LockDialog, CancelAtTheEndOfTheCountNeitherHangsNorDoublesTheEnd)
+{
+    // Cancels around the moment the count reaches 0: either the worker locked or the cancel won.
+    for (int offset : {960, 990, 1000, 1010, 1040}) {
+        SCOPED_TRACE(offset);
+        LockRecorder recorder;
+        CD_Lock dlg;
+        WithDialogAfter<CD_Lock>(offset, [](CD_Lock* shown) { shown->DlgItem<QPushButton>(ids::IDCANCEL)->click(); });
+        qint64 elapsed = 0;
+        RunLockDialog(dlg, 1, &elapsed);
+        EXPECT_LT(elapsed, 2500);
+        EXPECT_LE(recorder.calls().size(), 1);
+        EXPECT_EQ(g_pLockThread, nullptr);
+        EXPECT_FALSE(g_bLockCountdown);
+        // A request queued by the worker must not reach a later dialog.
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST(DelayStart, CountsTheGivenSecondsShowingEachNumber)
+{
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (CD_DelayStart* dlg = VisibleDialog<CD_DelayStart>()) {
+            const QString text = dlg->GetDlgItemText(ids::IDC_SECONDS);
+            if (shown.isEmpty() || shown.last() != text)
+                shown.append(text);
+        }
+    });
+    poll.start(50);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(CD_DelayStart::RunCountdown(2));
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_GE(elapsed, 1950);
+    EXPECT_LT(elapsed, 2800);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+}
+
+TEST(DelayStart, OnlyTheButtonEndsItEarly)
+{
+    // Enter and Esc change nothing.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(int(key));
+        WithDialogAfter<CD_DelayStart>(200, [key](CD_DelayStart* dlg) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(dlg->DlgItem<QPushButton>(ids::IDCANCEL), &press);
+            QApplication::sendEvent(dlg, &press);
+        });
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(CD_DelayStart::RunCountdown(1));
+        EXPECT_GE(timer.elapsed(), 950);
+    }
+
+    WithDialogAfter<CD_DelayStart>(300, [](CD_DelayStart* dlg) { dlg->DlgItem<QPushButton>(ids::IDCANCEL)->click(); });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(CD_DelayStart::RunCountdown(30));
+    EXPECT_LT(timer.elapsed(), 600);
+}

@@ -1,0 +1,182 @@
+// The options command through a scripted sheet: what is written, the empty-folder loop, Cancel.
+#include "ResourceIds.h"
+#include "app/OptionsSheet.h"
+#include "app/QuorvanelApp.h"
+#include "app/core/SettingsKeys.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/protect/Protect.h"
+
+#include "TestEnvironment.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform::framework;
+
+namespace {
+
+const QString kSettings = QLatin1String(settings::kSection);
+
+struct SheetRun
+{
+    int result;
+    QString connection;
+    QString folder;
+};
+
+struct Log
+{
+    QList<int> pages;          // the start page of each DoModal
+    QList<int> captions;
+    QList<int> startPages;
+};
+
+class ScriptedSheet final : public IOptionsSheet
+{
+public:
+    ScriptedSheet(QList<SheetRun> runs, Log& log) : m_runs(std::move(runs)), m_log(log) {}
+    void SetActivePage(int page) override { m_page = page; }
+    int DoModal() override
+    {
+        m_log.pages.append(m_page);
+        m_current = m_runs.isEmpty() ? SheetRun{IDCANCEL, {}, {}} : m_runs.takeFirst();
+        return m_current.result;
+    }
+    QString connectionString() const override { return m_current.connection; }
+    QString photoFolder() const override { return m_current.folder; }
+
+private:
+    QList<SheetRun> m_runs;
+    Log& m_log;
+    SheetRun m_current{IDCANCEL, {}, {}};
+    int m_page = -1;
+};
+
+class OptionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::TestEnvironment::instance()->clearSettings();
+        theApp.SetRegistryKey(QLatin1String(settings::kRegistryKey));
+        theApp.m_strConnection.clear();
+        theApp.m_strPhotoFolder = QStringLiteral("/old/");
+        theApp.m_nPhotoStorage = 1;
+        theApp.m_strUsername = QStringLiteral("tivalmor");
+        theApp.m_strPassword = QStringLiteral("s3cret");
+        g_bAutoPreview = 1;
+        SetMessageBoxHook([this](const QString& text, unsigned type) {
+            boxes.append({text, type});
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHook({});
+        C_QuorvanelApp::SetOptionsSheetFactory({});
+        theApp.m_db.Close();
+    }
+    void Script(QList<SheetRun> runs)
+    {
+        C_QuorvanelApp::SetOptionsSheetFactory([this, runs](int caption, QWidget* parent, int startPage) {
+            log.captions.append(caption);
+            log.startPages.append(startPage);
+            EXPECT_EQ(parent, nullptr);
+            return std::make_unique<ScriptedSheet>(runs, log);
+        });
+    }
+    QString Stored(const char* name) const { return theApp.GetProfileString(kSettings, QLatin1String(name), QStringLiteral("<absent>")); }
+    int StoredInt(const char* name) const { return theApp.GetProfileInt(kSettings, QLatin1String(name), -1); }
+
+    Log log;
+    QList<std::pair<QString, unsigned>> boxes;
+};
+
+} // namespace
+
+TEST_F(OptionsTest, WithoutASheetFactoryNothingHappens)
+{
+    EXPECT_FALSE(theApp.ShowOptions(0));
+    EXPECT_EQ(Stored(settings::kConnectionString), QStringLiteral("<absent>"));
+}
+
+TEST_F(OptionsTest, AcceptedSheetWritesEverySettingAndReopensTheConnection)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("q.db"));
+    const QString connection = QStringLiteral("Provider=SQLite;Data Source=") + db;
+    Script({{IDOK, connection, QStringLiteral("/photos")}});
+
+    EXPECT_TRUE(theApp.ShowOptions(1));
+    EXPECT_EQ(log.captions, QList<int>{ids::IDS_OPTIONS_CAPTION});
+    EXPECT_EQ(log.startPages, QList<int>{0});
+    EXPECT_EQ(log.pages, QList<int>{1});
+    EXPECT_TRUE(boxes.isEmpty());
+
+    EXPECT_EQ(theApp.m_strConnection, connection);
+    EXPECT_EQ(theApp.m_strPhotoFolder, QStringLiteral("/photos/"));
+    EXPECT_EQ(theApp.m_nPhotoStorage, 0);
+    EXPECT_TRUE(theApp.m_db.IsOpen());
+
+    // Secrets are stored protected and read back as they were.
+    const QString storedConnection = Stored(settings::kConnectionString);
+    EXPECT_TRUE(platform::protect::isProtected(storedConnection));
+    EXPECT_EQ(platform::protect::readSecret(storedConnection), connection);
+    EXPECT_TRUE(platform::protect::isProtected(Stored(settings::kPassword)));
+    EXPECT_EQ(platform::protect::readSecret(Stored(settings::kPassword)), QStringLiteral("s3cret"));
+
+    EXPECT_EQ(StoredInt(settings::kPhotoStorage), 0);
+    EXPECT_EQ(Stored(settings::kPhotoFolder), QStringLiteral("/photos/"));
+    EXPECT_EQ(Stored(settings::kUsername), QStringLiteral("tivalmor"));
+    EXPECT_EQ(StoredInt(settings::kCheckTervix), 0);
+    EXPECT_EQ(StoredInt(settings::kCheckTervixSeconds), 0);
+    EXPECT_EQ(StoredInt(settings::kStorePhoto), 0);
+    EXPECT_EQ(StoredInt(settings::kGetUserData), 0);
+    EXPECT_EQ(StoredInt(settings::kAutoPreview), 1);
+}
+
+TEST_F(OptionsTest, FolderKeepsASingleTrailingSeparator)
+{
+    Script({{IDOK, QString(), QStringLiteral("/photos/")}});
+    EXPECT_TRUE(theApp.ShowOptions(0));
+    EXPECT_EQ(Stored(settings::kPhotoFolder), QStringLiteral("/photos/"));
+    // An empty connection string leaves the connection closed.
+    EXPECT_FALSE(theApp.m_db.IsOpen());
+}
+
+TEST_F(OptionsTest, EmptyFolderShowsTheErrorAndTheSheetAgainAtThePhotoPage)
+{
+    Script({{IDOK, QStringLiteral("A"), QString()}, {IDOK, QStringLiteral("B"), QString()},
+            {IDOK, QStringLiteral("C"), QStringLiteral("/p")}});
+    EXPECT_TRUE(theApp.ShowOptions(0));
+    EXPECT_EQ(log.pages, (QList<int>{0, 1, 1}));
+    EXPECT_EQ(log.captions.size(), 1);  // the same sheet each time
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].first, QStringLiteral("Morate izabrati folder za smeštanje fotografija."));
+    EXPECT_EQ(boxes[0].second, MB_ICONERROR | MB_OK);
+    EXPECT_EQ(platform::protect::readSecret(Stored(settings::kConnectionString)), QStringLiteral("C"));
+    EXPECT_EQ(Stored(settings::kPhotoFolder), QStringLiteral("/p/"));
+}
+
+TEST_F(OptionsTest, CancelAfterAnEmptyFolderKeepsTheConnectionStringWrittenAndNothingElse)
+{
+    Script({{IDOK, QStringLiteral("Provider=SQLite;Data Source=/nonexistent/x.db"), QString()}, {IDCANCEL, {}, {}}});
+    EXPECT_FALSE(theApp.ShowOptions(0));
+    EXPECT_EQ(platform::protect::readSecret(Stored(settings::kConnectionString)),
+              QStringLiteral("Provider=SQLite;Data Source=/nonexistent/x.db"));
+    EXPECT_EQ(Stored(settings::kPhotoFolder), QStringLiteral("<absent>"));
+    EXPECT_EQ(StoredInt(settings::kPhotoStorage), -1);
+    EXPECT_EQ(theApp.m_nPhotoStorage, 0);
+    EXPECT_TRUE(theApp.m_strPhotoFolder.isEmpty());
+    EXPECT_FALSE(theApp.m_db.IsOpen());
+}
+
+TEST_F(OptionsTest, CancelAtOnceWritesNothing)
+{
+    Script({{IDCANCEL, QStringLiteral("X"), QStringLiteral("/x")}});
+    EXPECT_FALSE(theApp.ShowOptions(0));
+    EXPECT_EQ(Stored(settings::kConnectionString), QStringLiteral("<absent>"));
+    EXPECT_EQ(theApp.m_strPhotoFolder, QStringLiteral("/old/"));
+    EXPECT_EQ(theApp.m_nPhotoStorage, 1);
+}
