@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 
+#include <functional>
+
 namespace browser {
 
 using namespace platform::framework;
@@ -34,6 +36,37 @@ QString EntryText(const QComboBox* combo, int index)
 QString IdAt(const std::vector<QString>& ids, int index)
 {
     return index >= 0 && static_cast<size_t>(index) < ids.size() ? ids[static_cast<size_t>(index)] : QString();
+}
+
+// Runs query on the application's connection and hands each row to row; false on a failed open, an
+// empty result or a database error while walking. sortField, when given, sorts the result first.
+bool ForEachRow(const QString& query, const std::function<void(CADORecordset&)>& row,
+                const QString& sortField = {})
+{
+    CADORecordset rs(&theApp.m_db);
+    if (!rs.Open(query, 0))
+        return false;
+    try {
+        if (!sortField.isEmpty())
+            rs.SetSort(sortField);
+        if (rs.GetRecordCount() == 0)
+            return false;
+        rs.MoveFirst();
+        while (!rs.IsEOF()) {
+            row(rs);
+            rs.MoveNext();
+        }
+    } catch (const ComError&) {
+        return false;
+    }
+    return true;
+}
+
+QString FieldText(CADORecordset& rs, const QString& field)
+{
+    QString value;
+    rs.GetFieldValue(field, value, QString());
+    return value;
 }
 
 } // namespace
@@ -120,28 +153,14 @@ bool CD_Filter::LoadDepartments()
 
 bool CD_Filter::FillDepartments()
 {
-    CADORecordset rs(&theApp.m_db);
-    if (!rs.Open(BuildDepartmentQuery(), 0))
-        return false;
-    try {
-        if (rs.GetRecordCount() == 0)
-            return false;
-        rs.MoveFirst();
-        while (!rs.IsEOF()) {
-            QString id;
-            QString name;
-            rs.GetFieldValue(QStringLiteral("DepID"), id, QString());
-            rs.GetFieldValue(QStringLiteral("DepName"), name, QString());
-            if (!name.isEmpty()) {
-                m_comboDepartment->addItem(name);
-                m_departmentIds.push_back(id);
-            }
-            rs.MoveNext();
+    return ForEachRow(BuildDepartmentQuery(), [this](CADORecordset& rs) {
+        const QString id = FieldText(rs, QStringLiteral("DepID"));
+        const QString name = FieldText(rs, QStringLiteral("DepName"));
+        if (!name.isEmpty()) {
+            m_comboDepartment->addItem(name);
+            m_departmentIds.push_back(id);
         }
-    } catch (const ComError&) {
-        return false;
-    }
-    return true;
+    });
 }
 
 bool CD_Filter::LoadEmployees()
@@ -163,28 +182,12 @@ bool CD_Filter::LoadEmployees()
 
 bool CD_Filter::FillEmployees()
 {
-    CADORecordset rs(&theApp.m_db);
-    if (!rs.Open(BuildEmployeeQuery(), 0))
-        return false;
-    try {
-        if (rs.GetRecordCount() == 0)
-            return false;
-        rs.MoveFirst();
-        while (!rs.IsEOF()) {
-            QString first;
-            QString last;
-            QString id;
-            rs.GetFieldValue(QStringLiteral("FirstName"), first, QString());
-            rs.GetFieldValue(QStringLiteral("LastName"), last, QString());
-            rs.GetFieldValue(QStringLiteral("EmplID"), id, QString());
-            m_employeeIds.push_back(id);
-            m_comboEmployee->addItem(first + QLatin1Char(' ') + last);
-            rs.MoveNext();
-        }
-    } catch (const ComError&) {
-        return false;
-    }
-    return true;
+    return ForEachRow(BuildEmployeeQuery(), [this](CADORecordset& rs) {
+        const QString first = FieldText(rs, QStringLiteral("FirstName"));
+        const QString last = FieldText(rs, QStringLiteral("LastName"));
+        m_employeeIds.push_back(FieldText(rs, QStringLiteral("EmplID")));
+        m_comboEmployee->addItem(first + QLatin1Char(' ') + last);
+    });
 }
 
 QString CD_Filter::UserListQuery(const QString& userSql, const QString& field)
@@ -205,25 +208,14 @@ bool CD_Filter::LoadUserList(QComboBox* combo, const QString& field)
     const QString query = UserListQuery(theApp.m_strUserSQL, field);
     if (query.isEmpty())
         return false;
-    CADORecordset rs(&theApp.m_db);
-    if (!rs.Open(query, 0))
-        return false;
-    try {
-        rs.SetSort(field);
-        if (rs.GetRecordCount() == 0)
-            return false;
-        rs.MoveFirst();
-        while (!rs.IsEOF()) {
-            QString value;
-            rs.GetFieldValue(field, value, QString());
+    return ForEachRow(
+        query,
+        [combo, &field](CADORecordset& rs) {
+            const QString value = FieldText(rs, field);
             if (!value.isEmpty())
                 combo->addItem(value);
-            rs.MoveNext();
-        }
-    } catch (const ComError&) {
-        return false;
-    }
-    return true;
+        },
+        field);
 }
 
 void CD_Filter::UpdateControls()
