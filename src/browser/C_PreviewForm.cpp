@@ -27,28 +27,6 @@ namespace browser {
 using namespace platform::framework;
 using platform::oleauto::COleDateTime;
 
-namespace {
-
-FilterChoices ChoicesOf(const CD_Filter& filter)
-{
-    FilterChoices choices;
-    choices.m_bPersonEvents = filter.m_bPersonEvents;
-    choices.m_bEmployees = filter.m_bEmployees;
-    choices.m_bStrangers = filter.m_bStrangers;
-    choices.m_bNonIdEvents = filter.m_bNonIdEvents;
-    choices.m_nScope = filter.m_nScope;
-    // An index outside its id list chooses no one.
-    if (filter.m_nEmployee >= 0 && std::size_t(filter.m_nEmployee) < filter.m_employeeIds.size())
-        choices.employeeId = filter.m_employeeIds[std::size_t(filter.m_nEmployee)];
-    if (filter.m_nDepartment >= 0 && std::size_t(filter.m_nDepartment) < filter.m_departmentIds.size())
-        choices.departmentId = filter.m_departmentIds[std::size_t(filter.m_nDepartment)];
-    choices.m_strEmployee = filter.m_strEmployee;
-    choices.m_strDepartment = filter.m_strDepartment;
-    return choices;
-}
-
-} // namespace
-
 C_PreviewForm::C_PreviewForm() : CResizableFormView(ids::IDD_PREVIEW_FORM)
 {
     m_dtDateFrom = COleDateTime::GetCurrentTime();
@@ -333,7 +311,7 @@ void C_PreviewForm::OnRefresh()
         RefreshUserDatabase();
         return;
     }
-    m_strQuery = BuildRegistrationQuery(m_dtDateFrom, m_dtTimeFrom, m_dtDateTo, m_dtTimeTo, ChoicesOf(m_dlgFilter));
+    m_strQuery = BuildRegistrationQuery(m_dtDateFrom, m_dtTimeFrom, m_dtDateTo, m_dtTimeTo, m_dlgFilter.QueryChoices());
     // A failed query or a connection lost mid-walk leaves the store empty.
     LoadRegistrations(theApp.m_db, m_strQuery, platform::resources::LoadStringRes(ids::IDS_MANUAL), m_rows);
     m_list->SetItemCountEx(int(m_rows.size()));
@@ -348,42 +326,9 @@ void C_PreviewForm::RefreshUserDatabase()
     fields.event = theApp.m_strEventField;
     fields.terminal = theApp.m_strTerminalField;
     fields.department = theApp.m_strDepartmentField;
-    const QString manual = platform::resources::LoadStringRes(ids::IDS_MANUAL);
-
-    platform::db::CADORecordset rs(&theApp.m_db);
-    if (!rs.Open(m_strQuery, platform::db::CADORecordset::openUnknown))
-        return;
-    try {
-        if (rs.GetRecordCount() == 0)
-            return;
-        // Blank names become a single blank in the fetched rows, so the filter can test them;
-        // the transaction is rolled back, the database keeps its rows.
-        theApp.m_db.BeginTrans();
-        rs.MoveFirst();
-        while (!rs.IsEOF()) {
-            QString name;
-            rs.GetFieldValue(fields.name, name, QString());
-            if (name.isEmpty() || name == QLatin1String(" ")) {
-                rs.Edit();
-                rs.SetFieldValue(fields.name, QStringLiteral(" "));
-                rs.Update();
-            }
-            rs.MoveNext();
-        }
-        rs.SetFilter(BuildUserFilter(m_dtDateFrom, m_dtTimeFrom, m_dtDateTo, m_dtTimeTo, ChoicesOf(m_dlgFilter), fields));
-        theApp.m_db.RollbackTrans();
-        rs.SetSort(fields.dateTime);
-        if (rs.GetRecordCount() != 0)
-            rs.MoveFirst();
-        while (!rs.IsEOF()) {
-            m_rows.append(BuildUserRow(rs, fields, manual));
-            rs.MoveNext();
-        }
-    } catch (const platform::db::ComError& error) {
-        qCDebug(lcQuorvanel) << "user database refresh failed:" << error.Description();
-        ClearRows();
-    }
-    rs.Close();
+    LoadUserRegistrations(theApp.m_db, m_strQuery, m_dtDateFrom, m_dtTimeFrom, m_dtDateTo, m_dtTimeTo,
+                          m_dlgFilter.QueryChoices(), fields, platform::resources::LoadStringRes(ids::IDS_MANUAL),
+                          m_rows);
     m_list->SetItemCountEx(int(m_rows.size()));
 }
 

@@ -11,6 +11,7 @@
 #include <QComboBox>
 
 #include <functional>
+#include <optional>
 
 namespace browser {
 
@@ -33,9 +34,11 @@ QString EntryText(const QComboBox* combo, int index)
     return combo && index >= 0 && index < combo->count() ? combo->itemText(index) : QString();
 }
 
-QString IdAt(const std::vector<QString>& ids, int index)
+std::optional<QString> IdAt(const std::vector<QString>& ids, int index)
 {
-    return index >= 0 && static_cast<size_t>(index) < ids.size() ? ids[static_cast<size_t>(index)] : QString();
+    if (index < 0 || static_cast<size_t>(index) >= ids.size())
+        return std::nullopt;
+    return ids[static_cast<size_t>(index)];
 }
 
 // Runs query on the application's connection and hands each row to row; false on a failed open, an
@@ -88,12 +91,27 @@ void CD_Filter::ConnectMessageMap()
 
 QString CD_Filter::SelectedEmployeeId() const
 {
-    return IdAt(m_employeeIds, m_nEmployee);
+    return IdAt(m_employeeIds, m_nEmployee).value_or(QString());
 }
 
 QString CD_Filter::SelectedDepartmentId() const
 {
-    return IdAt(m_departmentIds, m_nDepartment);
+    return IdAt(m_departmentIds, m_nDepartment).value_or(QString());
+}
+
+FilterChoices CD_Filter::QueryChoices() const
+{
+    FilterChoices choices;
+    choices.m_bPersonEvents = m_bPersonEvents;
+    choices.m_bEmployees = m_bEmployees;
+    choices.m_bStrangers = m_bStrangers;
+    choices.m_bNonIdEvents = m_bNonIdEvents;
+    choices.m_nScope = m_nScope;
+    choices.employeeId = IdAt(m_employeeIds, m_nEmployee);
+    choices.departmentId = IdAt(m_departmentIds, m_nDepartment);
+    choices.m_strEmployee = m_strEmployee;
+    choices.m_strDepartment = m_strDepartment;
+    return choices;
 }
 
 void CD_Filter::DoDataExchange(CDataExchange* pDX)

@@ -1,6 +1,8 @@
 // The filter dialog of a preview form: which registrations the next refresh lists.
 #pragma once
 
+#include "browser/core/FilterChoices.h"
+
 #include "platform/framework/CDialog.h"
 
 #include <QString>
@@ -38,6 +40,8 @@ public:
     // The id of the chosen entry, empty when no entry is chosen or the position has no id.
     QString SelectedEmployeeId() const;
     QString SelectedDepartmentId() const;
+    // The choices as the registration query reads them; a position without an id chooses no one.
+    FilterChoices QueryChoices() const;
 
     // The list query of the user-defined database: the column list of userSql replaced by
     // " DISTINCT <field> ". Empty when userSql has no column list before its FROM.

@@ -106,90 +106,78 @@ std::optional<DialogControl> control(const QJsonValue& value)
     return c;
 }
 
+// A table keyed by decimal ids: read turns each entry into its value or nullopt (the entry is
+// dropped, with a warning naming what).
+template <class T, class Read>
+QHash<int, T> idTable(const QByteArray& json, const QString& source, const char* what, Read read)
+{
+    QHash<int, T> table;
+    const auto object = parseObject(json, source);
+    if (!object)
+        return table;
+    for (auto it = object->begin(); it != object->end(); ++it) {
+        const auto id = idOf(it.key(), source);
+        if (!id)
+            continue;
+        if (std::optional<T> value = read(it.value(), *id))
+            table.insert(*id, *value);
+        else
+            qCWarning(lcResources) << source << "has a malformed" << what << *id;
+    }
+    return table;
+}
+
 } // namespace
 
 QHash<int, QString> strings(const QByteArray& json, const QString& source)
 {
-    QHash<int, QString> table;
-    const auto object = parseObject(json, source);
-    if (!object)
-        return table;
-    for (auto it = object->begin(); it != object->end(); ++it) {
-        const auto id = idOf(it.key(), source);
-        if (id && it.value().isString())
-            table.insert(*id, it.value().toString());
-    }
-    return table;
+    return idTable<QString>(json, source, "string", [](const QJsonValue& value, int) -> std::optional<QString> {
+        if (!value.isString())
+            return std::nullopt;
+        return value.toString();
+    });
 }
 
 QHash<int, QList<MenuItem>> menus(const QByteArray& json, const QString& source)
 {
-    QHash<int, QList<MenuItem>> table;
-    const auto object = parseObject(json, source);
-    if (!object)
-        return table;
-    for (auto it = object->begin(); it != object->end(); ++it) {
-        const auto id = idOf(it.key(), source);
-        if (!id)
-            continue;
-        if (auto items = menuItems(it.value(), 0))
-            table.insert(*id, *items);
-        else
-            qCWarning(lcResources) << source << "has a malformed menu" << *id;
-    }
-    return table;
+    return idTable<QList<MenuItem>>(json, source, "menu",
+                                    [](const QJsonValue& value, int) { return menuItems(value, 0); });
 }
 
 QHash<int, ToolBarResource> toolBars(const QByteArray& json, const QString& source)
 {
-    QHash<int, ToolBarResource> table;
-    const auto object = parseObject(json, source);
-    if (!object)
-        return table;
-    for (auto it = object->begin(); it != object->end(); ++it) {
-        const auto id = idOf(it.key(), source);
-        if (!id)
-            continue;
-        const QJsonObject o = it.value().toObject();
-        ToolBarResource bar;
+    return idTable<ToolBarResource>(json, source, "toolbar",
+                                    [](const QJsonValue& value, int) -> std::optional<ToolBarResource> {
+        const QJsonObject o = value.toObject();
         int w = 0;
         int h = 0;
-        if (!intPair(o.value(QLatin1String("size")), w, h) || !o.value(QLatin1String("buttons")).isArray()) {
-            qCWarning(lcResources) << source << "has a malformed toolbar" << *id;
-            continue;
-        }
+        if (!intPair(o.value(QLatin1String("size")), w, h) || !o.value(QLatin1String("buttons")).isArray())
+            return std::nullopt;
+        ToolBarResource bar;
         bar.size = QSize(w, h);
         for (const QJsonValue& b : o.value(QLatin1String("buttons")).toArray())
             bar.buttons << b.toInt();
-        table.insert(*id, bar);
-    }
-    return table;
+        return bar;
+    });
 }
 
 QHash<int, QList<Accelerator>> accelerators(const QByteArray& json, const QString& source)
 {
-    QHash<int, QList<Accelerator>> table;
-    const auto object = parseObject(json, source);
-    if (!object)
-        return table;
-    for (auto it = object->begin(); it != object->end(); ++it) {
-        const auto id = idOf(it.key(), source);
-        if (!id)
-            continue;
+    return idTable<QList<Accelerator>>(json, source, "accelerator table",
+                                       [&source](const QJsonValue& value, int id) -> std::optional<QList<Accelerator>> {
         QList<Accelerator> keys;
-        for (const QJsonValue& v : it.value().toArray()) {
+        for (const QJsonValue& v : value.toArray()) {
             const QJsonObject o = v.toObject();
             const QKeySequence key = QKeySequence::fromString(o.value(QLatin1String("key")).toString(),
                                                               QKeySequence::PortableText);
             if (key.isEmpty() || !o.value(QLatin1String("id")).isDouble()) {
-                qCWarning(lcResources) << source << "has a malformed accelerator in table" << *id;
+                qCWarning(lcResources) << source << "has a malformed accelerator in table" << id;
                 continue;
             }
             keys << Accelerator{key, o.value(QLatin1String("id")).toInt()};
         }
-        table.insert(*id, keys);
-    }
-    return table;
+        return keys;
+    });
 }
 
 std::optional<DialogTemplate> dialog(const QByteArray& json, const QString& source)
