@@ -6,7 +6,7 @@
 #include "app/core/SettingsKeys.h"
 #include "browser/CStaticPic.h"
 #include "browser/C_PreviewForm.h"
-#include "browser/ListNotify.h"
+#include "platform/framework/ListNotify.h"
 #include "browser/PreviewTemplate.h"
 #include "platform/framework/CDocument.h"
 #include "platform/framework/CMDIFrameWnd.h"
@@ -36,7 +36,7 @@ int g_row = -1;
 
 void Select(int row)
 {
-    const browser::NMLISTVIEW nm{row, platform::framework::LVIS_SELECTED, 0};
+    const platform::framework::NMLISTVIEW nm{row, platform::framework::LVIS_SELECTED, 0};
     long result = 1;
     g_form->OnItemChangedList(&nm, &result);
 }

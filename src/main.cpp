@@ -1,7 +1,7 @@
 // The program's entry: the Qt application, the browser's hooks, signals, then the application object.
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
-#include "app/SignalExit.h"
+#include "platform/shell/SignalExit.h"
 
 #if defined(QUORVANEL_WITH_PREVIEW) && __has_include("browser/PreviewTemplate.h")
 #include "browser/PreviewTemplate.h"
@@ -28,9 +28,9 @@ int main(int argc, char** argv)
 #endif
 
     // The session ending the program takes the path of "Kraj", so that ExitInstance runs.
-    SignalExit signalExit;
+    platform::shell::SignalExit signalExit;
     signalExit.Install();
-    QObject::connect(&signalExit, &SignalExit::exitRequested, &application, [] {
+    QObject::connect(&signalExit, &platform::shell::SignalExit::exitRequested, &application, [] {
         if (theApp.m_pMainWnd)
             theApp.OnCmdMsg(ids::ID_APP_EXIT);
         else

@@ -10,7 +10,7 @@
 #include "platform/framework/CMultiDocTemplate.h"
 #include "platform/framework/MenuBuilder.h"
 #include "platform/framework/ToolBarBuilder.h"
-#include "platform/profile/WindowPlacement.h"
+#include "platform/shell/WindowPlacementWidget.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/shell/SplashWnd.h"
 
@@ -31,7 +31,7 @@ using namespace platform::framework;
 using platform::resources::ResourceModule;
 using platform::shell::CSplashWnd;
 using platform::shell::CSystemTray;
-using platform::shell::WindowPlacement;
+using platform::profile::WindowPlacement;
 
 namespace {
 
@@ -200,7 +200,7 @@ void C_MainFrame::OnShowWindow(bool bShow)
         const auto bytes = theApp.GetProfileBinary(kSettings, QLatin1String(settings::kQNPlacement));
         if (bytes) {
             if (const auto placement = WindowPlacement::fromBytes(*bytes))
-                placement->apply(*this);
+                platform::shell::ApplyPlacement(*placement, *this);
         }
     }
     CommandRouter::CheckMenuItem(GetDefaultMenu(),
@@ -212,7 +212,7 @@ bool C_MainFrame::DestroyWindow()
 {
     if (m_bDestroyed)
         return false;
-    WindowPlacement placement = WindowPlacement::capture(*this);
+    WindowPlacement placement = platform::shell::CapturePlacement(*this);
     placement.length = WindowPlacement::ByteSize;
     theApp.WriteProfileBinary(kSettings, QLatin1String(settings::kQNPlacement), placement.toBytes());
     SaveBarState(kBars);

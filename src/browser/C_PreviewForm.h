@@ -2,7 +2,7 @@
 // of the selected registration with its two photos.
 #pragma once
 
-#include "browser/ListNotify.h"
+#include "platform/framework/ListNotify.h"
 #include "browser/core/RowStore.h"
 #include "browser/dialogs/CD_Filter.h"
 #include "platform/framework/CResizableFormView.h"
@@ -39,13 +39,13 @@ public:
     void OnRefresh();
     void OnDateFromChange();
     void OnDateToChange();
-    void OnItemChangedList(const NMLISTVIEW* pNMListView, long* pResult);
+    void OnItemChangedList(const platform::framework::NMLISTVIEW* pNMListView, long* pResult);
     void OnTimeFromChange();
     void OnTimeToChange();
     void OnClickList(long* pResult);
     void OnCameras();
     void OnFilters();
-    void OnGetDispInfoList(NMLVDISPINFO* pDispInfo, long* pResult);
+    void OnGetDispInfoList(platform::framework::NMLVDISPINFO* pDispInfo, long* pResult);
 
     void ClearRows();
     void FillCameraCombo();

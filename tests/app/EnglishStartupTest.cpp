@@ -25,7 +25,7 @@ class EnglishStartupTest : public apptest::StartupFixture
 protected:
     static void SetUpTestSuite()
     {
-        platform::shell::Profile profile;
+        platform::profile::Profile profile;
         const QString section = QLatin1String(settings::kSection);
         profile.WriteProfileInt(section, QLatin1String(settings::kLanguage), 1);
         // Values stored in the clear (an older installation) are read as they stand.

@@ -150,7 +150,7 @@ TEST(ProgramProcess, TerminationSignalsEndLikeTheExitCommand)
 {
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
-        platform::shell::Profile().WriteProfileBinary(QLatin1String(settings::kSection),
+        platform::profile::Profile().WriteProfileBinary(QLatin1String(settings::kSection),
                                                        QLatin1String(settings::kQNPlacement), QByteArray(3, 'x'));
         Program program;
         ASSERT_GE(program.WaitForLine(kShown), 0);
@@ -161,7 +161,7 @@ TEST(ProgramProcess, TerminationSignalsEndLikeTheExitCommand)
         const QByteArray log = program.Log();
         EXPECT_TRUE(log.contains(" START USER="));
         EXPECT_TRUE(log.endsWith(" END\r\n")) << log.right(40).toStdString();
-        const auto placement = platform::shell::Profile().GetProfileBinary(QLatin1String(settings::kSection),
+        const auto placement = platform::profile::Profile().GetProfileBinary(QLatin1String(settings::kSection),
                                                                            QLatin1String(settings::kQNPlacement));
         ASSERT_TRUE(placement.has_value());
         EXPECT_EQ(placement->size(), 44);

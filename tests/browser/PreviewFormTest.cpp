@@ -69,12 +69,12 @@ TEST_F(PreviewTest, DisplayTextRequestsOutsideTheRowsOrBufferAreSafe)
     for (int item : {-1, int(RowCount), 1000}) {
         SCOPED_TRACE(item);
         buffer[0] = QChar('x');
-        browser::NMLVDISPINFO info{browser::LVIF_TEXT, item, 1, buffer, 8};
+        platform::framework::NMLVDISPINFO info{platform::framework::LVIF_TEXT, item, 1, buffer, 8};
         long result = 1;
         form->OnGetDispInfoList(&info, &result);
         EXPECT_EQ(buffer[0], QChar('x'));
     }
-    browser::NMLVDISPINFO cut{browser::LVIF_TEXT, Petar, 1, buffer, 6};
+    platform::framework::NMLVDISPINFO cut{platform::framework::LVIF_TEXT, Petar, 1, buffer, 6};
     long result = 1;
     form->OnGetDispInfoList(&cut, &result);
     EXPECT_EQ(QString(buffer, 5), "Petar");

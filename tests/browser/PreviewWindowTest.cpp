@@ -168,7 +168,7 @@ TEST_F(PreviewTest, SelectingTheSameRowAgainShowsBothPhotosEachTime)
     ASSERT_TRUE(form);
     form->OnRefresh();
     for (int i = 0; i < 3; ++i) {
-        const browser::NMLISTVIEW nm{Ana, platform::framework::LVIS_SELECTED, 0};
+        const platform::framework::NMLISTVIEW nm{Ana, platform::framework::LVIS_SELECTED, 0};
         long result = 1;
         form->OnItemChangedList(&nm, &result);
         EXPECT_EQ(result, 0);

@@ -75,7 +75,7 @@ bool CRLang::LoadLanguages()
 
     m_nCount = 0;
     m_nSelection = -1;
-    m_strLanguage = platform::shell::Profile().GetProfileString(
+    m_strLanguage = platform::profile::Profile().GetProfileString(
         QString::fromLatin1(settings::kSection), QString::fromLatin1(settings::kLanguage), DefaultLanguage);
 
     const QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
@@ -140,7 +140,7 @@ QList<int> CRLang::MenuIds() const
 bool CRLang::SelectLanguage(int index)
 {
     const LanguageEntry& entry = Entry(index);
-    platform::shell::Profile().WriteProfileString(QString::fromLatin1(settings::kSection),
+    platform::profile::Profile().WriteProfileString(QString::fromLatin1(settings::kSection),
                                                   QString::fromLatin1(settings::kLanguage), entry.m_strName);
     m_strLanguage = entry.m_strName;
     m_strLanguageFile = entry.m_strFile;

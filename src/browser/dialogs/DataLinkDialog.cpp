@@ -1,7 +1,7 @@
 #include "browser/dialogs/DataLinkDialog.h"
 
 #include "browser/dialogs/DataLinkTexts.h"
-#include "browser/dialogs/OdbcCatalog.h"
+#include "platform/db/OdbcCatalog.h"
 #include "platform/db/ADODatabase.h"
 #include "platform/framework/CWaitCursor.h"
 #include "platform/framework/MessageBox.h"
@@ -25,6 +25,7 @@ namespace {
 
 using Provider = DataLinkFields::Provider;
 using Field = DataLinkDialog::Field;
+using platform::db::OdbcCatalog;
 
 QList<Field> FieldsOf(Provider provider)
 {

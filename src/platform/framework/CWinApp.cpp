@@ -95,7 +95,7 @@ void CWinApp::SetRegistryKey(const QString& key)
         m_pszAppName = platform::resources::LoadStringRes(ids::AFX_IDS_APP_TITLE);
     m_pszRegistryKey = key;
     m_pszProfileName = m_pszAppName;
-    m_profile = std::make_unique<platform::shell::Profile>(key, m_pszProfileName);
+    m_profile = std::make_unique<platform::profile::Profile>(key, m_pszProfileName);
 }
 
 int CWinApp::GetProfileInt(const QString& section, const QString& entry, int def) const

@@ -14,7 +14,7 @@ class QEvent;
 class QObject;
 class QWidget;
 
-namespace platform::shell {
+namespace platform::profile {
 class Profile;
 }
 
@@ -51,7 +51,7 @@ public:
     bool WriteProfileInt(const QString& section, const QString& entry, int value);
     bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
     bool WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value);
-    platform::shell::Profile* GetProfile() const { return m_profile.get(); }
+    platform::profile::Profile* GetProfile() const { return m_profile.get(); }
 
     // Document manager; the application owns the templates.
     void AddDocTemplate(CMultiDocTemplate* pTemplate);
@@ -70,7 +70,7 @@ public:
 
 private:
     class Filter;
-    std::unique_ptr<platform::shell::Profile> m_profile;
+    std::unique_ptr<platform::profile::Profile> m_profile;
     QList<CMultiDocTemplate*> m_templates;
     std::unique_ptr<Filter> m_filter;
 };

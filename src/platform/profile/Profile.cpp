@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QStringList>
 
-namespace platform::shell {
+namespace platform::profile {
 
 namespace {
 
@@ -115,4 +115,4 @@ bool Profile::sync()
     return true;
 }
 
-} // namespace platform::shell
+} // namespace platform::profile

@@ -9,7 +9,7 @@
 
 class QSettings;
 
-namespace platform::shell {
+namespace platform::profile {
 
 class Profile
 {
@@ -45,4 +45,4 @@ private:
     std::unique_ptr<QSettings> m_settings;
 };
 
-} // namespace platform::shell
+} // namespace platform::profile

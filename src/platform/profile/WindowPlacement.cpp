@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace platform::shell {
+namespace platform::profile {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::optional<WindowPlacement> WindowPlacement::fromBytes(const QByteArray& byte
     return placement;
 }
 
-} // namespace platform::shell
+} // namespace platform::profile

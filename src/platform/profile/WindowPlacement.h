@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-class QWidget;
-
-namespace platform::shell {
+namespace platform::profile {
 
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
@@ -48,15 +46,7 @@ struct WindowPlacement
     // Only exactly 44 bytes are a placement.
     static std::optional<WindowPlacement> fromBytes(const QByteArray& bytes);
 
-    // The widget helpers below are defined in platform_shell (they need Qt Widgets).
-    // The widget's normal geometry and state (hidden, minimised, maximised or normal).
-    static WindowPlacement capture(const QWidget& widget);
-    // Sets the normal geometry and shows the widget as showCmd asks (SW_HIDE hides it).
-    void apply(QWidget& widget) const;
-    // Sets only the normal geometry, leaving visibility and state alone.
-    void applyGeometry(QWidget& widget) const;
-
     bool operator==(const WindowPlacement&) const = default;
 };
 
-} // namespace platform::shell
+} // namespace platform::profile

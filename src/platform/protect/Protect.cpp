@@ -92,7 +92,7 @@ bool loadKey(Key& key, bool create)
 
 QString keyFilePath()
 {
-    return shell::Profile::settingsFolder() + QStringLiteral("/Quorvanel.key");
+    return profile::Profile::settingsFolder() + QStringLiteral("/Quorvanel.key");
 }
 
 bool isProtected(const QString& stored)

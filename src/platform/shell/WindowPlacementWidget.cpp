@@ -1,12 +1,14 @@
 // The widget side of the window placement record.
-#include "platform/profile/WindowPlacement.h"
+#include "platform/shell/WindowPlacementWidget.h"
 
 #include <QRect>
 #include <QWidget>
 
 namespace platform::shell {
 
-WindowPlacement WindowPlacement::capture(const QWidget& widget)
+using namespace platform::profile;
+
+WindowPlacement CapturePlacement(const QWidget& widget)
 {
     WindowPlacement placement;
     QRect normal = widget.normalGeometry();
@@ -32,9 +34,11 @@ WindowPlacement WindowPlacement::capture(const QWidget& widget)
     return placement;
 }
 
-void WindowPlacement::applyGeometry(QWidget& widget) const
+void ApplyPlacementGeometry(const WindowPlacement& placement, QWidget& widget)
 {
-    const QRect normal(QPoint(normalLeft, normalTop), QSize(normalRight - normalLeft, normalBottom - normalTop));
+    const QRect normal(QPoint(placement.normalLeft, placement.normalTop),
+                       QSize(placement.normalRight - placement.normalLeft,
+                             placement.normalBottom - placement.normalTop));
     if (normal.width() <= 0 || normal.height() <= 0)
         return;
     const Qt::WindowStates state = widget.windowState();
@@ -47,17 +51,17 @@ void WindowPlacement::applyGeometry(QWidget& widget) const
     }
 }
 
-void WindowPlacement::apply(QWidget& widget) const
+void ApplyPlacement(const WindowPlacement& placement, QWidget& widget)
 {
-    applyGeometry(widget);
-    switch (showCmd) {
+    ApplyPlacementGeometry(placement, widget);
+    switch (placement.showCmd) {
     case SW_HIDE:
         widget.hide();
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
-        widget.setWindowState((flags & WPF_RESTORETOMAXIMIZED)
+        widget.setWindowState((placement.flags & WPF_RESTORETOMAXIMIZED)
                                   ? Qt::WindowMinimized | Qt::WindowMaximized
                                   : Qt::WindowMinimized);
         widget.show();
@@ -66,7 +70,7 @@ void WindowPlacement::apply(QWidget& widget) const
         widget.showMaximized();
         break;
     case SW_RESTORE:
-        if (flags & WPF_RESTORETOMAXIMIZED)
+        if (placement.flags & WPF_RESTORETOMAXIMIZED)
             widget.showMaximized();
         else
             widget.showNormal();

@@ -25,11 +25,11 @@ protected:
 
     static void saveLanguage(const QString& name)
     {
-        platform::shell::Profile().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Language"), name);
+        platform::profile::Profile().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Language"), name);
     }
     static QString savedLanguage()
     {
-        return platform::shell::Profile().GetProfileString(QStringLiteral("Settings"), QStringLiteral("Language"),
+        return platform::profile::Profile().GetProfileString(QStringLiteral("Settings"), QStringLiteral("Language"),
                                                            QStringLiteral("<none>"));
     }
     static QStringList names(const CRLang& lang)
@@ -138,7 +138,7 @@ TEST_F(CRLangTest, SwitchSavesTheNameAsTextAndFailsOnAMissingLibrary)
 
     EXPECT_TRUE(lang.SwitchLanguage(0));
     EXPECT_EQ(savedLanguage(), QStringLiteral("English"));
-    EXPECT_EQ(platform::shell::Profile().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Language"), -1), -1);
+    EXPECT_EQ(platform::profile::Profile().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Language"), -1), -1);
     EXPECT_EQ(lang.Language(), QStringLiteral("English"));
     EXPECT_EQ(lang.LanguageFile(), QStringLiteral("english.so"));
     EXPECT_EQ(lang.HeldLibrary(), dir.filePath(QStringLiteral("english.so")));

@@ -30,7 +30,7 @@
 #include <gtest/gtest.h>
 
 using platform::framework::CommandRouter;
-using platform::shell::WindowPlacement;
+using platform::profile::WindowPlacement;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "browser/dialogs/CDataSourceLocator.h"
 #include "browser/dialogs/CD_Database.h"
 #include "browser/dialogs/DataLinkDialog.h"
-#include "browser/dialogs/OdbcCatalog.h"
+#include "platform/db/OdbcCatalog.h"
 #include "ModalRunner.h"
 
 #include "ResourceIds.h"
@@ -18,6 +18,7 @@
 
 using namespace browser;
 using Field = DataLinkDialog::Field;
+using platform::db::OdbcCatalog;
 using namespace platform::framework;
 
 namespace {

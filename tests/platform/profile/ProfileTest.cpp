@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using platform::shell::Profile;
+using platform::profile::Profile;
 
 namespace {
 

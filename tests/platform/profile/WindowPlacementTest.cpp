@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using platform::shell::WindowPlacement;
+using platform::profile::WindowPlacement;
 
 namespace {
 
@@ -10,7 +10,7 @@ WindowPlacement sample()
 {
     WindowPlacement p;
     p.flags = 2;
-    p.showCmd = platform::shell::SW_SHOWMAXIMIZED;
+    p.showCmd = platform::profile::SW_SHOWMAXIMIZED;
     p.minX = -1;
     p.minY = -32000;
     p.maxX = 0x01020304;

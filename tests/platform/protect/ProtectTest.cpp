@@ -40,7 +40,7 @@ TEST_F(ProtectTest, KeyFileIsPrivateAndBesideTheSettings)
 {
     ASSERT_FALSE(protect::protect("x").isEmpty());
     const QString path = protect::keyFilePath();
-    EXPECT_EQ(QFileInfo(path).absolutePath(), platform::shell::Profile::settingsFolder());
+    EXPECT_EQ(QFileInfo(path).absolutePath(), platform::profile::Profile::settingsFolder());
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -94,7 +94,7 @@ TEST_F(ProtectTest, MissingOrBrokenKeyIsHandled)
     EXPECT_FALSE(QFile::exists(protect::keyFilePath()));
 
     // A key file of the wrong size is replaced by a working one.
-    QDir().mkpath(platform::shell::Profile::settingsFolder());
+    QDir().mkpath(platform::profile::Profile::settingsFolder());
     QFile file(protect::keyFilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("short");

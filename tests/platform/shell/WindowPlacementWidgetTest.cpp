@@ -1,4 +1,4 @@
-#include "platform/profile/WindowPlacement.h"
+#include "platform/shell/WindowPlacementWidget.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 namespace shell = platform::shell;
-using shell::WindowPlacement;
+namespace profile = platform::profile;
+using profile::WindowPlacement;
 
 namespace {
 
@@ -25,22 +26,22 @@ TEST(WindowPlacementWidget, ShowCommandsRestoreTheirState)
 {
     const QRect normal(120, 80, 640, 480);
     const struct { const char* name; int showCmd; bool visible; bool minimized; bool maximized; int captured; } cases[] = {
-        {"normal", shell::SW_SHOWNORMAL, true, false, false, shell::SW_SHOWNORMAL},
-        {"maximised", shell::SW_SHOWMAXIMIZED, true, false, true, shell::SW_SHOWMAXIMIZED},
-        {"minimised", shell::SW_SHOWMINIMIZED, true, true, false, shell::SW_SHOWMINIMIZED},
-        {"hidden", shell::SW_HIDE, false, false, false, shell::SW_SHOWNORMAL},
+        {"normal", profile::SW_SHOWNORMAL, true, false, false, profile::SW_SHOWNORMAL},
+        {"maximised", profile::SW_SHOWMAXIMIZED, true, false, true, profile::SW_SHOWMAXIMIZED},
+        {"minimised", profile::SW_SHOWMINIMIZED, true, true, false, profile::SW_SHOWMINIMIZED},
+        {"hidden", profile::SW_HIDE, false, false, false, profile::SW_SHOWNORMAL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget window;
         window.resize(200, 100);
-        placementOf(c.showCmd, normal).apply(window);
+        shell::ApplyPlacement(placementOf(c.showCmd, normal), window);
         QApplication::processEvents();
         EXPECT_EQ(window.isVisible(), c.visible);
         EXPECT_EQ(window.isMinimized(), c.minimized);
         EXPECT_EQ(window.isMaximized(), c.maximized);
 
-        const WindowPlacement captured = WindowPlacement::capture(window);
+        const WindowPlacement captured = shell::CapturePlacement(window);
         EXPECT_EQ(captured.length, 44);
         EXPECT_EQ(captured.showCmd, c.captured);
         EXPECT_EQ(QRect(QPoint(captured.normalLeft, captured.normalTop),
@@ -55,8 +56,8 @@ TEST(WindowPlacementWidget, MinimisedAndHiddenWindowIsSavedMinimised)
     window.show();
     window.showMinimized();
     window.hide();
-    const WindowPlacement captured = WindowPlacement::capture(window);
-    EXPECT_EQ(captured.showCmd, shell::SW_SHOWMINIMIZED);
+    const WindowPlacement captured = shell::CapturePlacement(window);
+    EXPECT_EQ(captured.showCmd, profile::SW_SHOWMINIMIZED);
     EXPECT_EQ(captured.normalRight - captured.normalLeft, 300);
 }
 
@@ -64,7 +65,7 @@ TEST(WindowPlacementWidget, EmptyRectangleLeavesTheGeometry)
 {
     QWidget window;
     window.setGeometry(10, 20, 300, 200);
-    placementOf(shell::SW_SHOWNORMAL, QRect()).apply(window);
+    shell::ApplyPlacement(placementOf(profile::SW_SHOWNORMAL, QRect()), window);
     EXPECT_EQ(window.size(), QSize(300, 200));
 }
 

@@ -5,6 +5,8 @@
 
 class QSocketNotifier;
 
+namespace platform::shell {
+
 class SignalExit final : public QObject
 {
     Q_OBJECT
@@ -24,3 +26,5 @@ private:
 
     QSocketNotifier* m_notifier = nullptr;
 };
+
+} // namespace platform::shell

@@ -1,4 +1,4 @@
-#include "app/SignalExit.h"
+#include "platform/shell/SignalExit.h"
 
 #include <QSocketNotifier>
 
@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace platform::shell {
 
 namespace {
 
@@ -62,3 +64,5 @@ void SignalExit::onReadable()
     while (::read(g_pipe[0], &byte, 1) == 1)
         emit exitRequested(byte);
 }
+
+} // namespace platform::shell

@@ -3,7 +3,7 @@
 
 #include <QChar>
 
-namespace browser {
+namespace platform::framework {
 
 inline constexpr unsigned LVIF_TEXT = 0x0001;
 
@@ -25,4 +25,4 @@ struct NMLISTVIEW
     unsigned uOldState = 0;
 };
 
-} // namespace browser
+} // namespace platform::framework

@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-namespace browser {
+namespace platform::db {
 
 class OdbcCatalog
 {
@@ -13,4 +13,4 @@ public:
     static QStringList DataSources();
 };
 
-} // namespace browser
+} // namespace platform::db

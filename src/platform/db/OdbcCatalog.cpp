@@ -1,11 +1,11 @@
-#include "browser/dialogs/OdbcCatalog.h"
+#include "platform/db/OdbcCatalog.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
 #include <array>
 
-namespace browser {
+namespace platform::db {
 
 namespace {
 
@@ -71,4 +71,4 @@ QStringList OdbcCatalog::DataSources()
     return Collect(SQLDataSources);
 }
 
-} // namespace browser
+} // namespace platform::db
