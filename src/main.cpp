@@ -1,16 +1,11 @@
-// The program's entry: the Qt application, the browser's hooks, signals, then the application object.
+// The program's entry and composition root: the features register what the shell needs from them,
+// then the application object runs.
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
-#include "platform/shell/SignalExit.h"
-
-#if defined(QUORVANEL_WITH_PREVIEW) && __has_include("browser/PreviewTemplate.h")
 #include "browser/PreviewTemplate.h"
-#define QUORVANEL_PREVIEW_HOOK 1
-#endif
-#if defined(QUORVANEL_WITH_OPTIONS) && __has_include("browser/dialogs/OptionsSheetFactory.h")
-#include "browser/dialogs/OptionsSheetFactory.h"
-#define QUORVANEL_OPTIONS_HOOK 1
-#endif
+#include "browser/dialogs/OptionsSheetAdapter.h"
+#include "cameras/LiveXHost.h"
+#include "platform/shell/SignalExit.h"
 
 #include <QApplication>
 
@@ -20,12 +15,9 @@ int main(int argc, char** argv)
     // The program ends through its exit command only; a hidden main window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-#ifdef QUORVANEL_PREVIEW_HOOK
-    C_QuorvanelApp::SetPreviewTemplateFactory([] { return browser::CreatePreviewTemplate(); });
-#endif
-#ifdef QUORVANEL_OPTIONS_HOOK
+    C_QuorvanelApp::SetPreviewTemplateFactory(&browser::CreatePreviewTemplate);
     C_QuorvanelApp::SetOptionsSheetFactory(&browser::CreateOptionsSheet);
-#endif
+    C_QuorvanelApp::SetLiveVideoHostFactory(&CreateLiveXVideoHost);
 
     // The session ending the program takes the path of "Kraj", so that ExitInstance runs.
     platform::shell::SignalExit signalExit;

@@ -4,7 +4,6 @@
 #include "app/DllVersion.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
-#include "cameras/LiveXHost.h"
 #include "platform/framework/CCmdUI.h"
 #include "platform/framework/CommandRouter.h"
 #include "platform/framework/CMultiDocTemplate.h"
@@ -218,8 +217,7 @@ bool C_MainFrame::DestroyWindow()
     SaveBarState(kBars);
     m_bDestroyed = true;
     // The live-video host is a child of this window and ends with it.
-    if (g_dlgLiveX.exists())
-        g_dlgLiveX.reset();
+    theApp.DestroyLiveVideoHost();
     m_TrayIcon.RemoveIcon();
     m_wndNotifier.HideNotifier();
     hide();

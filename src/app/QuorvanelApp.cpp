@@ -4,14 +4,13 @@
 #include "app/CD_DelayStart.h"
 #include "app/CD_Lock.h"
 #include "app/C_MainFrame.h"
-#include "app/DefaultPreviewTemplate.h"
+#include "app/LiveVideoHost.h"
 #include "app/OptionsSheet.h"
 #include "app/ShellFileTypes.h"
 #include "app/core/CCommandLineInfoQN.h"
 #include "app/core/CTH_Log.h"
 #include "app/core/RestartDelayed.h"
 #include "app/core/SettingsKeys.h"
-#include "cameras/LiveXHost.h"
 #include "platform/core/Logging.h"
 #include "platform/framework/CMultiDocTemplate.h"
 #include "platform/instance/ActivationChannel.h"
@@ -48,6 +47,12 @@ C_QuorvanelApp::PreviewTemplateFactory& PreviewFactory()
     return factory;
 }
 
+C_QuorvanelApp::LiveVideoHostFactory& LiveVideoFactory()
+{
+    static C_QuorvanelApp::LiveVideoHostFactory factory;
+    return factory;
+}
+
 constexpr int kActivationTimeoutMs = 500;
 const QString kSettings = QLatin1String(settings::kSection);
 
@@ -59,6 +64,7 @@ struct C_QuorvanelApp::StartState
     std::unique_ptr<platform::instance::InstanceLock> instanceLock;  // held until the process ends
     std::unique_ptr<ResourceModule> language;                         // stays loaded until the process ends
     QPointer<C_MainFrame> mainFrame;
+    std::unique_ptr<ILiveVideoHost> liveVideoHost;
     bool bComStarted = false;
     bool bSocketsStarted = false;
 };
@@ -84,6 +90,11 @@ C_QuorvanelApp::~C_QuorvanelApp() = default;
 void C_QuorvanelApp::SetPreviewTemplateFactory(PreviewTemplateFactory factory)
 {
     PreviewFactory() = std::move(factory);
+}
+
+void C_QuorvanelApp::SetLiveVideoHostFactory(LiveVideoHostFactory factory)
+{
+    LiveVideoFactory() = std::move(factory);
 }
 
 bool C_QuorvanelApp::InitInstance()
@@ -127,8 +138,10 @@ bool C_QuorvanelApp::InitInstance()
         qCWarning(lcQuorvanel) << "log thread not started";
     // 16. The one template; its menu icons come with the frame's toolbar (shared actions).
     m_pPreviewTemplate = PreviewFactory() ? PreviewFactory()() : nullptr;
-    if (!m_pPreviewTemplate)
-        m_pPreviewTemplate = CreateDefaultPreviewTemplate();
+    if (!m_pPreviewTemplate) {
+        qCWarning(lcQuorvanel) << "no preview template registered";
+        return false;
+    }
     AddDocTemplate(m_pPreviewTemplate);
     // 17. The frame, created hidden.
     auto* frame = new C_MainFrame;
@@ -218,10 +231,20 @@ void C_QuorvanelApp::ParseCommandLine()
 
 void C_QuorvanelApp::CreateLiveXHost()
 {
-    if (g_dlgLiveX->Create(m_pMainWnd))
-        g_dlgLiveX->hide();
-    else
-        PostLog(m_pLogThread, QStringLiteral("!!! WARNING: Geovision OCX control is not registered."));
+    // Without a registered host the program runs as an installation without the control.
+    m_start->liveVideoHost = LiveVideoFactory() ? LiveVideoFactory()() : nullptr;
+    if (m_start->liveVideoHost && m_start->liveVideoHost->Create(m_pMainWnd))
+        return;
+    m_start->liveVideoHost.reset();
+    PostLog(m_pLogThread, QStringLiteral("!!! WARNING: Geovision OCX control is not registered."));
+}
+
+void C_QuorvanelApp::DestroyLiveVideoHost()
+{
+    if (m_start->liveVideoHost) {
+        m_start->liveVideoHost->Destroy();
+        m_start->liveVideoHost.reset();
+    }
 }
 
 bool C_QuorvanelApp::MainFrameAlive() const
@@ -244,8 +267,7 @@ bool C_QuorvanelApp::PreTranslateMessage(QObject* watched, QEvent* event)
 int C_QuorvanelApp::ExitInstance()
 {
     // The frame is gone before exit; one still standing (a failed start) goes now.
-    if (g_dlgLiveX.exists())
-        g_dlgLiveX.reset();
+    DestroyLiveVideoHost();
     delete m_start->mainFrame.data();
     if (!m_strConnection.isEmpty() || m_db.IsOpen())
         m_db.Close();

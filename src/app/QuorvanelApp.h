@@ -14,6 +14,7 @@
 
 class CTH_Log;
 class C_MainFrame;
+class ILiveVideoHost;
 class IOptionsSheet;
 class QWidget;
 
@@ -30,11 +31,15 @@ public:
     using OptionsSheetFactory =
         std::function<std::unique_ptr<IOptionsSheet>(int captionId, QWidget* parent, int startPage)>;
 
+    // Creates the hidden host of the live-video control (start-up step 21).
+    using LiveVideoHostFactory = std::function<std::unique_ptr<ILiveVideoHost>()>;
+
     C_QuorvanelApp();
     ~C_QuorvanelApp() override;
 
     static void SetPreviewTemplateFactory(PreviewTemplateFactory factory);
     static void SetOptionsSheetFactory(OptionsSheetFactory factory);
+    static void SetLiveVideoHostFactory(LiveVideoHostFactory factory);
 
     bool InitInstance() override;
     bool PreTranslateMessage(QObject* watched, QEvent* event) override;
@@ -90,6 +95,8 @@ public:
 
     // The main frame while it stands; null before start-up made it and after it was destroyed.
     C_MainFrame* GetMainFrame() const;
+    // Ends the live-video host, a child of the main window, before the window goes.
+    void DestroyLiveVideoHost();
 
 private:
     void ReadSettings();

@@ -8,7 +8,7 @@
 #include "browser/SelectionPhotos.h"
 #include "browser/core/LoadRegistrations.h"
 #include "browser/core/RegistrationQuery.h"
-#include "cameras/Camera.h"
+#include "cameras/core/Camera.h"
 #include "platform/core/Logging.h"
 #include "platform/db/ADORecordset.h"
 #include "platform/db/ComError.h"

@@ -2,6 +2,7 @@
 // exists, and must be released before the application object ends.
 #pragma once
 
+#include "app/LiveVideoHost.h"
 #include "cameras/CD_LiveX.h"
 
 #include <memory>
@@ -19,3 +20,6 @@ private:
 };
 
 extern LiveXHost g_dlgLiveX;
+
+// The shell's view of g_dlgLiveX: created hidden at start-up, released with the main window.
+std::unique_ptr<ILiveVideoHost> CreateLiveXVideoHost();

@@ -5,6 +5,7 @@
 #include "app/core/CTH_Log.h"
 #include "platform/framework/CommandRouter.h"
 
+#include "ShellPreviewTemplate.h"
 #include "TestEnvironment.h"
 
 #include <QDate>
@@ -46,6 +47,7 @@ TEST(DelayedStart, ExitDuringTheCountdownEndsStartUpWithoutTheDestroyedWindow)
 int main(int argc, char** argv)
 {
     testsupport::TestEnvironment environment;
+    C_QuorvanelApp::SetPreviewTemplateFactory(&CreateShellPreviewTemplate);
     ::testing::InitGoogleTest(&argc, argv);
     // The program's own command line: a delayed start of 3 seconds.
     std::vector<char*> args(argv, argv + argc);

@@ -2,6 +2,7 @@
 
 #include "app/QuorvanelApp.h"
 #include "app/core/CTH_Log.h"
+#include "ShellPreviewTemplate.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -25,6 +26,7 @@ void StartupFixture::SetUpTestSuite()
         return;
     g_folder = new QTemporaryDir;
     QDir::setCurrent(g_folder->path());
+    C_QuorvanelApp::SetPreviewTemplateFactory(&CreateShellPreviewTemplate);
     s_bStarted = theApp.InitInstance();
 }
 

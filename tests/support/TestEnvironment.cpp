@@ -1,6 +1,5 @@
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -20,12 +19,6 @@ TestEnvironment::TestEnvironment()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     g_instance = this;
-}
-
-int TestEnvironment::run(const std::function<int()>& body, int& argc, char** argv)
-{
-    QApplication app(argc, argv);
-    return body();
 }
 
 TestEnvironment* TestEnvironment::instance()

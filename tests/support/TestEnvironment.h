@@ -14,7 +14,8 @@ public:
     // Points XDG_CONFIG_HOME, XDG_RUNTIME_DIR and XDG_DATA_HOME at fresh temporary folders.
     TestEnvironment();
 
-    // Creates a QApplication (widgets, offscreen unless QT_QPA_PLATFORM says otherwise) and runs body.
+    // Creates a QApplication (widgets, offscreen unless QT_QPA_PLATFORM says otherwise) and runs body;
+    // only in programs that link test_support (widgets).
     int run(const std::function<int()>& body, int& argc, char** argv);
 
     QString configHome() const { return m_config.path(); }

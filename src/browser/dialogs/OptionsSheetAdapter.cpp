@@ -1,7 +1,5 @@
 #include "browser/dialogs/OptionsSheetAdapter.h"
 
-#include "browser/dialogs/OptionsSheetFactory.h"
-
 namespace browser {
 
 OptionsSheetAdapter::OptionsSheetAdapter(int captionId, QWidget* parent, int startPage)

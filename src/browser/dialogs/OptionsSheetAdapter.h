@@ -4,6 +4,8 @@
 #include "app/OptionsSheet.h"
 #include "browser/dialogs/CPS_Options.h"
 
+#include <memory>
+
 namespace browser {
 
 class OptionsSheetAdapter final : public IOptionsSheet
@@ -21,5 +23,8 @@ public:
 private:
     CPS_Options m_sheet;
 };
+
+// The database page and the photo page, no Apply button; startPage beyond the last page shows the last.
+std::unique_ptr<IOptionsSheet> CreateOptionsSheet(int captionId, QWidget* parent, int startPage);
 
 } // namespace browser

@@ -1,7 +1,7 @@
 // The main frame: bars, tray menu, placement, hiding, activation, drops and the image lists.
 #include "ResourceIds.h"
 #include "app/C_MainFrame.h"
-#include "app/DefaultPreviewTemplate.h"
+#include "ShellPreviewTemplate.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
 #include "platform/framework/CMultiDocTemplate.h"
@@ -286,7 +286,7 @@ TEST_F(MainFrameTest, ExitCommandClosesDocumentsAndDestroysTheFrame)
 TEST_F(MainFrameTest, DroppedFilesOpenPreviewsWithoutBeingRead)
 {
     Create()->show();
-    std::unique_ptr<platform::framework::CMultiDocTemplate> docTemplate(CreateDefaultPreviewTemplate());
+    std::unique_ptr<platform::framework::CMultiDocTemplate> docTemplate(CreateShellPreviewTemplate());
     docTemplate->SetMDIFrame(frame);
     theApp.m_pPreviewTemplate = docTemplate.get();
     ASSERT_TRUE(frame->acceptDrops());

@@ -8,7 +8,6 @@
 #include "browser/dialogs/DataLinkDialog.h"
 #include "browser/dialogs/FolderDialog.h"
 #include "browser/dialogs/OptionsSheetAdapter.h"
-#include "browser/dialogs/OptionsSheetFactory.h"
 #include "platform/framework/MessageBox.h"
 
 #include <QAbstractButton>

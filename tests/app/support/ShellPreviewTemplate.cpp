@@ -1,4 +1,4 @@
-#include "app/DefaultPreviewTemplate.h"
+#include "ShellPreviewTemplate.h"
 
 #include "ResourceIds.h"
 #include "platform/framework/CDocument.h"
@@ -20,7 +20,7 @@ platform::resources::DialogTemplate EmptyForm()
 
 } // namespace
 
-CMultiDocTemplate* CreateDefaultPreviewTemplate()
+CMultiDocTemplate* CreateShellPreviewTemplate()
 {
     return new CMultiDocTemplate(
         ids::IDR_PREVIEW, [] { return new CDocument; }, [] { return new CMDIChildWnd; },

@@ -1,4 +1,4 @@
-#include "cameras/Camera.h"
+#include "cameras/core/Camera.h"
 
 #include <algorithm>
 
