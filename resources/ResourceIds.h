@@ -159,4 +159,8 @@ inline constexpr unsigned WM_LOGMESSAGE = 0x8196;
 inline constexpr unsigned WM_TRAYNOTIFY = 0x8197;
 inline constexpr unsigned WM_ACTIVATEINSTANCE = 0x8198;
 
+// Secrets that cannot be stored protected
+inline constexpr int IDS_CONNECTION_NOT_PROTECTED = 2001;
+inline constexpr int IDS_PASSWORD_NOT_PROTECTED = 2002;
+
 } // namespace ids

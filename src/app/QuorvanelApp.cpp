@@ -13,6 +13,7 @@
 #include "app/core/SettingsKeys.h"
 #include "platform/core/Logging.h"
 #include "platform/framework/CMultiDocTemplate.h"
+#include "platform/framework/MessageBox.h"
 #include "platform/instance/ActivationChannel.h"
 #include "platform/instance/InstanceLock.h"
 #include "platform/net/Net.h"
@@ -22,10 +23,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <QStringList>
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 using namespace platform::framework;
 using platform::resources::ResourceModule;
@@ -56,6 +61,32 @@ C_QuorvanelApp::LiveVideoHostFactory& LiveVideoFactory()
 constexpr int kActivationTimeoutMs = 500;
 const QString kSettings = QLatin1String(settings::kSection);
 
+// A stored secret, protected or plain. One that does not open (the key lost or replaced) reads as
+// empty; the log is told which value, never its content.
+QString ReadSecret(const QString& stored, const char* name, QStringList& log)
+{
+    QString reason;
+    if (const std::optional<QString> plain = platform::protect::readSecret(stored, &reason))
+        return *plain;
+    const QString text = QStringLiteral("!!! WARNING: the saved \"%1\" cannot be read and is taken as empty: %2")
+                             .arg(QLatin1String(name), reason);
+    qCWarning(lcQuorvanel).noquote() << text;
+    log.append(text);
+    return {};
+}
+
+// Called on the log thread when the log cannot be opened. The box is queued to the GUI thread, so
+// the log thread goes on at once.
+void ShowLogError(const QString& text)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        qCWarning(lcQuorvanel).noquote() << text;
+        return;
+    }
+    QMetaObject::invokeMethod(app, [text] { AfxMessageBox(text, MB_ICONERROR | MB_OK); }, Qt::QueuedConnection);
+}
+
 } // namespace
 
 // What start-up created, so that exit releases only that.
@@ -67,6 +98,7 @@ struct C_QuorvanelApp::StartState
     std::unique_ptr<ILiveVideoHost> liveVideoHost;
     bool bComStarted = false;
     bool bSocketsStarted = false;
+    QStringList pendingLog;  // read before the log thread runs, posted once it does
 };
 
 C_QuorvanelApp::C_QuorvanelApp()
@@ -133,9 +165,12 @@ bool C_QuorvanelApp::InitInstance()
     if (!m_strConnection.isEmpty())
         m_db.Open(m_strConnection, QString(), QString());
     // 15. Without a log thread the program runs unlogged: posts to a null thread are dropped.
+    CTH_Log::SetErrorReporter(ShowLogError);
     m_pLogThread = CTH_Log::Start();
     if (!m_pLogThread)
         qCWarning(lcQuorvanel) << "log thread not started";
+    for (const QString& text : std::exchange(m_start->pendingLog, {}))
+        PostLog(m_pLogThread, text);
     // 16. The one template; its menu icons come with the frame's toolbar (shared actions).
     m_pPreviewTemplate = PreviewFactory() ? PreviewFactory()() : nullptr;
     if (!m_pPreviewTemplate) {
@@ -180,8 +215,8 @@ void C_QuorvanelApp::ReadSettings()
 {
     m_strPhotoFolder = GetProfileString(kSettings, QLatin1String(settings::kPhotoFolder), m_strAppFolder);
     m_nPhotoStorage = GetProfileInt(kSettings, QLatin1String(settings::kPhotoStorage), 1);
-    m_strConnection = platform::protect::readSecret(
-        GetProfileString(kSettings, QLatin1String(settings::kConnectionString)));
+    m_strConnection = ReadSecret(GetProfileString(kSettings, QLatin1String(settings::kConnectionString)),
+                                 settings::kConnectionString, m_start->pendingLog);
     m_strUserSQL = GetProfileString(kSettings, QLatin1String(settings::kSQL));
     m_strDateTimeField = GetProfileString(kSettings, QLatin1String(settings::kDateTimeField));
     m_strNameField = GetProfileString(kSettings, QLatin1String(settings::kNameField));
@@ -199,7 +234,8 @@ void C_QuorvanelApp::ReadSettings()
     m_nStartLanguage = m_nLanguage;
     m_strUsername = GetProfileString(kSettings, QLatin1String(settings::kUsername),
                                      QLatin1String(settings::kDefaultUsername));
-    m_strPassword = platform::protect::readSecret(GetProfileString(kSettings, QLatin1String(settings::kPassword)));
+    m_strPassword = ReadSecret(GetProfileString(kSettings, QLatin1String(settings::kPassword)), settings::kPassword,
+                               m_start->pendingLog);
 }
 
 void C_QuorvanelApp::LoadLanguage()

@@ -5,6 +5,7 @@
 #include "app/CAboutDlg.h"
 #include "app/C_MainFrame.h"
 #include "app/OptionsSheet.h"
+#include "app/core/CTH_Log.h"
 #include "app/core/FormatVersion.h"
 #include "app/core/SettingsKeys.h"
 #include "platform/framework/CCmdUI.h"
@@ -35,6 +36,23 @@ QString Key(const char* name)
     return QLatin1String(name);
 }
 
+// Writes a secret in its protected form. A secret is never replaced by an empty value: when it
+// cannot be protected, the stored value stays, the operator is told and the log says why.
+void WriteSecret(C_QuorvanelApp& app, const char* name, const QString& plain, int nFailureText,
+                 std::optional<CWaitCursor>& wait)
+{
+    QString reason;
+    if (const std::optional<QString> stored = platform::protect::protect(plain, &reason)) {
+        app.WriteProfileString(kSettings, Key(name), *stored);
+        return;
+    }
+    PostLog(app.m_pLogThread, QStringLiteral("!!! WARNING: \"%1\" is not saved, the saved value is kept: %2")
+                                  .arg(Key(name), reason));
+    wait.reset();
+    AfxMessageBox(LoadStringRes(nFailureText), MB_ICONERROR | MB_OK);
+    wait.emplace();
+}
+
 } // namespace
 
 void C_QuorvanelApp::SetOptionsSheetFactory(OptionsSheetFactory factory)
@@ -58,7 +76,7 @@ bool C_QuorvanelApp::ShowOptions(int nPage)
         wait.emplace();
         m_strConnection = sheet->connectionString();
         // The connection string may carry a password: it is stored protected.
-        WriteProfileString(kSettings, Key(settings::kConnectionString), platform::protect::protect(m_strConnection));
+        WriteSecret(*this, settings::kConnectionString, m_strConnection, ids::IDS_CONNECTION_NOT_PROTECTED, wait);
         m_nPhotoStorage = 0;
         m_strPhotoFolder = sheet->photoFolder();
         if (m_strPhotoFolder.isEmpty()) {
@@ -72,7 +90,7 @@ bool C_QuorvanelApp::ShowOptions(int nPage)
         WriteProfileInt(kSettings, Key(settings::kPhotoStorage), m_nPhotoStorage);
         WriteProfileString(kSettings, Key(settings::kPhotoFolder), m_strPhotoFolder);
         WriteProfileString(kSettings, Key(settings::kUsername), m_strUsername);
-        WriteProfileString(kSettings, Key(settings::kPassword), platform::protect::protect(m_strPassword));
+        WriteSecret(*this, settings::kPassword, m_strPassword, ids::IDS_PASSWORD_NOT_PROTECTED, wait);
         WriteProfileInt(kSettings, Key(settings::kCheckTervix), g_bCheckCommServer);
         WriteProfileInt(kSettings, Key(settings::kCheckTervixSeconds), g_nCheckCommSeconds);
         WriteProfileInt(kSettings, Key(settings::kStorePhoto), g_bStorePhoto);

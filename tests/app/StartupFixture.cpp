@@ -18,15 +18,24 @@ bool StartupFixture::s_bStarted = false;
 namespace {
 QTemporaryDir* g_folder = nullptr;
 bool g_bExited = false;
+QString g_variant;
 } // namespace
 
 void StartupFixture::SetUpTestSuite()
 {
-    if (s_bStarted)
+    StartUp("", {});
+}
+
+void StartupFixture::StartUp(const char* variant, const std::function<void()>& prepare)
+{
+    if (s_bStarted || g_folder)
         return;
     g_folder = new QTemporaryDir;
     QDir::setCurrent(g_folder->path());
     C_QuorvanelApp::SetPreviewTemplateFactory(&CreateShellPreviewTemplate);
+    g_variant = QLatin1String(variant);
+    if (prepare)
+        prepare();
     s_bStarted = theApp.InitInstance();
 }
 
@@ -37,6 +46,8 @@ void StartupFixture::TearDownTestSuite()
 
 void StartupFixture::SetUp()
 {
+    if (g_variant != QLatin1String(Variant()))
+        GTEST_SKIP() << "this process started the application for another suite";
     ASSERT_TRUE(s_bStarted);
     if (g_bExited)
         GTEST_SKIP() << "the application has already ended in this process";

@@ -6,14 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace apptest {
 
 class StartupFixture : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite();
+    // Start-up once per process as variant; prepare first runs in the fresh current folder. A suite
+    // whose variant did not start this process's application is skipped.
+    static void StartUp(const char* variant, const std::function<void()>& prepare);
     static void TearDownTestSuite();
     void SetUp() override;
+    // The start-up this suite needs ("" the plain one).
+    virtual const char* Variant() const { return ""; }
 
     // ExitInstance's result; runs it only once.
     static int ExitOnce();

@@ -9,6 +9,8 @@
 #include "platform/framework/CommandRouter.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/net/Net.h"
+#include "platform/profile/Profile.h"
+#include "platform/protect/Protect.h"
 #include "platform/resources/ResourceModule.h"
 
 #include "StartupFixture.h"
@@ -18,9 +20,14 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace platform::framework;
 
@@ -154,4 +161,96 @@ TEST_F(StartupTest, ExitReleasesWhatStartUpCreatedAndEndsTheLog)
     const auto placement = theApp.GetProfileBinary(QLatin1String(settings::kSection), QLatin1String(settings::kQNPlacement));
     ASSERT_TRUE(placement.has_value());
     EXPECT_EQ(placement->size(), 44);
+}
+
+namespace {
+
+struct Box
+{
+    QString text;
+    unsigned type;
+    bool onGuiThread;
+};
+QList<Box> g_boxes;
+
+// Start-up in a folder where the month's log cannot be opened: a folder of that name stands there.
+class LogErrorStartupTest : public apptest::StartupFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        StartUp("log error", [] {
+            const QDate today = QDate::currentDate();
+            ASSERT_TRUE(QDir::current().mkdir(CTH_Log::LogFileName(today.year(), today.month())));
+            SetMessageBoxHook([](const QString& text, unsigned type) {
+                g_boxes.append({text, type, QThread::currentThread() == QCoreApplication::instance()->thread()});
+                return IDOK;
+            });
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        StartupFixture::TearDownTestSuite();
+        SetMessageBoxHook({});
+    }
+    const char* Variant() const override { return "log error"; }
+};
+
+} // namespace
+
+TEST_F(LogErrorStartupTest, ShowsTheErrorBoxOnceAndRunsOnWithoutALog)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (g_boxes.isEmpty() && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(g_boxes.size(), 1);
+    EXPECT_EQ(g_boxes[0].text, QStringLiteral("Error creating/opening log:\n\n") + QString::fromLocal8Bit(std::strerror(EISDIR)));
+    EXPECT_EQ(g_boxes[0].type, MB_ICONERROR | MB_OK);
+    EXPECT_TRUE(g_boxes[0].onGuiThread);
+
+    EXPECT_NE(theApp.GetMainFrame(), nullptr);
+    EXPECT_NE(theApp.m_pLogThread, nullptr);
+    EXPECT_EQ(ExitOnce(), 0);
+    EXPECT_EQ(g_boxes.size(), 1);
+}
+
+namespace {
+
+constexpr char kSecretConnection[] = "Provider=SQLite;Data Source=/secret/q.db;Password=cn-secret";
+constexpr char kSecretPassword[] = "pw-secret";
+
+// Start-up with protected secrets whose key is lost.
+class LostKeyStartupTest : public apptest::StartupFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        StartUp("lost key", [] {
+            platform::profile::Profile profile;
+            const QString section = QLatin1String(settings::kSection);
+            const auto connection = platform::protect::protect(QLatin1String(kSecretConnection));
+            const auto password = platform::protect::protect(QLatin1String(kSecretPassword));
+            ASSERT_TRUE(connection && password);
+            profile.WriteProfileString(section, QLatin1String(settings::kConnectionString), *connection);
+            profile.WriteProfileString(section, QLatin1String(settings::kPassword), *password);
+            ASSERT_TRUE(QFile::remove(platform::protect::keyFilePath()));
+        });
+    }
+    const char* Variant() const override { return "lost key"; }
+};
+
+} // namespace
+
+TEST_F(LostKeyStartupTest, UnreadableSecretsStartEmptyAndTheLogNamesThem)
+{
+    EXPECT_TRUE(theApp.m_strConnection.isEmpty());
+    EXPECT_TRUE(theApp.m_strPassword.isEmpty());
+    EXPECT_FALSE(theApp.m_db.IsOpen());
+    EXPECT_TRUE(WaitForLog("\"ConnectionString\" cannot be read"));
+    EXPECT_TRUE(WaitForLog("\"Password\" cannot be read"));
+    const QByteArray log = ReadLog();
+    EXPECT_FALSE(log.contains("secret")) << log.toStdString();
+    // The lines come after the start block.
+    EXPECT_LT(log.indexOf(" START USER="), log.indexOf("ConnectionString"));
 }

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -145,14 +146,9 @@ bool CTH_Log::InitInstance()
     const QDate today = QDate::currentDate();
     m_fileName = LogFileName(today.year(), today.month());
 
-    const QByteArray path = QFile::encodeName(m_fileName);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0 || !m_file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-        const int error = fd < 0 ? errno : EIO;
-        if (fd >= 0)
-            ::close(fd);
-        const QString text = QStringLiteral("Error creating/opening log:\n\n%1")
-                                 .arg(QString::fromLocal8Bit(std::strerror(error)));
+    QString reason;
+    if (!OpenLogFile(reason)) {
+        const QString text = QStringLiteral("Error creating/opening log:\n\n%1").arg(reason);
         ErrorReporter reporter;
         {
             QMutexLocker lock(&s_reporterLock);
@@ -169,6 +165,43 @@ bool CTH_Log::InitInstance()
     m_bOpen = true;
     WriteText(QStringLiteral("\n\n***\n") + Stamp() + QStringLiteral(" START USER=") + CurrentUserName()
               + QLatin1Char('\n'));
+    return true;
+}
+
+bool CTH_Log::OpenLogFile(QString& reason)
+{
+    const QByteArray path = QFile::encodeName(m_fileName);
+    const QString notRegular = QStringLiteral("Not a regular file");
+    // Only a regular file is used: a link is not followed, a FIFO or device is not opened, so
+    // nothing outside the log is written and the open never waits.
+    struct stat info {};
+    if (::lstat(path.constData(), &info) == 0) {
+        if (S_ISLNK(info.st_mode)) {
+            reason = QStringLiteral("Is a symbolic link");
+            return false;
+        }
+        if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+            reason = notRegular;
+            return false;
+        }
+    }
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = errno == ELOOP ? QStringLiteral("Is a symbolic link") : QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // The name may have changed since lstat: what was opened decides.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        reason = notRegular;
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND);
+    if (!m_file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        reason = QString::fromLocal8Bit(std::strerror(EIO));
+        return false;
+    }
     return true;
 }
 

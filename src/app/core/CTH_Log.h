@@ -48,6 +48,8 @@ protected:
 
 private:
     bool InitInstance();
+    // Opens m_fileName for appending, only as a regular file; false with the reason otherwise.
+    bool OpenLogFile(QString& reason);
     void OnLogMessage(quintptr wParam, QString* lParam);
     int ExitInstance();
 

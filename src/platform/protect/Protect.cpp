@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace platform::protect {
@@ -36,56 +37,144 @@ bool sodiumReady()
     return ready;
 }
 
-bool readKey(const QString& path, Key& key)
+enum class KeyFile
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 read = file.read(reinterpret_cast<char*>(key.bytes), KeySize);
-    return read == KeySize && file.atEnd();
+    Ready,      // key read
+    Missing,    // no file of that name
+    WrongSize,  // the user's own regular file, but no key: it may be replaced
+    Refused,    // a link, another user's file, a FIFO, device or folder, or unreadable: left alone
+};
+
+QString describe(const QString& path, const QString& what)
+{
+    return QStringLiteral("the key file %1 %2").arg(path, what);
+}
+
+QString describeErrno(const QString& path, int error)
+{
+    return describe(path, QStringLiteral("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// Reads the key without following a link and without blocking on a FIFO or device. Only the user's
+// own regular file is used; one that others could read is made private first.
+KeyFile readKey(const QString& path, Key& key, QString& error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return KeyFile::Missing;
+        error = describeErrno(path, errno);
+        return KeyFile::Refused;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        error = describe(path, QStringLiteral("is a symbolic link; it is not used"));
+        return KeyFile::Refused;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = describe(path, QStringLiteral("is not a regular file; it is not used"));
+        return KeyFile::Refused;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return KeyFile::Missing;
+        error = errno == ELOOP ? describe(path, QStringLiteral("is a symbolic link; it is not used"))
+                               : describeErrno(path, errno);
+        return KeyFile::Refused;
+    }
+    const auto result = [&] {
+        // What was opened is checked again: the name may have changed since lstat.
+        if (::fstat(fd, &info) != 0) {
+            error = describeErrno(path, errno);
+            return KeyFile::Refused;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            error = describe(path, QStringLiteral("is not a regular file; it is not used"));
+            return KeyFile::Refused;
+        }
+        if (info.st_uid != ::geteuid()) {
+            error = describe(path, QStringLiteral("belongs to another user; it is not used"));
+            return KeyFile::Refused;
+        }
+        if ((info.st_mode & 077) != 0) {
+            if (::fchmod(fd, 0600) != 0) {
+                error = describe(path, QStringLiteral("can be read by others and cannot be made private"));
+                return KeyFile::Refused;
+            }
+            qCWarning(lcQuorvanel).noquote() << describe(path, QStringLiteral("could be read by others; made private"));
+        }
+        unsigned char extra = 0;
+        const ssize_t read = ::read(fd, key.bytes, KeySize);
+        if (read != KeySize || ::read(fd, &extra, 1) != 0) {
+            error = describe(path, QStringLiteral("holds no key"));
+            return KeyFile::WrongSize;
+        }
+        return KeyFile::Ready;
+    }();
+    ::close(fd);
+    return result;
 }
 
 // Writes a fresh key beside the settings. The key is written to a private temporary file and
-// linked into place, so a concurrent start never reads half a key.
-bool createKey(const QString& path, bool replace)
+// linked into place, so a concurrent start never reads half a key; neither name is followed if a
+// link stands there.
+bool createKey(const QString& path, bool replace, QString& error)
 {
     const QByteArray target = QFile::encodeName(path);
-    QByteArray temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data()); // mode 0600
-    if (fd < 0)
+    unsigned char suffix[8];
+    randombytes_buf(suffix, sizeof suffix);
+    const QByteArray temp = target + ".tmp-"
+                            + QByteArray(reinterpret_cast<const char*>(suffix), sizeof suffix).toHex();
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = describe(path, QStringLiteral("cannot be created: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
         return false;
+    }
     Key key;
     randombytes_buf(key.bytes, KeySize);
     const bool written = ::write(fd, key.bytes, KeySize) == KeySize && ::fsync(fd) == 0;
+    int failure = written ? 0 : errno;
     ::close(fd);
     bool placed = false;
     if (written) {
+        // rename and link replace or refuse a link at the target; they never write through it.
         if (replace)
             placed = ::rename(temp.constData(), target.constData()) == 0;
         else
             placed = ::link(temp.constData(), target.constData()) == 0 || errno == EEXIST;
+        if (!placed)
+            failure = errno;
     }
     ::unlink(temp.constData());
+    if (!placed)
+        error = describe(path, QStringLiteral("cannot be created: %1").arg(QString::fromLocal8Bit(std::strerror(failure))));
     return placed;
 }
 
-bool loadKey(Key& key, bool create)
+bool loadKey(Key& key, bool create, QString& error)
 {
-    if (!sodiumReady())
-        return false;
-    const QString path = keyFilePath();
-    if (readKey(path, key))
-        return true;
-    if (!create)
-        return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    // A key file of the wrong size can open nothing; it is replaced.
-    const bool replace = QFile::exists(path);
-    if (!createKey(path, replace)) {
-        qCWarning(lcQuorvanel) << "cannot create the key file" << path;
+    if (!sodiumReady()) {
+        error = QStringLiteral("the encryption library cannot start");
         return false;
     }
-    return readKey(path, key);
+    const QString path = keyFilePath();
+    const KeyFile found = readKey(path, key, error);
+    if (found == KeyFile::Ready)
+        return true;
+    if (found == KeyFile::Missing)
+        error = describe(path, QStringLiteral("does not exist"));
+    if (!create || found == KeyFile::Refused) {
+        qCWarning(lcQuorvanel).noquote() << error;
+        return false;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // A key file of the wrong size can open nothing; it is replaced.
+    if (!createKey(path, found == KeyFile::WrongSize, error) || readKey(path, key, error) != KeyFile::Ready) {
+        qCWarning(lcQuorvanel).noquote() << error;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -100,11 +189,15 @@ bool isProtected(const QString& stored)
     return stored.startsWith(QLatin1String(ProtectedPrefix));
 }
 
-QString protect(const QString& plain)
+std::optional<QString> protect(const QString& plain, QString* error)
 {
     Key key;
-    if (!loadKey(key, true))
-        return {};
+    QString reason;
+    if (!loadKey(key, true, reason)) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    }
     const QByteArray message = plain.toUtf8();
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
@@ -115,34 +208,40 @@ QString protect(const QString& plain)
     return QLatin1String(ProtectedPrefix) + QString::fromLatin1(sealed.toBase64());
 }
 
-std::optional<QString> unprotect(const QString& stored)
+std::optional<QString> unprotect(const QString& stored, QString* error)
 {
-    if (!isProtected(stored))
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
         return std::nullopt;
+    };
+    if (!isProtected(stored))
+        return fail(QStringLiteral("the value is not protected"));
     const auto result = QByteArray::fromBase64Encoding(
         stored.mid(qsizetype(sizeof ProtectedPrefix - 1)).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     if (!result || result.decoded.size() < overhead)
-        return std::nullopt;
+        return fail(QStringLiteral("the protected value is damaged"));
     const QByteArray& sealed = result.decoded;
     Key key;
-    if (!loadKey(key, false))
-        return std::nullopt;
+    QString reason;
+    if (!loadKey(key, false, reason))
+        return fail(reason);
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
     QByteArray message(sealed.size() - overhead, Qt::Uninitialized);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
                                    nonce + crypto_secretbox_NONCEBYTES,
                                    static_cast<unsigned long long>(sealed.size() - crypto_secretbox_NONCEBYTES),
                                    nonce, key.bytes) != 0)
-        return std::nullopt;
+        return fail(QStringLiteral("the protected value does not open with the key (another key, or damaged)"));
     return QString::fromUtf8(message);
 }
 
-QString readSecret(const QString& stored)
+std::optional<QString> readSecret(const QString& stored, QString* error)
 {
     if (!isProtected(stored))
         return stored;
-    return unprotect(stored).value_or(QString());
+    return unprotect(stored, error);
 }
 
 } // namespace platform::protect

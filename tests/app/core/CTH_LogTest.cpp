@@ -12,8 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -178,6 +183,80 @@ TEST_F(CTH_LogTest, WrittenTextsAreFreedByTheThread)
     delete log;
     EXPECT_TRUE(freewatch::freed(text));
     EXPECT_TRUE(logContents().contains(" owned\r\n"));
+}
+
+TEST_F(CTH_LogTest, LogThatIsNoRegularFileIsNeitherFollowedNorWaitedFor)
+{
+    const QByteArray name = QFile::encodeName(m_dir.filePath(expectedName()));
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    const QByteArray targetName = QFile::encodeName(target);
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+        QString reason;
+        bool fifoReader;  // a reader holds the FIFO open
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); }, QStringLiteral("Not a regular file"), false},
+        {"FIFO with a reader", [&] { ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); },
+         QStringLiteral("Not a regular file"), true},
+        {"link to a file",
+         [&] {
+             QFile file(target);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("keep\n");
+             file.close();
+             ASSERT_EQ(::symlink(targetName.constData(), name.constData()), 0);
+         },
+         QStringLiteral("Is a symbolic link"), false},
+        {"dangling link", [&] { ASSERT_EQ(::symlink(targetName.constData(), name.constData()), 0); },
+         QStringLiteral("Is a symbolic link"), false},
+        {"folder", [&] { ASSERT_EQ(::mkdir(name.constData(), 0700), 0); },
+         QString::fromLocal8Bit(std::strerror(EISDIR)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(name.constData());
+        ::rmdir(name.constData());
+        QFile::remove(target);
+        c.make();
+        const QByteArray before = QFile::exists(target) ? QByteArray("keep\n") : QByteArray();
+        struct stat made {};
+        ASSERT_EQ(::lstat(name.constData(), &made), 0);
+        const int reader = c.fifoReader ? ::open(name.constData(), O_RDONLY | O_NONBLOCK) : -1;
+
+        QStringList reports;
+        CTH_Log::SetErrorReporter([&](const QString& text) { reports.append(text); });
+        bool open = true;
+        auto done = std::async(std::launch::async, [&] {
+            CTH_Log* log = CTH_Log::Start();
+            ASSERT_NE(log, nullptr);
+            PostLog(log, QStringLiteral("dropped"));
+            log->Stop();
+            open = log->IsOpen();
+            delete log;
+        });
+        int unblock = -1;
+        if (done.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+            ADD_FAILURE() << "the log thread hangs";
+            unblock = ::open(name.constData(), O_RDONLY | O_NONBLOCK);  // lets a waiting writer go on
+        }
+        done.wait();
+        if (unblock >= 0)
+            ::close(unblock);
+        if (reader >= 0)
+            ::close(reader);
+
+        EXPECT_EQ(reports.join(QLatin1Char('|')).toStdString(),
+                  (QStringLiteral("Error creating/opening log:\n\n") + c.reason).toStdString());
+        EXPECT_FALSE(open);
+        struct stat after {};
+        ASSERT_EQ(::lstat(name.constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT);
+        QFile file(target);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), before);
+        EXPECT_EQ(QFile::exists(target), !before.isEmpty());
+    }
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 
 #include "TestEnvironment.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace platform::framework;
 
@@ -179,4 +182,41 @@ TEST_F(OptionsTest, CancelAtOnceWritesNothing)
     EXPECT_EQ(Stored(settings::kConnectionString), QStringLiteral("<absent>"));
     EXPECT_EQ(theApp.m_strPhotoFolder, QStringLiteral("/old/"));
     EXPECT_EQ(theApp.m_nPhotoStorage, 1);
+}
+
+TEST_F(OptionsTest, SecretThatCannotBeProtectedKeepsTheSavedValueAndSaysSo)
+{
+    const auto oldConnection = platform::protect::protect(QStringLiteral("Provider=SQLite;Data Source=/old.db"));
+    const auto oldPassword = platform::protect::protect(QStringLiteral("old-pw"));
+    ASSERT_TRUE(oldConnection && oldPassword);
+    theApp.WriteProfileString(kSettings, QLatin1String(settings::kConnectionString), *oldConnection);
+    theApp.WriteProfileString(kSettings, QLatin1String(settings::kPassword), *oldPassword);
+    // The key is lost and a link stands in its place: no key can be read or made.
+    const QString key = platform::protect::keyFilePath();
+    ASSERT_TRUE(QFile::rename(key, key + QStringLiteral(".saved")));
+    ASSERT_EQ(::symlink("/nonexistent/key", QFile::encodeName(key).constData()), 0);
+
+    Script({{IDOK, QStringLiteral("Provider=SQLite;Data Source=/new.db"), QStringLiteral("/photos")}});
+    EXPECT_TRUE(theApp.ShowOptions(0));
+
+    EXPECT_EQ(Stored(settings::kConnectionString), *oldConnection);
+    EXPECT_EQ(Stored(settings::kPassword), *oldPassword);
+    const QList<std::pair<QString, unsigned>> expected{
+        {QStringLiteral("Veza sa bazom podataka nije sačuvana: ključ za zaštitu podataka ne može da se napravi ni "
+                        "da se pročita. Ostaje ranije sačuvana veza."),
+         MB_ICONERROR | MB_OK},
+        {QStringLiteral("Lozinka nije sačuvana: ključ za zaštitu podataka ne može da se napravi ni da se pročita. "
+                        "Ostaje ranije sačuvana lozinka."),
+         MB_ICONERROR | MB_OK}};
+    EXPECT_EQ(boxes, expected);
+    // The rest is saved, and the session goes on with what was accepted.
+    EXPECT_EQ(Stored(settings::kPhotoFolder), QStringLiteral("/photos/"));
+    EXPECT_EQ(theApp.m_strConnection, QStringLiteral("Provider=SQLite;Data Source=/new.db"));
+
+    // With the key back, the kept values read as before.
+    ASSERT_TRUE(QFile::remove(key));
+    ASSERT_TRUE(QFile::rename(key + QStringLiteral(".saved"), key));
+    EXPECT_EQ(platform::protect::readSecret(Stored(settings::kConnectionString)),
+              QStringLiteral("Provider=SQLite;Data Source=/old.db"));
+    EXPECT_EQ(platform::protect::readSecret(Stored(settings::kPassword)), QStringLiteral("old-pw"));
 }
