@@ -1,6 +1,7 @@
 // The program's entry: the Qt application, the browser's hooks, signals, then the application object.
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
+#include "app/core/CTH_Log.h"
 #include "platform/shell/SignalExit.h"
 
 #if defined(QUORVANEL_WITH_PREVIEW) && __has_include("browser/PreviewTemplate.h")
@@ -27,8 +28,11 @@ int main(int argc, char** argv)
     C_QuorvanelApp::SetOptionsSheetFactory(&browser::CreateOptionsSheet);
 #endif
 
-    // The session ending the program takes the path of "Kraj", so that ExitInstance runs.
+    // The session ending the program takes the path of "Kraj", so that ExitInstance runs. When the main
+    // thread is blocked and that exit has not finished 5 s after the signal, the log gets its END line
+    // from the watchdog and the process ends.
     platform::shell::SignalExit signalExit;
+    signalExit.SetWatchdog(std::chrono::seconds(5), [](int) { CTH_Log::WriteEndLineNow(); });
     signalExit.Install();
     QObject::connect(&signalExit, &platform::shell::SignalExit::exitRequested, &application, [] {
         if (theApp.m_pMainWnd)

@@ -51,7 +51,7 @@ void CD_DelayStart::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
-bool CD_DelayStart::RunCountdown(int nSeconds)
+bool CD_DelayStart::RunCountdown(int nSeconds, const std::function<bool()>& bEndNow)
 {
     CD_DelayStart dlg;
     if (!dlg.Create(nullptr))
@@ -67,13 +67,14 @@ bool CD_DelayStart::RunCountdown(int nSeconds)
         button->setDefault(false);
     }
     dlg.show();
+    dlg.raise();
 
     DelayCountdown countdown(nSeconds);
     while (countdown.Running()) {
         dlg.m_strSeconds = QString::number(countdown.Remaining());
         dlg.UpdateData(false);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (dlg.m_bStop)
+        if (dlg.m_bStop || (bEndNow && bEndNow()))
             break;
         QThread::msleep(DelayCountdown::SleepMs);
         countdown.AfterSleep();

@@ -50,11 +50,16 @@ public:
     void LoadBarState(const QString& profileName);
     void SaveBarState(const QString& profileName) const;
 
-    // Application title, with " - <active document title>" while a child is open.
+    // Application title, with " - <active document title>" while a child is open, or
+    // " - [<active document title>]" while that child is maximised.
     void OnUpdateFrameTitle();
     QString GetAppTitle() const { return m_strTitle; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    QString FrameTitle() const;
     void onSubWindowActivated();
 
     QMdiArea* m_mdiArea;
@@ -63,6 +68,7 @@ private:
     QMenu* m_shownMenu = nullptr;
     QHash<CMultiDocTemplate*, QMenu*> m_templateMenus;
     QString m_strTitle;
+    bool m_bSettingTitle = false;
 };
 
 } // namespace platform::framework
