@@ -2,6 +2,7 @@
 
 #include "ResourceIds.h"
 #include "app/core/DelayCountdown.h"
+#include "platform/core/Logging.h"
 #include "platform/framework/DataExchange.h"
 
 #include <QCloseEvent>
@@ -68,6 +69,7 @@ bool CD_DelayStart::RunCountdown(int nSeconds, const std::function<bool()>& bEnd
     }
     dlg.show();
     dlg.raise();
+    qCDebug(lcQuorvanel) << "delayed start countdown shown";
 
     DelayCountdown countdown(nSeconds);
     while (countdown.Running()) {
