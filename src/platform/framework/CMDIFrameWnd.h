@@ -46,7 +46,8 @@ public:
 
     // A bar with show/hide command `id` (59392, 59393) and its check mark.
     void RegisterControlBar(int id, QWidget* bar);
-    // Bar state under the profile section `profileName` of the application.
+    // Bar state (docks, toolbars and the status bar's visibility) under the profile section
+    // `profileName` of the application.
     void LoadBarState(const QString& profileName);
     void SaveBarState(const QString& profileName) const;
 
