@@ -2,6 +2,7 @@
 // then the application object runs.
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
+#include "app/core/CTH_Log.h"
 #include "browser/PreviewTemplate.h"
 #include "browser/dialogs/OptionsSheetAdapter.h"
 #include "cameras/LiveXHost.h"
@@ -19,8 +20,11 @@ int main(int argc, char** argv)
     C_QuorvanelApp::SetOptionsSheetFactory(&browser::CreateOptionsSheet);
     C_QuorvanelApp::SetLiveVideoHostFactory(&CreateLiveXVideoHost);
 
-    // The session ending the program takes the path of "Kraj", so that ExitInstance runs.
+    // The session ending the program takes the path of "Kraj", so that ExitInstance runs. When the main
+    // thread is blocked and that exit has not finished 5 s after the signal, the log gets its END line
+    // from the watchdog and the process ends.
     platform::shell::SignalExit signalExit;
+    signalExit.SetWatchdog(std::chrono::seconds(5), [](int) { CTH_Log::WriteEndLineNow(); });
     signalExit.Install();
     QObject::connect(&signalExit, &platform::shell::SignalExit::exitRequested, &application, [] {
         if (theApp.m_pMainWnd)

@@ -2,6 +2,7 @@
 
 #include "ResourceIds.h"
 #include "app/core/DelayCountdown.h"
+#include "platform/core/Logging.h"
 #include "platform/framework/DataExchange.h"
 
 #include <QCloseEvent>
@@ -51,7 +52,7 @@ void CD_DelayStart::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
-bool CD_DelayStart::RunCountdown(int nSeconds)
+bool CD_DelayStart::RunCountdown(int nSeconds, const std::function<bool()>& bEndNow)
 {
     CD_DelayStart dlg;
     if (!dlg.Create(nullptr))
@@ -67,13 +68,15 @@ bool CD_DelayStart::RunCountdown(int nSeconds)
         button->setDefault(false);
     }
     dlg.show();
+    dlg.raise();
+    qCDebug(lcQuorvanel) << "delayed start countdown shown";
 
     DelayCountdown countdown(nSeconds);
     while (countdown.Running()) {
         dlg.m_strSeconds = QString::number(countdown.Remaining());
         dlg.UpdateData(false);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (dlg.m_bStop)
+        if (dlg.m_bStop || (bEndNow && bEndNow()))
             break;
         QThread::msleep(DelayCountdown::SleepMs);
         countdown.AfterSleep();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CD_DelayStart final : public platform::framework::CDialog
 {
     Q_OBJECT
@@ -12,8 +14,9 @@ public:
     explicit CD_DelayStart(QWidget* parent = nullptr);
 
     // Shows the countdown of nSeconds, dispatching the thread's events between 100 ms sleeps, until it
-    // reaches 0 or "Pokreni odmah" is clicked. Returns whether it was cut short.
-    static bool RunCountdown(int nSeconds);
+    // reaches 0, "Pokreni odmah" is clicked or bEndNow (asked after each dispatch) says the program
+    // ended. Returns whether "Pokreni odmah" cut it short.
+    static bool RunCountdown(int nSeconds, const std::function<bool()>& bEndNow = {});
 
     bool m_bStop = false;
     QString m_strSeconds;

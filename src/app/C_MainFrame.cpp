@@ -65,6 +65,12 @@ QPixmap CutImage(const QImage& strip, int index, QColor transparent)
     return QPixmap::fromImage(image);
 }
 
+bool IsMinimizedShowCommand(int showCmd)
+{
+    using namespace platform::profile;
+    return showCmd == SW_SHOWMINIMIZED || showCmd == SW_MINIMIZE || showCmd == SW_SHOWMINNOACTIVE;
+}
+
 } // namespace
 
 C_MainFrame::C_MainFrame()
@@ -198,8 +204,13 @@ void C_MainFrame::OnShowWindow(bool bShow)
         g_bFirstShow = false;
         const auto bytes = theApp.GetProfileBinary(kSettings, QLatin1String(settings::kQNPlacement));
         if (bytes) {
-            if (const auto placement = WindowPlacement::fromBytes(*bytes))
+            if (auto placement = WindowPlacement::fromBytes(*bytes)) {
+                // Minimised without a tray icon the task bar entry would be the only way back; the
+                // window then comes up normal.
+                if (!m_bTrayIcon && IsMinimizedShowCommand(placement->showCmd))
+                    placement->showCmd = platform::profile::SW_SHOWNORMAL;
                 platform::shell::ApplyPlacement(*placement, *this);
+            }
         }
     }
     CommandRouter::CheckMenuItem(GetDefaultMenu(),
@@ -254,9 +265,10 @@ void C_MainFrame::OnClose()
 void C_MainFrame::changeEvent(QEvent* event)
 {
     CMDIFrameWnd::changeEvent(event);
-    // The minimise box arrives as a state change.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && isVisible()
-        && m_bTrayIcon)
+    // The minimise box arrives as a state change from the window system; one set by the program (a
+    // restored placement, MinimizeToTray) is not spontaneous and never hides the window.
+    if (event->type() == QEvent::WindowStateChange && event->spontaneous() && (windowState() & Qt::WindowMinimized)
+        && isVisible() && m_bTrayIcon)
         QTimer::singleShot(0, this, [this] { OnSysCommand(SC_MINIMIZE); });
 }
 

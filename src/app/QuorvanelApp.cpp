@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdlib>
 #include <optional>
@@ -260,7 +261,12 @@ void C_QuorvanelApp::RegisterShellFileTypes()
 void C_QuorvanelApp::ParseCommandLine()
 {
     CCommandLineInfoQN cmdInfo;
-    cmdInfo.onDelayedStart = [](int nSeconds) { CD_DelayStart::RunCountdown(nSeconds); };
+    // "Kraj" (or a signal) during a countdown destroys the main window: the countdown ends at once, and
+    // a further one does not start.
+    cmdInfo.onDelayedStart = [this](int nSeconds) {
+        if (MainFrameAlive())
+            CD_DelayStart::RunCountdown(nSeconds, [this] { return !MainFrameAlive(); });
+    };
     cmdInfo.onLockDelay = [this](int nSeconds) { m_nLockDelay = nSeconds; };
     ::ParseCommandLine(cmdInfo, QCoreApplication::arguments().mid(1));
 }
@@ -295,7 +301,9 @@ C_MainFrame* C_QuorvanelApp::GetMainFrame() const
 
 bool C_QuorvanelApp::PreTranslateMessage(QObject* watched, QEvent* event)
 {
-    if (platform::shell::CSplashWnd::FilterSplashMessage(event))
+    // The splash takes input of the event loops only (the message loop and the modal dialogs run in
+    // it); the hand-pumped dispatch of start-up and of the delayed-start countdown passes it on.
+    if (QThread::currentThread()->loopLevel() > 0 && platform::shell::CSplashWnd::FilterSplashMessage(event))
         return true;
     return CWinApp::PreTranslateMessage(watched, event);
 }

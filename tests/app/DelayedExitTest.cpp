@@ -31,8 +31,8 @@ TEST(DelayedStart, ExitDuringTheCountdownEndsStartUpWithoutTheDestroyedWindow)
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(theApp.InitInstance());
-    // The countdown runs to its end (3 s); start-up then stops.
-    EXPECT_GE(timer.elapsed(), 2900);
+    // The countdown ends with the program, long before its 30 s; start-up then stops.
+    EXPECT_LT(timer.elapsed(), 1500);
     EXPECT_TRUE(bFrameHiddenDuringCountdown);
     EXPECT_EQ(theApp.GetMainFrame(), nullptr);
     EXPECT_EQ(theApp.m_pPreviewTemplate->GetDocuments().size(), 0);
@@ -49,10 +49,12 @@ int main(int argc, char** argv)
     testsupport::TestEnvironment environment;
     C_QuorvanelApp::SetPreviewTemplateFactory(&CreateShellPreviewTemplate);
     ::testing::InitGoogleTest(&argc, argv);
-    // The program's own command line: a delayed start of 3 seconds.
+    // The program's own command line: two delayed starts of 30 seconds.
     std::vector<char*> args(argv, argv + argc);
-    char delay[] = "-p3";
+    char delay[] = "-p30";
+    char again[] = "p30";
     args.push_back(delay);
+    args.push_back(again);
     int count = int(args.size());
     args.push_back(nullptr);
     return environment.run([] { return RUN_ALL_TESTS(); }, count, args.data());

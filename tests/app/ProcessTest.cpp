@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -57,6 +58,15 @@ public:
         return m_output.contains(line) ? m_timer.elapsed() : -1;
     }
     bool WaitForExit(int timeoutMs) { return m_process.waitForFinished(timeoutMs); }
+    // Waits for text in the log file.
+    bool WaitForLog(const QByteArray& text, int timeoutMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!Log().contains(text) && timer.elapsed() < timeoutMs)
+            QThread::msleep(20);
+        return Log().contains(text);
+    }
     void Signal(int signalNumber) { ::kill(pid_t(m_process.processId()), signalNumber); }
     QProcess& process() { return m_process; }
     qint64 Elapsed() const { return m_timer.elapsed(); }
@@ -197,4 +207,54 @@ TEST(ProgramProcess, LockSwitchZeroNeverLocks)
     EXPECT_FALSE(standIn.Locked());
     program.Signal(SIGTERM);
     EXPECT_TRUE(program.WaitForExit(5000));
+}
+
+TEST(ProgramProcess, SignalDuringTheDelayedStartEndsTheProcessAtOnce)
+{
+    Program program({QStringLiteral("p600")});
+    ASSERT_GE(program.WaitForLine("delayed start countdown shown"), 0);
+    QThread::msleep(300);
+    QElapsedTimer timer;
+    timer.start();
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.WaitForExit(5000));
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(program.process().exitCode(), 0);
+    const QByteArray log = program.Log();
+    EXPECT_TRUE(log.endsWith(" END\r\n")) << log.right(40).toStdString();
+    // The instance lock went with it: a new start runs.
+    Program again;
+    EXPECT_GE(again.WaitForLine(kShown), 0);
+    again.Signal(SIGTERM);
+    EXPECT_TRUE(again.WaitForExit(5000));
+}
+
+TEST(ProgramProcess, SignalWhileTheMainThreadIsBlockedEndsWithinSixSecondsWithTheEndLine)
+{
+    // The desktop entry that start-up reads before writing it is a FIFO that no one writes to: the main
+    // thread blocks in open() after the log thread has started.
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("applications")));
+    const QByteArray fifo = QFile::encodeName(data.filePath(QStringLiteral("applications/quorvanel.desktop")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+
+    for (int signalNumber : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        Program program({}, env);
+        ASSERT_TRUE(program.WaitForLog(" START USER="));
+        QThread::msleep(200);
+        QElapsedTimer timer;
+        timer.start();
+        program.Signal(signalNumber);
+        ASSERT_TRUE(program.WaitForExit(8000));
+        EXPECT_GE(timer.elapsed(), 4500);
+        EXPECT_LT(timer.elapsed(), 6500);
+        EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.process().exitCode(), 128 + signalNumber);
+        const QByteArray log = program.Log();
+        EXPECT_TRUE(log.endsWith(" END\r\n")) << log.right(40).toStdString();
+        EXPECT_EQ(log.count(" END\r\n"), 1);
+    }
 }

@@ -32,6 +32,10 @@ public:
 QMutex s_reporterLock;
 CTH_Log::ErrorReporter s_reporter;
 
+// The started log that WriteEndLineNow reaches; cleared by its destructor.
+QMutex s_liveLock;
+CTH_Log* s_live = nullptr;
+
 void defaultReporter(const QString& text)
 {
     qCWarning(lcQuorvanel).noquote() << text;
@@ -70,6 +74,11 @@ CTH_Log::CTH_Log() : m_queue(new Queue(this))
 
 CTH_Log::~CTH_Log()
 {
+    {
+        QMutexLocker lock(&s_liveLock);
+        if (s_live == this)
+            s_live = nullptr;
+    }
     Stop();
     delete m_queue;
 }
@@ -87,6 +96,8 @@ CTH_Log* CTH_Log::Start()
         thread->m_queue->m_accepting = false;
         return nullptr;
     }
+    QMutexLocker live(&s_liveLock);
+    s_live = thread.get();
     return thread.release();
 }
 
@@ -217,12 +228,27 @@ void CTH_Log::OnLogMessage(quintptr /*wParam*/, QString* lParam)
 
 int CTH_Log::ExitInstance()
 {
+    QMutexLocker lock(&m_cs);
     if (m_bOpen) {
         WriteText(Stamp() + QStringLiteral(" END\n"));
         m_file.close();
         m_bOpen = false;
     }
     return 0;
+}
+
+bool CTH_Log::WriteEndLineNow()
+{
+    QMutexLocker live(&s_liveLock);
+    if (!s_live || !s_live->m_cs.tryLock(1000))
+        return false;
+    const bool bWritten = s_live->m_bOpen;
+    if (bWritten) {
+        s_live->WriteText(Stamp() + QStringLiteral(" END\n"));
+        s_live->m_bOpen = false;
+    }
+    s_live->m_cs.unlock();
+    return bWritten;
 }
 
 void CTH_Log::WriteText(const QString& text)

@@ -36,6 +36,11 @@ public:
     // Posts WM_QUIT and waits for the thread's end.
     void Stop();
 
+    // From any thread: writes the END line of the running log now, unless it is written already; the
+    // log takes no more lines afterwards. For a process that ends without reaching ExitInstance. Waits
+    // at most a second for a write in progress; false when no END line was written.
+    static bool WriteEndLineNow();
+
     // Whether the file is open, and its name; read them after the thread has ended.
     bool IsOpen() const;
     QString FileName() const;

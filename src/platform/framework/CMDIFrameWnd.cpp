@@ -13,9 +13,12 @@
 #include "ResourceIds.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QStatusBar>
 
 namespace platform::framework {
 
@@ -150,6 +153,10 @@ QMenu* CMDIFrameWnd::GetTemplateMenu(CMultiDocTemplate* pTemplate)
 void CMDIFrameWnd::onSubWindowActivated()
 {
     CMDIChildWnd* child = MDIGetActive();
+    // Maximising or restoring a child changes the title's form.
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+        connect(window, &QMdiSubWindow::windowStateChanged, this, &CMDIFrameWnd::OnUpdateFrameTitle,
+                Qt::UniqueConnection);
     QMenu* wanted = m_defaultMenu;
     if (child) {
         if (QMenu* shared = GetTemplateMenu(child->GetDocTemplate()))
@@ -176,25 +183,75 @@ void CMDIFrameWnd::RegisterControlBar(int id, QWidget* bar)
     });
 }
 
+// The stored bar state is QMainWindow's state followed by a trailer of one flags byte and the marker
+// "QNSB": QMainWindow's state holds docks and toolbars but not the status bar. A state without the
+// marker (as saved before the trailer existed) is QMainWindow's state alone and leaves the status bar.
+namespace {
+const QByteArray kBarTrailerMarker("QNSB");
+constexpr char kStatusBarVisible = 0x01;
+} // namespace
+
 void CMDIFrameWnd::LoadBarState(const QString& profileName)
 {
-    if (CWinApp* app = AfxGetApp()) {
-        if (const auto state = app->GetProfileBinary(profileName, QStringLiteral("State")))
-            restoreState(*state);
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    auto state = app->GetProfileBinary(profileName, QStringLiteral("State"));
+    if (!state)
+        return;
+    const qsizetype trailer = kBarTrailerMarker.size() + 1;
+    if (state->size() >= trailer && state->endsWith(kBarTrailerMarker)) {
+        const char flags = state->at(state->size() - trailer);
+        if (auto* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+            bar->setVisible(flags & kStatusBarVisible);
+        state->chop(trailer);
     }
+    restoreState(*state);
 }
 
 void CMDIFrameWnd::SaveBarState(const QString& profileName) const
 {
-    if (CWinApp* app = AfxGetApp())
-        app->WriteProfileBinary(profileName, QStringLiteral("State"), saveState());
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    QByteArray state = saveState();
+    char flags = 0;
+    if (auto* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); !bar || bar->isVisibleTo(this))
+        flags |= kStatusBarVisible;
+    state.append(flags).append(kBarTrailerMarker);
+    app->WriteProfileBinary(profileName, QStringLiteral("State"), state);
+}
+
+QString CMDIFrameWnd::FrameTitle() const
+{
+    CMDIChildWnd* child = MDIGetActive();
+    CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+    if (!doc)
+        return m_strTitle;
+    // A maximised child shares the frame's caption, its title in brackets.
+    if (child->isMaximized())
+        return m_strTitle + QStringLiteral(" - [") + doc->GetTitle() + QLatin1Char(']');
+    return m_strTitle + QStringLiteral(" - ") + doc->GetTitle();
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle()
 {
-    CMDIChildWnd* child = MDIGetActive();
-    CDocument* doc = child ? child->GetActiveDocument() : nullptr;
-    setWindowTitle(doc ? m_strTitle + QStringLiteral(" - ") + doc->GetTitle() : m_strTitle);
+    setWindowTitle(FrameTitle());
+}
+
+void CMDIFrameWnd::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // QMdiSubWindow writes its own "title - [child]" form into the frame's title when it maximises;
+    // the frame keeps the title it builds itself.
+    if (event->type() == QEvent::WindowTitleChange && !m_bSettingTitle) {
+        const QString title = FrameTitle();
+        if (windowTitle() != title) {
+            m_bSettingTitle = true;
+            setWindowTitle(title);
+            m_bSettingTitle = false;
+        }
+    }
 }
 
 } // namespace platform::framework

@@ -46,15 +46,21 @@ public:
 
     // A bar with show/hide command `id` (59392, 59393) and its check mark.
     void RegisterControlBar(int id, QWidget* bar);
-    // Bar state under the profile section `profileName` of the application.
+    // Bar state (docks, toolbars and the status bar's visibility) under the profile section
+    // `profileName` of the application.
     void LoadBarState(const QString& profileName);
     void SaveBarState(const QString& profileName) const;
 
-    // Application title, with " - <active document title>" while a child is open.
+    // Application title, with " - <active document title>" while a child is open, or
+    // " - [<active document title>]" while that child is maximised.
     void OnUpdateFrameTitle();
     QString GetAppTitle() const { return m_strTitle; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    QString FrameTitle() const;
     void onSubWindowActivated();
 
     QMdiArea* m_mdiArea;
@@ -63,6 +69,7 @@ private:
     QMenu* m_shownMenu = nullptr;
     QHash<CMultiDocTemplate*, QMenu*> m_templateMenus;
     QString m_strTitle;
+    bool m_bSettingTitle = false;
 };
 
 } // namespace platform::framework

@@ -1,7 +1,11 @@
-// Turns SIGTERM, SIGINT and SIGHUP into a request on the main thread (a self-pipe).
+// Turns SIGTERM, SIGINT and SIGHUP into a request on the main thread (a self-pipe), with a watchdog
+// that ends the process when that request is not carried out in time.
 #pragma once
 
 #include <QObject>
+
+#include <chrono>
+#include <functional>
 
 class QSocketNotifier;
 
@@ -11,11 +15,19 @@ class SignalExit final : public QObject
 {
     Q_OBJECT
 public:
+    // Called on the watchdog thread with the first signal's number, while the main thread may be
+    // blocked anywhere: it must not wait for the main thread.
+    using TimeoutHandler = std::function<void(int signalNumber)>;
+
     explicit SignalExit(QObject* parent = nullptr);
+    // Restores the default handlers and stops the watchdog: the exit has finished.
     ~SignalExit() override;
 
     // Installs the handlers; false when the pipe or a handler cannot be set up.
     bool Install();
+    // Set before Install: once the first signal arrived and timeout has passed with this object still
+    // standing, the handler runs on the watchdog thread and the process ends with 128 + the signal.
+    void SetWatchdog(std::chrono::milliseconds timeout, TimeoutHandler onTimeout);
 
 signals:
     // On the main thread, once per signal received.

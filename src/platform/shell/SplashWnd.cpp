@@ -1,6 +1,5 @@
 #include "platform/shell/SplashWnd.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,7 +31,8 @@ bool closesSplash(const QEvent* event)
 } // namespace
 
 CSplashWnd::CSplashWnd(QWidget* owner, const QImage& image)
-    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Not on top of everything: a window shown after it (the delayed-start countdown) stays above it.
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint)
     , m_image(image)
     , m_owner(owner)
 {
@@ -49,11 +49,7 @@ CSplashWnd::CSplashWnd(QWidget* owner, const QImage& image)
     connect(&m_timer, &QTimer::timeout, this, &CSplashWnd::HideSplash);
 }
 
-CSplashWnd::~CSplashWnd()
-{
-    if (qApp)
-        qApp->removeEventFilter(this);
-}
+CSplashWnd::~CSplashWnd() = default;
 
 void CSplashWnd::EnableSplash(bool enable)
 {
@@ -71,7 +67,6 @@ void CSplashWnd::ShowSplash(QWidget* owner, const QImage& image)
         return;
     auto* splash = new CSplashWnd(owner, image);
     g_current = splash;
-    qApp->installEventFilter(splash);
     splash->show();
     splash->m_timer.start(CloseAfterMs);
 }
@@ -94,7 +89,6 @@ void CSplashWnd::HideSplash()
     if (g_current == this)
         g_current = nullptr;
     m_timer.stop();
-    qApp->removeEventFilter(this);
     close();
     if (m_owner && m_owner->isVisible())
         m_owner->repaint();
@@ -104,13 +98,6 @@ void CSplashWnd::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, m_image);
-}
-
-bool CSplashWnd::eventFilter(QObject* watched, QEvent* event)
-{
-    if (g_current == this && FilterSplashMessage(event))
-        return true;
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace platform::shell

@@ -20,7 +20,8 @@ public:
     static void EnableSplash(bool enable = true);
     static bool isEnabled();
     // Shows image centred in the screen's available geometry, owned by owner, while the splash is
-    // enabled and none exists. While shown, an application-wide event filter closes it on input.
+    // enabled and none exists. The splash sees no input itself: the application's message filter hands
+    // it the events of its message loop through FilterSplashMessage.
     static void ShowSplash(QWidget* owner, const QImage& image);
     // A key press or a mouse-button press (client or non-client) closes the splash and returns true
     // (the event is swallowed). False when no splash is shown or the event is not such input.
@@ -33,7 +34,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CSplashWnd(QWidget* owner, const QImage& image);

@@ -1,12 +1,39 @@
 // The widget side of the window placement record.
 #include "platform/shell/WindowPlacementWidget.h"
 
-#include <QRect>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform::shell {
 
 using namespace platform::profile;
+
+namespace {
+
+// A rectangle in 64-bit numbers: a stored record may hold any int32, and their differences overflow.
+struct Span
+{
+    qint64 left, top, width, height;
+    qint64 right() const { return left + width; }
+    qint64 bottom() const { return top + height; }
+};
+
+Span SpanOf(const QRect& rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+qint64 OverlapArea(const Span& a, const Span& b)
+{
+    const qint64 w = std::min(a.right(), b.right()) - std::max(a.left, b.left);
+    const qint64 h = std::min(a.bottom(), b.bottom()) - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+} // namespace
 
 WindowPlacement CapturePlacement(const QWidget& widget)
 {
@@ -34,12 +61,47 @@ WindowPlacement CapturePlacement(const QWidget& widget)
     return placement;
 }
 
+QRect FitPlacementRect(const WindowPlacement& placement)
+{
+    Span rect{placement.normalLeft, placement.normalTop, qint64(placement.normalRight) - placement.normalLeft,
+              qint64(placement.normalBottom) - placement.normalTop};
+    if (rect.width <= 0 || rect.height <= 0)
+        return {};
+
+    // The screen holding most of the rectangle, else the primary one.
+    QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const qint64 area = OverlapArea(rect, SpanOf(screen->availableGeometry()));
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    if (!best)
+        best = QGuiApplication::primaryScreen();
+    if (!best)
+        return {};
+    const Span area = SpanOf(best->availableGeometry());
+    if (area.width <= 0 || area.height <= 0)
+        return {};
+
+    const bool bShrunk = rect.width > area.width || rect.height > area.height;
+    rect.width = std::min(rect.width, area.width);
+    rect.height = std::min(rect.height, area.height);
+    const bool bMostlyOn = OverlapArea(rect, area) * 2 >= rect.width * rect.height;
+    const bool bTopOn = rect.top >= area.top && rect.top < area.bottom();
+    if (bShrunk || !bMostlyOn || !bTopOn) {
+        rect.left = std::clamp(rect.left, area.left, area.right() - rect.width);
+        rect.top = std::clamp(rect.top, area.top, area.bottom() - rect.height);
+    }
+    return QRect(int(rect.left), int(rect.top), int(rect.width), int(rect.height));
+}
+
 void ApplyPlacementGeometry(const WindowPlacement& placement, QWidget& widget)
 {
-    const QRect normal(QPoint(placement.normalLeft, placement.normalTop),
-                       QSize(placement.normalRight - placement.normalLeft,
-                             placement.normalBottom - placement.normalTop));
-    if (normal.width() <= 0 || normal.height() <= 0)
+    const QRect normal = FitPlacementRect(placement);
+    if (normal.isNull())
         return;
     const Qt::WindowStates state = widget.windowState();
     if (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
@@ -55,9 +117,6 @@ void ApplyPlacement(const WindowPlacement& placement, QWidget& widget)
 {
     ApplyPlacementGeometry(placement, widget);
     switch (placement.showCmd) {
-    case SW_HIDE:
-        widget.hide();
-        break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
@@ -76,6 +135,7 @@ void ApplyPlacement(const WindowPlacement& placement, QWidget& widget)
             widget.showNormal();
         break;
     default:
+        // SW_HIDE included: a stored record never starts the program invisible.
         widget.showNormal();
         break;
     }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <future>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -260,3 +262,27 @@ TEST_F(CTH_LogTest, LogThatIsNoRegularFileIsNeitherFollowedNorWaitedFor)
 }
 
 } // namespace
+
+TEST_F(CTH_LogTest, EndLineWrittenNowFromAnotherThreadComesOnceAndLast)
+{
+    EXPECT_FALSE(CTH_Log::WriteEndLineNow());  // no log running
+    CTH_Log* log = CTH_Log::Start();
+    ASSERT_NE(log, nullptr);
+    post(log, QStringLiteral("before"));
+    for (int i = 0; i < 100 && !logContents().contains("before"); ++i)
+        QThread::msleep(20);
+    bool bWritten = false;
+    std::thread other([&] { bWritten = CTH_Log::WriteEndLineNow(); });
+    other.join();
+    EXPECT_TRUE(bWritten);
+    EXPECT_FALSE(CTH_Log::WriteEndLineNow());  // already written
+    post(log, QStringLiteral("after"));
+    log->Stop();
+    delete log;
+    EXPECT_FALSE(CTH_Log::WriteEndLineNow());
+
+    const QByteArray text = logContents();
+    EXPECT_EQ(text.count(" END\r\n"), 1);
+    EXPECT_TRUE(text.endsWith(" END\r\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("after"));
+}

@@ -4,12 +4,14 @@
 #include "app/CD_DelayStart.h"
 #include "app/CD_Lock.h"
 #include "app/QuorvanelApp.h"
+#include "platform/shell/SplashWnd.h"
 #include "platform/shell/WorkstationLock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QPushButton>
 #include <QTimer>
@@ -240,4 +242,38 @@ TEST(DelayStart, OnlyTheButtonEndsItEarly)
     timer.start();
     EXPECT_TRUE(CD_DelayStart::RunCountdown(30));
     EXPECT_LT(timer.elapsed(), 600);
+}
+
+TEST(DelayStart, TheFirstClickOnTheButtonIsNotTakenByTheSplash)
+{
+    using platform::shell::CSplashWnd;
+    // The application's message filter, as the program's entry installs it before start-up.
+    theApp.InstallMessageFilter();
+    CSplashWnd::EnableSplash(true);
+    QWidget owner;
+    QImage image(400, 283, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    CSplashWnd::ShowSplash(&owner, image);
+    ASSERT_NE(CSplashWnd::current(), nullptr);
+
+    WithDialogAfter<CD_DelayStart>(300, [](CD_DelayStart* dlg) {
+        auto* button = dlg->DlgItem<QPushButton>(ids::IDCANCEL);
+        const QPointF at = QRectF(button->rect()).center();
+        const QPointF global = button->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(CD_DelayStart::RunCountdown(3));
+    EXPECT_LT(timer.elapsed(), 1000);
+    // The splash goes by its timer meanwhile; the click was the countdown's.
+    EXPECT_NE(CSplashWnd::current(), nullptr);
+    if (CSplashWnd::current()) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+        CSplashWnd::FilterSplashMessage(&key);
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

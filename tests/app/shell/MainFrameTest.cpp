@@ -4,6 +4,7 @@
 #include "ShellPreviewTemplate.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
+#include "platform/framework/CMDIChildWnd.h"
 #include "platform/framework/CMultiDocTemplate.h"
 #include "platform/framework/CommandRouter.h"
 #include "platform/instance/ActivationChannel.h"
@@ -19,6 +20,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QStatusBar>
@@ -28,6 +32,8 @@
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using platform::framework::CommandRouter;
 using platform::profile::WindowPlacement;
@@ -340,4 +346,155 @@ TEST_F(MainFrameTest, ToolBarImageListsFollowTheCommonControlsVersion)
     // A second call keeps working with the lists built by the first.
     frame->SetToolBarImageLists();
     EXPECT_FALSE(Action(ids::ID_APP_ABOUT)->icon().isNull());
+}
+
+TEST_F(MainFrameTest, ExitWhileHiddenComesBackMinimisedWithATaskBarEntry)
+{
+    // "Kraj" from the tray after the close box: the hidden, minimised placement is saved.
+    C_MainFrame::SetTrayPresentForTesting(true);
+    Create()->show();
+    Settle();
+    frame->OnSysCommand(C_MainFrame::SC_CLOSE);
+    ASSERT_FALSE(frame->isVisible());
+    frame->GetCommandRouter().execute(ids::ID_APP_EXIT);
+    Settle();
+    const auto saved = WindowPlacement::fromBytes(theApp.GetProfileBinary(kSettings, kPlacement).value_or(QByteArray()));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->showCmd, platform::profile::SW_SHOWMINIMIZED);
+
+    // The next start comes up minimised and stays on the task bar.
+    C_MainFrame::ResetFirstShowForTesting();
+    Create()->show();
+    Settle();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->windowState() & Qt::WindowMinimized);
+
+    // The minimise box (a state change from the window system) still hides it to the tray.
+    frame->showNormal();
+    Settle();
+    ASSERT_TRUE(frame->isVisible());
+    frame->windowHandle()->setWindowStates(Qt::WindowMinimized);
+    Settle();
+    EXPECT_FALSE(frame->isVisible());
+    delete frame;
+
+    // Without a notification area the same placement comes up normal.
+    C_MainFrame::SetTrayPresentForTesting(false);
+    C_MainFrame::ResetFirstShowForTesting();
+    theApp.WriteProfileBinary(kSettings, kPlacement, saved->toBytes());
+    Create()->show();
+    Settle();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(MainFrameTest, AnImpossiblePlacementIsFittedToTheScreenAndSavedBackFitted)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct { const char* name; int showCmd; std::int32_t left, top, right, bottom; } cases[] = {
+        {"largest int size", platform::profile::SW_SHOWNORMAL, 0, 0, 2147483647, 2147483647},
+        {"far off, hidden", platform::profile::SW_HIDE, 50000, 50000, 50640, 50480},
+        {"far off the other way", platform::profile::SW_SHOWMAXIMIZED, -5000, -5000, -4360, -4520},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowPlacement stored;
+        stored.showCmd = c.showCmd;
+        stored.normalLeft = c.left;
+        stored.normalTop = c.top;
+        stored.normalRight = c.right;
+        stored.normalBottom = c.bottom;
+        theApp.WriteProfileBinary(kSettings, kPlacement, stored.toBytes());
+        C_MainFrame::ResetFirstShowForTesting();
+        Create()->show();
+        Settle();
+        EXPECT_TRUE(frame->isVisible());
+        const QRect normal = frame->normalGeometry();
+        EXPECT_LE(normal.width(), area.width());
+        EXPECT_LE(normal.height(), area.height());
+        EXPECT_TRUE(area.contains(normal.center()));
+
+        ASSERT_TRUE(frame->DestroyWindow());
+        delete frame;
+        const auto saved = WindowPlacement::fromBytes(theApp.GetProfileBinary(kSettings, kPlacement).value_or(QByteArray()));
+        ASSERT_TRUE(saved.has_value());
+        const QRect back(QPoint(saved->normalLeft, saved->normalTop), QPoint(saved->normalRight - 1, saved->normalBottom - 1));
+        EXPECT_LE(back.width(), area.width());
+        EXPECT_TRUE(area.contains(back.center()));
+        EXPECT_NE(saved->showCmd, platform::profile::SW_HIDE);
+    }
+}
+
+TEST_F(MainFrameTest, BarsKeepTheirVisibilityAcrossARestart)
+{
+    const struct { const char* name; int command; } cases[] = {
+        {"status bar", ids::ID_VIEW_STATUS_BAR},
+        {"toolbar", ids::ID_VIEW_TOOLBAR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TestEnvironment::instance()->clearSettings();
+        Create()->show();
+        Settle();
+        QWidget* bar = c.command == ids::ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(frame->m_wndStatusBar)
+                                                            : frame->m_wndToolBar;
+        QWidget* other = c.command == ids::ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(frame->m_wndToolBar)
+                                                              : frame->m_wndStatusBar;
+        frame->GetCommandRouter().execute(c.command);
+        ASSERT_FALSE(bar->isVisibleTo(frame));
+        frame->GetCommandRouter().execute(ids::ID_APP_EXIT);
+        Settle();
+
+        Create()->show();
+        Settle();
+        bar = c.command == ids::ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(frame->m_wndStatusBar) : frame->m_wndToolBar;
+        other = c.command == ids::ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(frame->m_wndToolBar) : frame->m_wndStatusBar;
+        EXPECT_FALSE(bar->isVisibleTo(frame));
+        EXPECT_TRUE(other->isVisibleTo(frame));
+        frame->GetCommandRouter().updateCommand(c.command);
+        EXPECT_FALSE(Action(c.command)->isChecked());
+        delete frame;
+    }
+}
+
+TEST_F(MainFrameTest, BarStateOfThePreviousVersionStillLoads)
+{
+    // QMainWindow's state alone, with the toolbar hidden, as saved before the status bar was kept.
+    Create();
+    frame->m_wndToolBar->hide();
+    theApp.WriteProfileBinary(QLatin1String(settings::kQNBars), QStringLiteral("State"), frame->saveState());
+    delete frame;
+
+    Create()->show();
+    Settle();
+    EXPECT_FALSE(frame->m_wndToolBar->isVisibleTo(frame));
+    EXPECT_TRUE(frame->m_wndStatusBar->isVisibleTo(frame));
+}
+
+TEST_F(MainFrameTest, MdiTitleNamesTheActivePreviewOnceAndInBracketsWhileMaximised)
+{
+    Create()->show();
+    std::unique_ptr<platform::framework::CMultiDocTemplate> docTemplate(CreateDefaultPreviewTemplate());
+    docTemplate->SetMDIFrame(frame);
+    ASSERT_NE(docTemplate->OpenDocumentFile(QString(), true), nullptr);
+    Settle();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quorvanel - Pregled1"));
+
+    auto* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    child->showMaximized();
+    Settle();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quorvanel - [Pregled1]"));
+
+    // A second preview opens maximised too; the title follows the active one.
+    ASSERT_NE(docTemplate->OpenDocumentFile(QString(), true), nullptr);
+    Settle();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quorvanel - [Pregled2]"));
+
+    frame->MDIGetActive()->showNormal();
+    Settle();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quorvanel - Pregled2"));
+    docTemplate->CloseAllDocuments(true);
+    Settle();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quorvanel"));
 }

@@ -76,21 +76,27 @@ TEST_F(SplashWndTest, ShowsOnceCentredWhileEnabled)
     EXPECT_EQ(CSplashWnd::current(), splash);
 }
 
-TEST_F(SplashWndTest, FirstKeyPressClosesTheSplashAndIsSwallowed)
+TEST_F(SplashWndTest, InputReachesOtherWindowsUntilTheFilterHandsItToTheSplash)
 {
     KeyTarget target;
     target.show();
     CSplashWnd::ShowSplash(&owner, splashImage());
     ASSERT_NE(CSplashWnd::current(), nullptr);
+    // Not on top of every window: a dialog shown after it is not covered.
+    EXPECT_FALSE(CSplashWnd::current()->windowFlags() & Qt::WindowStaysOnTopHint);
 
+    // The splash filters nothing by itself (a dialog with its own dispatch gets its input)...
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(&target, &press);
-    EXPECT_EQ(target.keys, 0);
-    EXPECT_EQ(CSplashWnd::current(), nullptr);
-
-    QKeyEvent next(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-    QApplication::sendEvent(&target, &next);
     EXPECT_EQ(target.keys, 1);
+    EXPECT_NE(CSplashWnd::current(), nullptr);
+
+    // ...the message loop's filter hands it the first press, which closes it and is swallowed.
+    QKeyEvent next(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_TRUE(CSplashWnd::FilterSplashMessage(&next));
+    EXPECT_EQ(CSplashWnd::current(), nullptr);
+    QApplication::sendEvent(&target, &next);
+    EXPECT_EQ(target.keys, 2);
 }
 
 TEST_F(SplashWndTest, OnlyKeyAndButtonPressesCloseIt)
