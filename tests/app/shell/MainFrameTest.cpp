@@ -474,7 +474,7 @@ TEST_F(MainFrameTest, BarStateOfThePreviousVersionStillLoads)
 TEST_F(MainFrameTest, MdiTitleNamesTheActivePreviewOnceAndInBracketsWhileMaximised)
 {
     Create()->show();
-    std::unique_ptr<platform::framework::CMultiDocTemplate> docTemplate(CreateDefaultPreviewTemplate());
+    std::unique_ptr<platform::framework::CMultiDocTemplate> docTemplate(CreateShellPreviewTemplate());
     docTemplate->SetMDIFrame(frame);
     ASSERT_NE(docTemplate->OpenDocumentFile(QString(), true), nullptr);
     Settle();
