@@ -108,24 +108,18 @@ void PreviewTest::SetUpTestSuite()
     theApp.m_fontMenuBold.setWeight(QFont::Bold);
     theApp.m_strConnection = s_db->connectionString();
 
-    s_photos = new QTemporaryDir;
     s_frame = new platform::framework::CMDIFrameWnd;
     s_frame->resize(1200, 800);
     theApp.m_pMainWnd = s_frame;
-    s_template = browser::CreatePreviewTemplate();
-    s_template->SetMDIFrame(s_frame);
     s_frame->show();
 }
 
 void PreviewTest::TearDownTestSuite()
 {
-    delete s_template;
-    s_template = nullptr;
     delete s_frame;
     s_frame = nullptr;
     theApp.m_pMainWnd = nullptr;
     theApp.m_db.Close();
-    delete s_photos;
     delete s_db;
     s_db = nullptr;
 }
@@ -137,10 +131,13 @@ void PreviewTest::SetUp()
     theApp.m_nDatabaseType = 0;
     theApp.m_nPhotoStorage = 1;
     theApp.m_bImagePath = false;
-    theApp.m_strPhotoFolder = s_photos->path() + QLatin1Char('/');
+    ASSERT_TRUE(m_photos.isValid());
+    theApp.m_strPhotoFolder = m_photos.path() + QLatin1Char('/');
     if (!theApp.m_db.IsOpen()) {
         ASSERT_TRUE(theApp.m_db.Open(theApp.m_strConnection));
     }
+    m_template.reset(browser::CreatePreviewTemplate());
+    m_template->SetMDIFrame(s_frame);
     platform::framework::SetMessageBoxHook([this](const QString&, unsigned) {
         ++m_messageBoxes;
         return platform::framework::IDOK;
@@ -150,7 +147,7 @@ void PreviewTest::SetUp()
 void PreviewTest::TearDown()
 {
     platform::framework::SetMessageBoxHook({});
-    s_template->CloseAllDocuments(false);
+    m_template.reset();  // closes its previews
     EXPECT_EQ(m_messageBoxes, 0);
 }
 
@@ -165,7 +162,7 @@ void PreviewTest::SaveFixtureRange()
 
 browser::C_PreviewForm* PreviewTest::OpenPreview()
 {
-    platform::framework::CDocument* doc = s_template->OpenDocumentFile();
+    platform::framework::CDocument* doc = m_template->OpenDocumentFile();
     if (!doc || doc->GetViews().isEmpty())
         return nullptr;
     QApplication::processEvents();

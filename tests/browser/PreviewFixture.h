@@ -42,8 +42,9 @@ protected:
 
     static inline testsupport::PgTestDatabase* s_db = nullptr;
     static inline platform::framework::CMDIFrameWnd* s_frame = nullptr;
-    static inline platform::framework::CMultiDocTemplate* s_template = nullptr;
-    static inline QTemporaryDir* s_photos = nullptr;
+    // Each test has a template of its own, as each start of the program has: titles count from 1.
+    std::unique_ptr<platform::framework::CMultiDocTemplate> m_template;
+    QTemporaryDir m_photos;
     int m_messageBoxes = 0;
 
 private:

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 namespace browsertest {
 namespace {
@@ -145,14 +146,17 @@ TEST_F(PreviewTest, FolderStoreAndImagePathLoadFiles)
 {
     SaveFixtureRange();
     theApp.m_nPhotoStorage = 0;
-    const QString day = s_photos->path() + "/2024-03-07";
+    const QString day = m_photos.path() + "/2024-03-07";
     ASSERT_TRUE(QDir().mkpath(day));
     const QImage snapshot = MakePhoto(Qt::darkRed).scaled(320, 240);
     ASSERT_TRUE(snapshot.save(day + "/20240307-080500-12'45678.jpg", "JPG"));
-    const QString portrait = s_photos->path() + "/mira.jpg";
+    const QString portrait = m_photos.path() + "/mira.jpg";
     ASSERT_TRUE(MakePhoto(Qt::gray).scaled(300, 400).save(portrait, "JPG"));
     ASSERT_TRUE(s_db->execute(QStringLiteral("update Zaposleni set Fotografija = convert_to('%1', 'UTF8') "
                                              "where IDZaposlenog = 3").arg(portrait)));
+    // The other tests expect Mira without a photo, whatever happens below.
+    const auto restore =
+        qScopeGuard([] { s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"); });
 
     C_PreviewForm* form = OpenPreview();
     ASSERT_TRUE(form);
@@ -169,8 +173,6 @@ TEST_F(PreviewTest, FolderStoreAndImagePathLoadFiles)
     EXPECT_EQ(form->m_picEmployee->m_img.GetHeight(), 400u);
     Select(form, Nada);  // the text "Picture" names no file
     EXPECT_TRUE(ShowsBitmap(form->m_picEmployee, ids::IDB_NOSNAPSHOT));
-
-    ASSERT_TRUE(s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"));
 }
 
 TEST_F(PreviewTest, LostOrClosedConnectionEmptiesTheListSilently)

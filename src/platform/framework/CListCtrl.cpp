@@ -8,25 +8,26 @@
 
 namespace platform::framework {
 
-CListCtrl::CListCtrl(QWidget* parent) : QTreeView(parent), m_model(new OwnerDataModel(this))
+CListCtrl::CListCtrl(QWidget* parent) : QTableView(parent), m_model(new OwnerDataModel(this))
 {
     setModel(m_model);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);  // only the painted rows are asked for their texts
-    setAllColumnsShowFocus(true);
+    setShowGrid(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
-    header()->setSectionsClickable(false);
-    header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(QHeaderView::Interactive);
-    // Grid lines; a styled item needs its selected colours spelled out, or the text is lost.
-    setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight);"
-                                 " border-bottom: 1px solid palette(midlight); }"
-                                 "QTreeView::item:selected { background: palette(highlight);"
-                                 " color: palette(highlighted-text); }"));
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Rows of one fixed height: the view never measures rows, so only the painted ones are asked for.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CListCtrl::onSelectionChanged);
 }
 
@@ -44,7 +45,7 @@ int CListCtrl::InsertColumn(int index, const QString& heading, int format, int w
     index = qBound(0, index, m_model->columnCount());
     m_model->insertColumn(index, heading, alignment);
     if (width >= 0)
-        header()->resizeSection(index, width);
+        horizontalHeader()->resizeSection(index, width);
     return index;
 }
 
@@ -55,12 +56,12 @@ int CListCtrl::GetColumnCount() const
 
 int CListCtrl::GetColumnWidth(int column) const
 {
-    return header()->sectionSize(column);
+    return horizontalHeader()->sectionSize(column);
 }
 
 void CListCtrl::SetColumnWidth(int column, int width)
 {
-    header()->resizeSection(column, width);
+    horizontalHeader()->resizeSection(column, width);
 }
 
 void CListCtrl::SetItemCountEx(int count)

@@ -1,7 +1,7 @@
 // A report-style list view with owner data: rows are counted, never stored.
 #pragma once
 
-#include <QTreeView>
+#include <QTableView>
 
 #include <functional>
 
@@ -17,8 +17,9 @@ inline constexpr int LVCFMT_RIGHT = 1;
 inline constexpr int LVCFMT_CENTER = 2;
 
 // Single selection, full-row selection, grid lines. Texts come from the callback, which is asked
-// only for the cells being painted.
-class CListCtrl : public QTreeView
+// only for the cells being painted. A table view, not a tree: it keeps no per-row layout, and
+// assistive technology sees a table whose cells it can address by row and column.
+class CListCtrl : public QTableView
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 // The owner-data list: lazy texts and item-changed notifications.
 #include "platform/framework/CListCtrl.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QSet>
 
@@ -81,4 +82,34 @@ TEST(CListCtrl, NewItemCountDropsSelectionSilently)
     EXPECT_FALSE(f.list.SetItemState(5, LVIS_SELECTED, LVIS_SELECTED));
     f.list.DeleteAllItems();
     EXPECT_EQ(f.list.GetItemCount(), 0);
+}
+
+TEST(CListCtrl, AssistiveTechnologySeesATableOfAllItemsAtOnce)
+{
+    Fixture f;
+    f.list.resize(400, 200);
+    f.list.show();
+    f.list.SetItemCountEx(100000);
+    // Asked right after the new count, before any layout or paint: a screen reader does not wait.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&f.list);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rowCount(), 100000);
+    EXPECT_EQ(table->columnCount(), 2);
+    EXPECT_EQ(table->columnDescription(1), QStringLiteral("Ime"));
+
+    QAccessibleInterface* cell = table->cellAt(99999, 1);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("99999/1"));
+    ASSERT_TRUE(cell->tableCellInterface());
+    EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 99999);
+    EXPECT_EQ(cell, table->cellAt(99999, 1));  // asked again, the same cell, not another one
+    EXPECT_EQ(f.asked, QSet<int>{99999});
+
+    f.list.SetItemCountEx(3);
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->cellAt(2, 0)->text(QAccessible::Name), QStringLiteral("2/0"));
 }
