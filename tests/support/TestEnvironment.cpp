@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 
 namespace testsupport {
 
@@ -28,9 +27,8 @@ TestEnvironment* TestEnvironment::instance()
 
 void TestEnvironment::clearSettings() const
 {
-    QSettings settings(QStringLiteral("Tivalmor"), QStringLiteral("Quorvanel"));
-    settings.clear();
-    settings.sync();
+    // Removed, not emptied: whatever stands at the path (even a FIFO) is never opened.
+    QFile::remove(m_config.path() + QStringLiteral("/Tivalmor/Quorvanel.conf"));
 }
 
 } // namespace testsupport

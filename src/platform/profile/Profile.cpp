@@ -1,118 +1,189 @@
 #include "platform/profile/Profile.h"
 
 #include "platform/core/Logging.h"
+#include "platform/profile/ProfileDocument.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStringList>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::profile {
 
 namespace {
 
-// A name of names that equals wanted exactly, else one that equals it without regard to case.
-QString findName(const QStringList& names, const QString& wanted)
+// Where QSettings keeps the native-format file of a user profile.
+QString settingsFile(const QString& organization, const QString& application)
 {
-    if (names.contains(wanted))
-        return wanted;
-    for (const QString& name : names) {
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return name;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString org = organization.isEmpty() ? QStringLiteral("Unknown Organization") : organization;
+    if (application.isEmpty())
+        return folder + QLatin1Char('/') + org + QLatin1String(".conf");
+    return folder + QLatin1Char('/') + org + QLatin1Char('/') + application + QLatin1String(".conf");
+}
+
+struct SettingsFile
+{
+    // Unusable: something other than a regular file at the path, or a file that cannot be read.
+    enum class State { Missing, Regular, Unusable };
+
+    State state = State::Missing;
+    QByteArray text;
+    bool writable = false;
+};
+
+// Opens nothing but a regular file, and that without blocking, so that a FIFO or a device at the
+// path reads as no settings at all.
+SettingsFile readSettingsFile(const QString& path)
+{
+    SettingsFile file;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        file.state = errno == ENOENT ? SettingsFile::State::Missing : SettingsFile::State::Unusable;
+        return file;
     }
-    return wanted;
+    file.state = SettingsFile::State::Unusable;
+    if (!S_ISREG(info.st_mode))
+        return file;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return file;
+    // The path may have been replaced between the two looks.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return file;
+    }
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            file.text.append(buffer, count);
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ::close(fd);
+            file.text.clear();
+            return file;
+        }
+    }
+    ::close(fd);
+    file.state = SettingsFile::State::Regular;
+    // A file without its owner's write bit is read-only even for a user whom access() lets through.
+    file.writable = (info.st_mode & S_IWUSR) != 0 && ::access(native.constData(), W_OK) == 0;
+    return file;
+}
+
+// Replaces the file in one step (a temporary file in the same folder, then a rename); QSaveFile keeps
+// the file's mode and writes through a symbolic link to its target.
+bool replaceSettingsFile(const QString& path, const QByteArray& text)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(text) != text.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace
 
 Profile::Profile(QString organization, QString application)
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             organization, application))
+    : m_fileName(settingsFile(organization, application))
 {
 }
 
 Profile::~Profile() = default;
 
-QString Profile::resolveKey(const QString& section, const QString& entry) const
+std::optional<ProfileValue> Profile::read(const QString& section, const QString& entry) const
 {
-    const QString group = findName(m_settings->childGroups(), section);
-    m_settings->beginGroup(group);
-    const QString name = findName(m_settings->childKeys(), entry);
-    m_settings->endGroup();
-    return group + QLatin1Char('/') + name;
+    const SettingsFile file = readSettingsFile(m_fileName);
+    if (file.state != SettingsFile::State::Regular)
+        return std::nullopt;
+    return ProfileDocument(file.text).value(section, entry);
+}
+
+bool Profile::write(const QString& section, const QString& entry, const ProfileValue& value)
+{
+    const SettingsFile file = readSettingsFile(m_fileName);
+    // A file that cannot be read is never replaced: what it holds would be lost.
+    if (file.state == SettingsFile::State::Unusable || (file.state == SettingsFile::State::Regular && !file.writable)) {
+        qCWarning(lcQuorvanel) << "cannot write the settings file" << m_fileName;
+        return false;
+    }
+    ProfileDocument document(file.text);
+    if (document.value(section, entry) == value)
+        return true;
+    document.setValue(section, entry, value);
+    if (replaceSettingsFile(m_fileName, document.text())) {
+        const SettingsFile written = readSettingsFile(m_fileName);
+        if (written.state == SettingsFile::State::Regular
+            && ProfileDocument(written.text).value(section, entry) == value)
+            return true;
+    }
+    qCWarning(lcQuorvanel) << "cannot write the settings file" << m_fileName;
+    return false;
 }
 
 int Profile::GetProfileInt(const QString& section, const QString& entry, int def) const
 {
-    const QVariant value = m_settings->value(resolveKey(section, entry));
-    if (!value.isValid() || value.typeId() == QMetaType::QByteArray)
+    const std::optional<ProfileValue> value = read(section, entry);
+    if (!value || value->kind != ProfileValue::Kind::Text)
         return def;
     bool ok = false;
-    const int number = value.toString().trimmed().toInt(&ok);
+    const int number = value->text.trimmed().toInt(&ok);
     return ok ? number : def;
 }
 
 QString Profile::GetProfileString(const QString& section, const QString& entry, const QString& def) const
 {
-    const QVariant value = m_settings->value(resolveKey(section, entry));
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::QStringList:
-        // An unquoted text with commas, as a hand-edited file may hold.
-        return value.toStringList().join(QStringLiteral(", "));
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return value.toString();
-    default:
+    const std::optional<ProfileValue> value = read(section, entry);
+    if (!value || value->kind != ProfileValue::Kind::Text)
         return def;
-    }
+    return value->text;
 }
 
 std::optional<QByteArray> Profile::GetProfileBinary(const QString& section, const QString& entry) const
 {
-    const QVariant value = m_settings->value(resolveKey(section, entry));
-    if (value.typeId() != QMetaType::QByteArray)
+    const std::optional<ProfileValue> value = read(section, entry);
+    if (!value || value->kind != ProfileValue::Kind::Binary)
         return std::nullopt;
-    return value.toByteArray();
+    return value->bytes;
 }
 
 bool Profile::WriteProfileInt(const QString& section, const QString& entry, int value)
 {
-    m_settings->setValue(resolveKey(section, entry), value);
-    return sync();
+    return write(section, entry, ProfileValue::fromText(QString::number(value)));
 }
 
 bool Profile::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
-    m_settings->setValue(resolveKey(section, entry), value);
-    return sync();
+    return write(section, entry, ProfileValue::fromText(value));
 }
 
 bool Profile::WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value)
 {
-    m_settings->setValue(resolveKey(section, entry), value);
-    return sync();
+    return write(section, entry, ProfileValue::fromBytes(value));
 }
 
 QString Profile::fileName() const
 {
-    return m_settings->fileName();
+    return m_fileName;
 }
 
 QString Profile::settingsFolder(const QString& organization, const QString& application)
 {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, organization, application);
-    return QFileInfo(settings.fileName()).absolutePath();
-}
-
-bool Profile::sync()
-{
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError) {
-        qCWarning(lcQuorvanel) << "cannot write the settings file" << m_settings->fileName();
-        return false;
-    }
-    return true;
+    return QFileInfo(settingsFile(organization, application)).absolutePath();
 }
 
 } // namespace platform::profile

@@ -4,13 +4,14 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 #include <optional>
-
-class QSettings;
 
 namespace platform::profile {
 
+struct ProfileValue;
+
+// Reads and writes the file itself, line by line: lines that a write does not change stay as they
+// are, and only a regular file at the path is ever opened.
 class Profile
 {
 public:
@@ -26,7 +27,7 @@ public:
                              const QString& def = {}) const;
     std::optional<QByteArray> GetProfileBinary(const QString& section, const QString& entry) const;
 
-    // Each write is synced to disk; false when the settings file cannot be written.
+    // Each write is synced to disk; true only when the settings file then holds the value.
     bool WriteProfileInt(const QString& section, const QString& entry, int value);
     bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
     bool WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value);
@@ -39,10 +40,10 @@ public:
                                   const QString& application = QStringLiteral("Quorvanel"));
 
 private:
-    QString resolveKey(const QString& section, const QString& entry) const;
-    bool sync();
+    std::optional<ProfileValue> read(const QString& section, const QString& entry) const;
+    bool write(const QString& section, const QString& entry, const ProfileValue& value);
 
-    std::unique_ptr<QSettings> m_settings;
+    QString m_fileName;
 };
 
 } // namespace platform::profile

@@ -1,6 +1,8 @@
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 
@@ -63,4 +65,24 @@ TEST(DemoDbSettings, RefusesIncompleteRequests)
     EXPECT_NE(runSettings(request(kDemo, QStringLiteral("/p"), QStringLiteral("2"))), 0);
     EXPECT_NE(runSettings({QStringLiteral("--connection"), kDemo}), 0);
     EXPECT_FALSE(setting("ConnectionString").isValid());
+}
+
+TEST(DemoDbSettings, ResetLeavesTheRestOfAHandEditedFile)
+{
+    testsupport::TestEnvironment::instance()->clearSettings();
+    const QString path = testsupport::TestEnvironment::instance()->configHome() + QStringLiteral("/Tivalmor/Quorvanel.conf");
+    const QByteArray before = "; edited by hand\n[Settings]\nLanguage=1\nConnectionString=Provider=SQLite;Data Source=/x.db\n"
+                              "\n[AutoLoad]\nFile 1=/a.qnw\n";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(before);
+    }
+    ASSERT_EQ(runSettings(request(kDemo, QStringLiteral("/srv/demo/photos/"), QStringLiteral("1")) << QStringLiteral("--reset")), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "; edited by hand\n[Settings]\nLanguage=1\nConnectionString=\"" + kDemo.toUtf8()
+                                  + "\"\nPhotoFolder=/srv/demo/photos/\nPhotoStorage=1\n\n[AutoLoad]\nFile 1=/a.qnw\n");
+    EXPECT_EQ(setting("ConnectionString").toString(), kDemo);
 }
