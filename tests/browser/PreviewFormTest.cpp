@@ -7,6 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 namespace browsertest {
 namespace {
@@ -171,6 +179,80 @@ TEST_F(PreviewTest, FolderStoreAndImagePathLoadFiles)
     EXPECT_TRUE(ShowsBitmap(form->m_picEmployee, ids::IDB_NOSNAPSHOT));
 
     ASSERT_TRUE(s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"));
+}
+
+// Releases a reader blocked in opening the FIFO every five seconds, so that a selection that blocks
+// fails the test instead of hanging it. Finish() tells how often it had to.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(const QString& fifo)
+        : m_released(std::async(std::launch::async, [path = QFile::encodeName(fifo), done = m_done.get_future()] {
+              int released = 0;
+              while (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+                  const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      ::close(fd);
+                      ++released;
+                  }
+              }
+              return released;
+          }))
+    {
+    }
+    int Finish()
+    {
+        m_done.set_value();
+        return m_released.get();
+    }
+
+private:
+    std::promise<void> m_done;
+    std::future<int> m_released;
+};
+
+TEST_F(PreviewTest, FifosDevicesAndFoldersAtPhotoPathsShowThePlaceholderAtOnce)
+{
+    SaveFixtureRange();
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
+    theApp.m_strPhotoFolder = photos.path() + QLatin1Char('/');
+    theApp.m_nPhotoStorage = 0;
+    theApp.m_bImagePath = true;
+    const QString day = photos.path() + "/2024-03-07";
+    ASSERT_TRUE(QDir().mkpath(day));
+    const QString fifo = day + "/20240307-080500-12'45678.jpg";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(day + "/20240307-000000-00001111.jpg"));
+    const auto restore = qScopeGuard([] { s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"); });
+
+    C_PreviewForm* form = OpenPreview();
+    ASSERT_TRUE(form);
+    form->OnRefresh();
+    struct Case
+    {
+        const char* name;
+        Row row;
+        QString employeeFile;  // Mira's "Photograph"
+        browser::CStaticPic* picture;
+    };
+    const Case cases[] = {
+        {"fifo as the checkpoint photo", Petar, {}, form->m_picSnapshot},
+        {"fifo as the employee photo", Mira, fifo, form->m_picEmployee},
+        {"folder named like the checkpoint photo", Ana, {}, form->m_picSnapshot},
+        {"device as the employee photo", Mira, QStringLiteral("/dev/zero"), form->m_picEmployee},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.employeeFile.isEmpty()) {
+            ASSERT_TRUE(s_db->execute(QStringLiteral("update Zaposleni set Fotografija = convert_to('%1', 'UTF8') "
+                                                     "where IDZaposlenog = 3").arg(QString(c.employeeFile).replace("'", "''"))));
+        }
+        FifoWatchdog watchdog(fifo);
+        Select(form, c.row);
+        EXPECT_EQ(watchdog.Finish(), 0) << "the selection blocked on the FIFO";
+        EXPECT_TRUE(ShowsBitmap(c.picture, ids::IDB_NOSNAPSHOT));
+    }
 }
 
 TEST_F(PreviewTest, LostOrClosedConnectionEmptiesTheListSilently)

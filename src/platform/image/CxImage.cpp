@@ -1,8 +1,9 @@
 #include "platform/image/CxImage.h"
 
+#include "platform/image/RegularFile.h"
+
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -64,10 +65,11 @@ CxImage::CxImage(const BYTE* buffer, DWORD size, DWORD imageType)
 bool CxImage::Load(const QString& fileName, DWORD imageType)
 {
     m_image = QImage();
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = readRegularFile(fileName, kMaxFileBytes);
+    if (!bytes)
         return false;
-    return decode(&file, imageType);
+    QBuffer device(&*bytes);
+    return device.open(QIODevice::ReadOnly) && decode(&device, imageType);
 }
 
 bool CxImage::CreateFromImage(const QImage& source)

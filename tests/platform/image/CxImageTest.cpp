@@ -1,4 +1,5 @@
 #include "platform/image/CxImage.h"
+#include "platform/image/RegularFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <vector>
 
 using platform::image::BYTE;
@@ -50,6 +57,29 @@ QImage whiteCanvas()
     QImage canvas(100, 100, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     return canvas;
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(file.write(bytes), bytes.size());
+    return path;
+}
+
+// Runs work on another thread. Work still blocked after five seconds (in opening the FIFO) is released
+// by opening the FIFO for writing, and reported as blocked.
+template <class Work>
+auto runUnblocked(Work work, const QString& fifo, bool& blocked)
+{
+    auto result = std::async(std::launch::async, work);
+    blocked = result.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+    if (blocked) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return result.get();
 }
 
 } // namespace
@@ -187,6 +217,76 @@ TEST(CxImage, DecodesLargePhotosToFitTheLimit)
         // Still the whole picture: red on the left, blue on the right.
         EXPECT_TRUE(near(image.image().pixel(1, image.GetHeight() / 2), Qt::red));
         EXPECT_TRUE(near(image.image().pixel(image.GetWidth() - 2, image.GetHeight() / 2), Qt::blue));
+    }
+}
+
+TEST(CxImage, LoadReadsOnlyRegularFilesAndNeverBlocks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString jpeg = writeFile(dir.filePath(QStringLiteral("photo.jpg")), encode(twoColourImage(QSize(20, 10)), "JPG"));
+    const QString fifo = dir.filePath(QStringLiteral("20240307-080500-12345678.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = writeFile(dir.filePath(QStringLiteral("big.jpg")), encode(twoColourImage(QSize(20, 10)), "JPG"));
+    ASSERT_TRUE(QFile::resize(big, CxImage::kMaxFileBytes + 1));  // sparse: a photo followed by zeros
+    auto link = [&](const QString& name, const QString& target) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(QFile::link(target, path));
+        return path;
+    };
+    struct Case {
+        const char* name;
+        QString path;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"regular file", jpeg, true},
+        {"link to a regular file", link(QStringLiteral("link.jpg"), jpeg), true},
+        {"fifo named like a photo", fifo, false},
+        {"link to the fifo", link(QStringLiteral("fifo-link.jpg"), fifo), false},
+        {"dangling link", link(QStringLiteral("dangling.jpg"), dir.filePath(QStringLiteral("none"))), false},
+        {"character device", QStringLiteral("/dev/zero"), false},
+        {"file over the size limit", big, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool blocked = false;
+        const bool loads = runUnblocked([path = c.path] { return CxImage().Load(path); }, fifo, blocked);
+        EXPECT_FALSE(blocked);
+        EXPECT_EQ(loads, c.loads);
+    }
+}
+
+TEST(CxImage, ReadRegularFileTakesWholeFilesUpToTheLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray ten("0123456789");
+    const QString file = writeFile(dir.filePath(QStringLiteral("ten")), ten);
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QString path;
+        qint64 limit;
+        std::optional<QByteArray> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"at the limit", file, 10, ten},
+        {"over the limit", file, 9, std::nullopt},
+        {"empty file", writeFile(dir.filePath(QStringLiteral("empty")), QByteArray()), 0, QByteArray()},
+        {"folder", dir.path(), 1000, std::nullopt},
+        {"fifo", fifo, 1000, std::nullopt},
+        {"missing", dir.filePath(QStringLiteral("none")), 1000, std::nullopt},
+        {"empty path", QString(), 1000, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool blocked = false;
+        const std::optional<QByteArray> bytes =
+            runUnblocked([&c] { return platform::image::readRegularFile(c.path, c.limit); }, fifo, blocked);
+        EXPECT_FALSE(blocked);
+        EXPECT_EQ(bytes, c.bytes);
     }
 }
 
