@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
+#include <QtEndian>
 
 #include <optional>
 
@@ -30,9 +31,33 @@ std::optional<QByteArray> formatOf(DWORD imageType)
     }
 }
 
+bool isJpeg(const QByteArray& format)
+{
+    return format == "jpeg" || format == "jpg";
+}
+
 bool isPhotoFormat(const QByteArray& format)
 {
-    return format == "jpeg" || format == "jpg" || format == "bmp" || format == "gif" || format == "png";
+    return isJpeg(format) || format == "bmp" || format == "gif" || format == "png";
+}
+
+// The size of a GIF's logical screen, which the reader decodes into whatever its frames declare (and
+// which its size() does not tell); an invalid size when the header is short.
+QSize gifScreenSize(const QByteArray& header)
+{
+    if (header.size() < 10)
+        return QSize();
+    return QSize(qFromLittleEndian<quint16>(header.constData() + 6), qFromLittleEndian<quint16>(header.constData() + 8));
+}
+
+// Whether a picture of this declared size decodes within the kit's budget; the reader's own
+// allocation limit still applies to those that do.
+bool withinBudget(QSize size, const QByteArray& format)
+{
+    if (size.isEmpty())
+        return false;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    return pixels <= (isJpeg(format) ? CxImage::kScaledDecodePixels : CxImage::kFullDecodePixels);
 }
 
 // Pixels in one of the two formats that QPainter draws without a conversion.
@@ -113,16 +138,22 @@ bool CxImage::decode(QIODevice* device, DWORD imageType)
     const std::optional<QByteArray> format = formatOf(imageType);
     if (!format)
         return false;
+    const QByteArray header = device->peek(10);
     QImageReader reader(device, *format);
     reader.setDecideFormatFromContent(format->isEmpty());
     if (!isPhotoFormat(reader.format()))
         return false;
 
+    // Refused by the size the header declares, before any pixel is decoded.
+    QSize full = reader.size();
+    if (reader.format() == "gif")
+        full = full.expandedTo(gifScreenSize(header));
+    if (!withinBudget(full, reader.format()))
+        return false;
     // Large photos are decoded at a size that fits the screen; the JPEG reader then scales while
     // decoding, so a 40-megapixel photo costs neither the time nor the memory of its full size.
-    const QSize full = reader.size();
     const QSize limit = decodeLimit();
-    if (full.isValid() && (full.width() > limit.width() || full.height() > limit.height()))
+    if (full.width() > limit.width() || full.height() > limit.height())
         reader.setScaledSize(full.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
 
     QImage decoded;

@@ -59,6 +59,12 @@ public:
 
     const QImage& image() const { return m_image; }
 
+    // The largest picture, by the size its header declares, that is decoded at all, so that the two
+    // photos of a selection decode within about half a second. Qt decodes PNG, GIF and BMP at full
+    // size before scaling; JPEG decodes at a fraction of its size and costs much less per pixel.
+    // Larger pictures do not decode.
+    static constexpr qint64 kFullDecodePixels = 6'000'000;
+    static constexpr qint64 kScaledDecodePixels = 100'000'000;
     // Files larger than this are not read.
     static constexpr qint64 kMaxFileBytes = 64 << 20;
 
