@@ -5,6 +5,7 @@
 #include "browser/CStaticPic.h"
 #include "platform/framework/CListCtrl.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -253,6 +254,33 @@ TEST_F(PreviewTest, FifosDevicesAndFoldersAtPhotoPathsShowThePlaceholderAtOnce)
         EXPECT_EQ(watchdog.Finish(), 0) << "the selection blocked on the FIFO";
         EXPECT_TRUE(ShowsBitmap(c.picture, ids::IDB_NOSNAPSHOT));
     }
+}
+
+TEST_F(PreviewTest, PicturesTooLargeToDecodeShowAsUndecodable)
+{
+    SaveFixtureRange();
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
+    theApp.m_strPhotoFolder = photos.path() + QLatin1Char('/');
+    theApp.m_nPhotoStorage = 0;
+    const QString day = photos.path() + "/2024-03-07";
+    ASSERT_TRUE(QDir().mkpath(day));
+    // A row over the pixel budget: Qt would decode all of it before scaling it down.
+    const QImage tooLarge = MakePhoto(Qt::darkCyan).scaled(3000, 2001);
+    ASSERT_TRUE(tooLarge.save(day + "/20240307-110000-00003333.jpg", "PNG"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && tooLarge.save(&buffer, "PNG"));
+    ASSERT_TRUE(s_db->execute(QStringLiteral("update Zaposleni set Fotografija = decode('%1', 'hex') where IDZaposlenog = 3")
+                                  .arg(QString::fromLatin1(png.toHex()))));
+    const auto restore = qScopeGuard([] { s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"); });
+
+    C_PreviewForm* form = OpenPreview();
+    ASSERT_TRUE(form);
+    form->OnRefresh();
+    Select(form, Mira);
+    EXPECT_TRUE(ShowsBitmap(form->m_picSnapshot, ids::IDB_NOSNAPSHOT));  // a file that does not load
+    EXPECT_FALSE(form->m_picEmployee->m_img.IsValid());                  // bytes that do not decode
 }
 
 TEST_F(PreviewTest, LostOrClosedConnectionEmptiesTheListSilently)
