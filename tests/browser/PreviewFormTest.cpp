@@ -225,7 +225,8 @@ TEST_F(PreviewTest, FifosDevicesAndFoldersAtPhotoPathsShowThePlaceholderAtOnce)
     const QString fifo = day + "/20240307-080500-12'45678.jpg";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ASSERT_TRUE(QDir().mkpath(day + "/20240307-000000-00001111.jpg"));
-    const auto restore = qScopeGuard([] { s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"); });
+    const auto restore =
+        qScopeGuard([] { s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"); });
 
     C_PreviewForm* form = OpenPreview();
     ASSERT_TRUE(form);
@@ -246,8 +247,9 @@ TEST_F(PreviewTest, FifosDevicesAndFoldersAtPhotoPathsShowThePlaceholderAtOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.employeeFile.isEmpty()) {
+            const QString quoted = QString(c.employeeFile).replace("'", "''");
             ASSERT_TRUE(s_db->execute(QStringLiteral("update Zaposleni set Fotografija = convert_to('%1', 'UTF8') "
-                                                     "where IDZaposlenog = 3").arg(QString(c.employeeFile).replace("'", "''"))));
+                                                     "where IDZaposlenog = 3").arg(quoted)));
         }
         FifoWatchdog watchdog(fifo);
         Select(form, c.row);
@@ -271,9 +273,10 @@ TEST_F(PreviewTest, PicturesTooLargeToDecodeShowAsUndecodable)
     QByteArray png;
     QBuffer buffer(&png);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && tooLarge.save(&buffer, "PNG"));
-    ASSERT_TRUE(s_db->execute(QStringLiteral("update Zaposleni set Fotografija = decode('%1', 'hex') where IDZaposlenog = 3")
-                                  .arg(QString::fromLatin1(png.toHex()))));
-    const auto restore = qScopeGuard([] { s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"); });
+    ASSERT_TRUE(s_db->execute(QStringLiteral("update Zaposleni set Fotografija = decode('%1', 'hex') "
+                                             "where IDZaposlenog = 3").arg(QString::fromLatin1(png.toHex()))));
+    const auto restore =
+        qScopeGuard([] { s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"); });
 
     C_PreviewForm* form = OpenPreview();
     ASSERT_TRUE(form);

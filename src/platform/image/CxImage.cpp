@@ -41,13 +41,14 @@ bool isPhotoFormat(const QByteArray& format)
     return isJpeg(format) || format == "bmp" || format == "gif" || format == "png";
 }
 
-// The size of a GIF's logical screen, which the reader decodes into whatever its frames declare (and
-// which its size() does not tell); an invalid size when the header is short.
+// A GIF's logical screen, from its header: the reader decodes into a canvas of that size whatever its
+// frames declare, and its size() does not report it. Invalid when the header is short.
 QSize gifScreenSize(const QByteArray& header)
 {
     if (header.size() < 10)
         return QSize();
-    return QSize(qFromLittleEndian<quint16>(header.constData() + 6), qFromLittleEndian<quint16>(header.constData() + 8));
+    const char* screen = header.constData() + 6;
+    return QSize(qFromLittleEndian<quint16>(screen), qFromLittleEndian<quint16>(screen + 2));
 }
 
 // Whether a picture of this declared size decodes within the kit's budget; the reader's own

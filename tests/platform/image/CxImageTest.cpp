@@ -304,10 +304,11 @@ TEST(CxImage, LoadReadsOnlyRegularFilesAndNeverBlocks)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString jpeg = writeFile(dir.filePath(QStringLiteral("photo.jpg")), encode(twoColourImage(QSize(20, 10)), "JPG"));
+    const QByteArray photo = encode(twoColourImage(QSize(20, 10)), "JPG");
+    const QString jpeg = writeFile(dir.filePath(QStringLiteral("photo.jpg")), photo);
     const QString fifo = dir.filePath(QStringLiteral("20240307-080500-12345678.jpg"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString big = writeFile(dir.filePath(QStringLiteral("big.jpg")), encode(twoColourImage(QSize(20, 10)), "JPG"));
+    const QString big = writeFile(dir.filePath(QStringLiteral("big.jpg")), photo);
     ASSERT_TRUE(QFile::resize(big, CxImage::kMaxFileBytes + 1));  // sparse: a photo followed by zeros
     auto link = [&](const QString& name, const QString& target) {
         const QString path = dir.filePath(name);
@@ -376,6 +377,7 @@ TEST(CxImage, RefusesPicturesOverTheBudgetBeforeDecoding)
     // 3000 x 2000 is the full-size budget exactly.
     ASSERT_EQ(CxImage::kFullDecodePixels, 3000 * 2000);
     const QByteArray smallJpeg = encode(twoColourImage(QSize(64, 48)), "JPG");
+    auto fitted = [&limit](QSize size) { return size.scaled(limit, Qt::KeepAspectRatio); };
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -383,13 +385,13 @@ TEST(CxImage, RefusesPicturesOverTheBudgetBeforeDecoding)
     };
     const std::vector<Case> cases = {
         {"50000 x 50000 png", transparentPng(50000, 50000), QSize()},
-        {"png at the budget", encode(twoColourImage(QSize(3000, 2000)), "PNG"), QSize(3000, 2000).scaled(limit, Qt::KeepAspectRatio)},
+        {"png at the budget", encode(twoColourImage(QSize(3000, 2000)), "PNG"), fitted({3000, 2000})},
         {"png a row over the budget", encode(twoColourImage(QSize(3000, 2001)), "PNG"), QSize()},
         {"bmp a row over the budget", encode(twoColourImage(QSize(3000, 2001)), "BMP"), QSize()},
         {"gif declared over the budget", forgedGif(3000, 2001), QSize()},
         {"gif with a screen over the budget", forgedGif(3000, 2001, true), QSize()},
-        {"gif with a large screen", forgedGif(2400, 1800, true), QSize(2400, 1800).scaled(limit, Qt::KeepAspectRatio)},
-        {"40-megapixel jpeg", encode(twoColourImage(QSize(7300, 5500)), "JPG", 50), QSize(7300, 5500).scaled(limit, Qt::KeepAspectRatio)},
+        {"gif with a large screen", forgedGif(2400, 1800, true), fitted({2400, 1800})},
+        {"40-megapixel jpeg", encode(twoColourImage(QSize(7300, 5500)), "JPG", 50), fitted({7300, 5500})},
         {"jpeg declared over its budget", forgedJpeg(smallJpeg, 10000, 10001), QSize()},
     };
     for (const Case& c : cases) {
