@@ -1,16 +1,25 @@
 // Photo work of one selection: two 640 x 480 JPEGs decoded from bytes and drawn scaled into their
-// picture boxes, and one 40-megapixel JPEG.
+// picture boxes, one 40-megapixel JPEG, a 50000 x 50000 PNG as the checkpoint photo, and pictures of
+// each format at the largest size that the kit decodes.
 #include "platform/image/CxImage.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QLinearGradient>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <benchmark/benchmark.h>
+
+#include <zlib.h>
+
+#include <cmath>
 
 using platform::image::BYTE;
 using platform::image::CxImage;
@@ -19,7 +28,7 @@ using platform::image::DWORD;
 namespace {
 
 // A photo-like picture: gradients, shapes and noise, so the JPEG is as big as a camera's.
-QByteArray photoJpeg(QSize size, quint32 seed)
+QImage photoImage(QSize size, quint32 seed)
 {
     QImage image(size, QImage::Format_RGB32);
     QRandomGenerator random(seed);
@@ -42,11 +51,75 @@ QByteArray photoJpeg(QSize size, quint32 seed)
                            qBound(0, qBlue(line[x]) + d, 255));
         }
     }
+    return image;
+}
+
+QByteArray encode(const QImage& image, const char* format, int quality = -1)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
+    image.save(&buffer, format, quality);
     return bytes;
+}
+
+QByteArray photoJpeg(QSize size, quint32 seed)
+{
+    return encode(photoImage(size, seed), "JPG", 85);
+}
+
+void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    char word[4];
+    qToBigEndian<quint32>(quint32(data.size()), word);
+    png.append(word, 4);
+    const QByteArray body = QByteArray(type, 4) + data;
+    png.append(body);
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), word);
+    png.append(word, 4);
+}
+
+// count zero bytes as raw deflate blocks, ended by a full flush (repeatable) or as the final block.
+QByteArray deflateZeros(qsizetype count, int flush)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    QByteArray in(count, '\0');
+    QByteArray out(count / 100 + 1024, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(in.data());
+    stream.avail_in = uInt(count);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, flush);
+    out.resize(out.size() - qsizetype(stream.avail_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A valid, fully transparent RGBA PNG of any size: one deflated megabyte of zeros repeated.
+QByteArray transparentPng(quint32 width, quint32 height)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8;  // bit depth
+    header[9] = 6;  // RGBA
+    appendChunk(png, "IHDR", header);
+    const quint64 total = quint64(height) * (1 + quint64(width) * 4);  // a filter byte per row
+    constexpr qsizetype unit = 1 << 20;
+    const QByteArray block = deflateZeros(unit, Z_FULL_FLUSH);
+    QByteArray data("\x78\xda", 2);
+    quint64 done = 0;
+    for (; total - done > quint64(unit); done += unit)
+        data += block;
+    data += deflateZeros(qsizetype(total - done), Z_FINISH);
+    char adler[4];  // of zeros only: a stays 1, b is the count
+    qToBigEndian<quint32>(quint32(total % 65521) << 16 | 1u, adler);
+    data.append(adler, 4);
+    appendChunk(png, "IDAT", data);
+    appendChunk(png, "IEND", QByteArray());
+    return png;
 }
 
 CxImage decode(const QByteArray& bytes)
@@ -129,10 +202,156 @@ void BM_FortyMegapixelPhotoFullSize(benchmark::State& state)
     QImageReader::setAllocationLimit(limit);
 }
 
+// A selection whose checkpoint photo file is a 50000 x 50000 PNG (about 10 MB); the employee photo is
+// a 640 x 480 JPEG from the table.
+void BM_SelectionWithGiantPng(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("20240307-080500-12345678.jpg"));
+    QFile file(path);
+    const QByteArray png = transparentPng(50000, 50000);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size()) {
+        state.SkipWithError("cannot write the PNG");
+        return;
+    }
+    file.close();
+    const QByteArray employee = photoJpeg(QSize(640, 480), 2);
+    QImage snapshotBox(250, 188, QImage::Format_RGB32);
+    QImage employeeBox(150, 188, QImage::Format_RGB32);
+    for (auto _ : state) {
+        CxImage snapshot;
+        const bool loaded = snapshot.Load(path);
+        const CxImage portrait = decode(employee);
+        if (loaded)
+            drawFitted(snapshot, snapshotBox);
+        drawFitted(portrait, employeeBox);
+        state.counters["snapshot loaded"] = loaded;
+    }
+    state.counters["png MB"] = double(png.size()) / (1024.0 * 1024.0);
+}
+
+// A GIF of width x height pixels of pattern colours; its LZW codes stay 9 bits wide (a clear code
+// every 254 pixels), so it is about as large as the pixels are many.
+QByteArray patternGif(quint16 width, quint16 height)
+{
+    QByteArray gif("GIF89a", 6);
+    auto word = [&gif](quint16 value) {
+        gif.append(char(value & 0xff));
+        gif.append(char(value >> 8));
+    };
+    word(width);
+    word(height);
+    gif.append("\xf7\x00\x00", 3);  // a global table of 256 colours
+    for (int i = 0; i < 256; ++i) {
+        gif.append(char(i));
+        gif.append(char(255 - i));
+        gif.append(char(i * 7));
+    }
+    gif.append(',');
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    gif.append('\0');
+    gif.append('\x08');  // minimum code size
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    auto code = [&](quint32 value) {
+        bits |= value << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8)
+            codes.append(char(bits & 0xff));
+    };
+    const qint64 pixels = qint64(width) * height;
+    for (qint64 i = 0; i < pixels; ++i) {
+        if (i % 254 == 0)
+            code(256);
+        code(quint32((i * 31 + i / width) & 0xff));
+    }
+    code(257);
+    if (count > 0)
+        codes.append(char(bits & 0xff));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif.append(char(block.size()));
+        gif.append(block);
+    }
+    gif.append("\0;", 2);
+    return gif;
+}
+
+// A 4:3 size of about pixels pixels.
+QSize fourByThree(qint64 pixels)
+{
+    const int height = int(std::sqrt(double(pixels) * 3.0 / 4.0));
+    return QSize(int(pixels / height), height);
+}
+
+void BM_GifAtTheBudget(benchmark::State& state)
+{
+    const QSize size = fourByThree(CxImage::kFullDecodePixels);
+    const QByteArray bytes = patternGif(quint16(size.width()), quint16(size.height()));
+    for (auto _ : state) {
+        const CxImage image = decode(bytes);
+        state.counters["decoded w"] = image.GetWidth();
+    }
+    state.counters["MP"] = double(size.width()) * size.height() / 1e6;
+    state.counters["file MB"] = double(bytes.size()) / (1024.0 * 1024.0);
+}
+
+// A photo-like picture in a format that Qt decodes at full size.
+void BM_FullSizeDecodeAtTheBudget(benchmark::State& state, const char* format)
+{
+    const QSize size = fourByThree(CxImage::kFullDecodePixels);
+    const QByteArray bytes = encode(photoImage(size, 4), format);
+    for (auto _ : state) {
+        const CxImage image = decode(bytes);
+        state.counters["decoded w"] = image.GetWidth();
+    }
+    state.counters["MP"] = double(size.width()) * size.height() / 1e6;
+    state.counters["file MB"] = double(bytes.size()) / (1024.0 * 1024.0);
+}
+
+// A photo-like JPEG of the largest size that the kit decodes.
+void BM_JpegAtTheBudget(benchmark::State& state)
+{
+    const QSize size = fourByThree(CxImage::kScaledDecodePixels);
+    const QByteArray bytes = photoJpeg(size, 5);
+    for (auto _ : state) {
+        const CxImage image = decode(bytes);
+        state.counters["decoded w"] = image.GetWidth();
+    }
+    state.counters["MP"] = double(size.width()) * size.height() / 1e6;
+    state.counters["jpeg MB"] = double(bytes.size()) / (1024.0 * 1024.0);
+}
+
+// A JPEG whose header declares the largest size that the kit decodes over a few bytes of data.
+void BM_ForgedJpegAtTheBudget(benchmark::State& state)
+{
+    QImage small(64, 48, QImage::Format_RGB32);
+    small.fill(Qt::darkGray);
+    QByteArray bytes = encode(small, "JPG");
+    const int side = int(std::sqrt(double(CxImage::kScaledDecodePixels)));
+    const qsizetype frame = bytes.indexOf("\xff\xc0");
+    qToBigEndian<quint16>(quint16(side), bytes.data() + frame + 5);
+    qToBigEndian<quint16>(quint16(side), bytes.data() + frame + 7);
+    for (auto _ : state) {
+        const CxImage image = decode(bytes);
+        state.counters["decoded w"] = image.GetWidth();
+    }
+    state.counters["MP"] = double(side) * side / 1e6;
+}
+
 BENCHMARK(BM_TwoCheckpointPhotos)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TwoCheckpointPhotosQImageOnly)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FortyMegapixelPhoto)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FortyMegapixelPhotoFullSize)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SelectionWithGiantPng)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_FullSizeDecodeAtTheBudget, png, "PNG")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_FullSizeDecodeAtTheBudget, bmp, "BMP")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GifAtTheBudget)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_JpegAtTheBudget)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ForgedJpegAtTheBudget)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -141,6 +360,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));  // the forged JPEG
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

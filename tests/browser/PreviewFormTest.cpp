@@ -5,9 +5,17 @@
 #include "browser/CStaticPic.h"
 #include "platform/framework/CListCtrl.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 namespace browsertest {
 namespace {
@@ -173,6 +181,110 @@ TEST_F(PreviewTest, FolderStoreAndImagePathLoadFiles)
     EXPECT_EQ(form->m_picEmployee->m_img.GetHeight(), 400u);
     Select(form, Nada);  // the text "Picture" names no file
     EXPECT_TRUE(ShowsBitmap(form->m_picEmployee, ids::IDB_NOSNAPSHOT));
+}
+
+// Releases a reader blocked in opening the FIFO every five seconds, so that a selection that blocks
+// fails the test instead of hanging it. Finish() tells how often it had to.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(const QString& fifo)
+        : m_released(std::async(std::launch::async, [path = QFile::encodeName(fifo), done = m_done.get_future()] {
+              int released = 0;
+              while (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+                  const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      ::close(fd);
+                      ++released;
+                  }
+              }
+              return released;
+          }))
+    {
+    }
+    int Finish()
+    {
+        m_done.set_value();
+        return m_released.get();
+    }
+
+private:
+    std::promise<void> m_done;
+    std::future<int> m_released;
+};
+
+TEST_F(PreviewTest, FifosDevicesAndFoldersAtPhotoPathsShowThePlaceholderAtOnce)
+{
+    SaveFixtureRange();
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
+    theApp.m_strPhotoFolder = photos.path() + QLatin1Char('/');
+    theApp.m_nPhotoStorage = 0;
+    theApp.m_bImagePath = true;
+    const QString day = photos.path() + "/2024-03-07";
+    ASSERT_TRUE(QDir().mkpath(day));
+    const QString fifo = day + "/20240307-080500-12'45678.jpg";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(day + "/20240307-000000-00001111.jpg"));
+    const auto restore =
+        qScopeGuard([] { s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"); });
+
+    C_PreviewForm* form = OpenPreview();
+    ASSERT_TRUE(form);
+    form->OnRefresh();
+    struct Case
+    {
+        const char* name;
+        Row row;
+        QString employeeFile;  // Mira's "Photograph"
+        browser::CStaticPic* picture;
+    };
+    const Case cases[] = {
+        {"fifo as the checkpoint photo", Petar, {}, form->m_picSnapshot},
+        {"fifo as the employee photo", Mira, fifo, form->m_picEmployee},
+        {"folder named like the checkpoint photo", Ana, {}, form->m_picSnapshot},
+        {"device as the employee photo", Mira, QStringLiteral("/dev/zero"), form->m_picEmployee},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.employeeFile.isEmpty()) {
+            const QString quoted = QString(c.employeeFile).replace("'", "''");
+            ASSERT_TRUE(s_db->execute(QStringLiteral("update Zaposleni set Fotografija = convert_to('%1', 'UTF8') "
+                                                     "where IDZaposlenog = 3").arg(quoted)));
+        }
+        FifoWatchdog watchdog(fifo);
+        Select(form, c.row);
+        EXPECT_EQ(watchdog.Finish(), 0) << "the selection blocked on the FIFO";
+        EXPECT_TRUE(ShowsBitmap(c.picture, ids::IDB_NOSNAPSHOT));
+    }
+}
+
+TEST_F(PreviewTest, PicturesTooLargeToDecodeShowAsUndecodable)
+{
+    SaveFixtureRange();
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
+    theApp.m_strPhotoFolder = photos.path() + QLatin1Char('/');
+    theApp.m_nPhotoStorage = 0;
+    const QString day = photos.path() + "/2024-03-07";
+    ASSERT_TRUE(QDir().mkpath(day));
+    // A row over the pixel budget: Qt would decode all of it before scaling it down.
+    const QImage tooLarge = MakePhoto(Qt::darkCyan).scaled(3000, 2001);
+    ASSERT_TRUE(tooLarge.save(day + "/20240307-110000-00003333.jpg", "PNG"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && tooLarge.save(&buffer, "PNG"));
+    ASSERT_TRUE(s_db->execute(QStringLiteral("update Zaposleni set Fotografija = decode('%1', 'hex') "
+                                             "where IDZaposlenog = 3").arg(QString::fromLatin1(png.toHex()))));
+    const auto restore =
+        qScopeGuard([] { s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"); });
+
+    C_PreviewForm* form = OpenPreview();
+    ASSERT_TRUE(form);
+    form->OnRefresh();
+    Select(form, Mira);
+    EXPECT_TRUE(ShowsBitmap(form->m_picSnapshot, ids::IDB_NOSNAPSHOT));  // a file that does not load
+    EXPECT_FALSE(form->m_picEmployee->m_img.IsValid());                  // bytes that do not decode
 }
 
 TEST_F(PreviewTest, LostOrClosedConnectionEmptiesTheListSilently)

@@ -1,13 +1,15 @@
 #include "platform/image/CxImage.h"
 
+#include "platform/image/RegularFile.h"
+
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
+#include <QtEndian>
 
 #include <optional>
 
@@ -29,9 +31,34 @@ std::optional<QByteArray> formatOf(DWORD imageType)
     }
 }
 
+bool isJpeg(const QByteArray& format)
+{
+    return format == "jpeg" || format == "jpg";
+}
+
 bool isPhotoFormat(const QByteArray& format)
 {
-    return format == "jpeg" || format == "jpg" || format == "bmp" || format == "gif" || format == "png";
+    return isJpeg(format) || format == "bmp" || format == "gif" || format == "png";
+}
+
+// A GIF's logical screen, from its header: the reader decodes into a canvas of that size whatever its
+// frames declare, and its size() does not report it. Invalid when the header is short.
+QSize gifScreenSize(const QByteArray& header)
+{
+    if (header.size() < 10)
+        return QSize();
+    const char* screen = header.constData() + 6;
+    return QSize(qFromLittleEndian<quint16>(screen), qFromLittleEndian<quint16>(screen + 2));
+}
+
+// Whether a picture of this declared size decodes within the kit's budget; the reader's own
+// allocation limit still applies to those that do.
+bool withinBudget(QSize size, const QByteArray& format)
+{
+    if (size.isEmpty())
+        return false;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    return pixels <= (isJpeg(format) ? CxImage::kScaledDecodePixels : CxImage::kFullDecodePixels);
 }
 
 // Pixels in one of the two formats that QPainter draws without a conversion.
@@ -64,10 +91,11 @@ CxImage::CxImage(const BYTE* buffer, DWORD size, DWORD imageType)
 bool CxImage::Load(const QString& fileName, DWORD imageType)
 {
     m_image = QImage();
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = readRegularFile(fileName, kMaxFileBytes);
+    if (!bytes)
         return false;
-    return decode(&file, imageType);
+    QBuffer device(&*bytes);
+    return device.open(QIODevice::ReadOnly) && decode(&device, imageType);
 }
 
 bool CxImage::CreateFromImage(const QImage& source)
@@ -111,16 +139,22 @@ bool CxImage::decode(QIODevice* device, DWORD imageType)
     const std::optional<QByteArray> format = formatOf(imageType);
     if (!format)
         return false;
+    const QByteArray header = device->peek(10);
     QImageReader reader(device, *format);
     reader.setDecideFormatFromContent(format->isEmpty());
     if (!isPhotoFormat(reader.format()))
         return false;
 
+    // Refused by the size the header declares, before any pixel is decoded.
+    QSize full = reader.size();
+    if (reader.format() == "gif")
+        full = full.expandedTo(gifScreenSize(header));
+    if (!withinBudget(full, reader.format()))
+        return false;
     // Large photos are decoded at a size that fits the screen; the JPEG reader then scales while
     // decoding, so a 40-megapixel photo costs neither the time nor the memory of its full size.
-    const QSize full = reader.size();
     const QSize limit = decodeLimit();
-    if (full.isValid() && (full.width() > limit.width() || full.height() > limit.height()))
+    if (full.width() > limit.width() || full.height() > limit.height())
         reader.setScaledSize(full.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
 
     QImage decoded;

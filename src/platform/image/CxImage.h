@@ -40,7 +40,8 @@ public:
     ~CxImage() = default;
 
     // Replaces the image with the decoded file; false (and an empty image) when the file is missing,
-    // unreadable or does not decode.
+    // unreadable, not a regular file (FIFOs and devices count as missing, without blocking) or does
+    // not decode.
     bool Load(const QString& fileName, DWORD imageType = CXIMAGE_FORMAT_UNKNOWN);
     // Empties the image, then copies the pixels of source; false with an empty image for a null source.
     bool CreateFromImage(const QImage& source);
@@ -57,6 +58,15 @@ public:
     bool IsEnabled() const { return m_enabled; }
 
     const QImage& image() const { return m_image; }
+
+    // The largest picture, by the size its header declares, that is decoded at all, so that the two
+    // photos of a selection decode within about half a second. Qt decodes PNG, GIF and BMP at full
+    // size before scaling; JPEG decodes at a fraction of its size and costs much less per pixel.
+    // Larger pictures do not decode.
+    static constexpr qint64 kFullDecodePixels = 6'000'000;
+    static constexpr qint64 kScaledDecodePixels = 100'000'000;
+    // Files larger than this are not read.
+    static constexpr qint64 kMaxFileBytes = 64 << 20;
 
     // Photos larger than this are decoded scaled down to fit it, keeping their aspect ratio: at least
     // 1920 x 1200, or the primary screen's size in device pixels when that is larger.

@@ -1,13 +1,23 @@
 #include "platform/image/CxImage.h"
+#include "platform/image/RegularFile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <vector>
 
 using platform::image::BYTE;
@@ -50,6 +60,110 @@ QImage whiteCanvas()
     QImage canvas(100, 100, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     return canvas;
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(file.write(bytes), bytes.size());
+    return path;
+}
+
+// Runs work on another thread. Work still blocked after five seconds (in opening the FIFO) is released
+// by opening the FIFO for writing, and reported as blocked.
+template <class Work>
+auto runUnblocked(Work work, const QString& fifo, bool& blocked)
+{
+    auto result = std::async(std::launch::async, work);
+    blocked = result.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+    if (blocked) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return result.get();
+}
+
+void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    char word[4];
+    qToBigEndian<quint32>(quint32(data.size()), word);
+    png.append(word, 4);
+    const QByteArray body = QByteArray(type, 4) + data;
+    png.append(body);
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), word);
+    png.append(word, 4);
+}
+
+// count zero bytes as raw deflate blocks, ended by a full flush (repeatable) or as the final block.
+QByteArray deflateZeros(qsizetype count, int flush)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    QByteArray in(count, '\0');
+    QByteArray out(count / 100 + 1024, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(in.data());
+    stream.avail_in = uInt(count);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, flush);
+    out.resize(out.size() - qsizetype(stream.avail_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A valid, fully transparent RGBA PNG of any size: one deflated megabyte of zeros repeated, so a
+// 50000 x 50000 picture takes about 10 MB.
+QByteArray transparentPng(quint32 width, quint32 height)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8;  // bit depth
+    header[9] = 6;  // RGBA
+    appendChunk(png, "IHDR", header);
+    const quint64 total = quint64(height) * (1 + quint64(width) * 4);  // a filter byte per row
+    constexpr qsizetype unit = 1 << 20;
+    const QByteArray block = deflateZeros(unit, Z_FULL_FLUSH);
+    QByteArray data("\x78\xda", 2);
+    quint64 done = 0;
+    for (; total - done > quint64(unit); done += unit)
+        data += block;
+    data += deflateZeros(qsizetype(total - done), Z_FINISH);
+    char adler[4];  // of zeros only: a stays 1, b is the count
+    qToBigEndian<quint32>(quint32(total % 65521) << 16 | 1u, adler);
+    data.append(adler, 4);
+    appendChunk(png, "IDAT", data);
+    appendChunk(png, "IEND", QByteArray());
+    return png;
+}
+
+// Qt writes no GIF; this is a 1 x 1 GIF87a picture of one red pixel.
+const unsigned char kGif[] = {
+    'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0, 0, 0,
+    ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, ';'};
+
+// The GIF with its screen (and its picture too, unless screenOnly) declared as width x height.
+QByteArray forgedGif(quint16 width, quint16 height, bool screenOnly = false)
+{
+    QByteArray gif(reinterpret_cast<const char*>(kGif), sizeof kGif);
+    for (int at : screenOnly ? std::vector<int>{6} : std::vector<int>{6, 24}) {
+        qToLittleEndian<quint16>(width, gif.data() + at);
+        qToLittleEndian<quint16>(height, gif.data() + at + 2);
+    }
+    return gif;
+}
+
+// The JPEG with its frame declared as width x height.
+QByteArray forgedJpeg(QByteArray jpeg, quint16 width, quint16 height)
+{
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    EXPECT_GE(frame, 0);
+    qToBigEndian<quint16>(height, jpeg.data() + frame + 5);
+    qToBigEndian<quint16>(width, jpeg.data() + frame + 7);
+    return jpeg;
 }
 
 } // namespace
@@ -95,11 +209,7 @@ TEST(CxImage, DecodesBlocksByContent)
 
 TEST(CxImage, DecodesGif)
 {
-    // Qt writes no GIF; this is a 1 x 1 GIF87a picture.
-    static const unsigned char gif[] = {
-        'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0, 0, 0,
-        ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, ';'};
-    const CxImage image(gif, sizeof gif, 0);
+    const CxImage image(kGif, sizeof kGif, 0);
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(image.GetWidth(), 1u);
     EXPECT_TRUE(near(image.image().pixel(0, 0), Qt::red));
@@ -188,6 +298,117 @@ TEST(CxImage, DecodesLargePhotosToFitTheLimit)
         EXPECT_TRUE(near(image.image().pixel(1, image.GetHeight() / 2), Qt::red));
         EXPECT_TRUE(near(image.image().pixel(image.GetWidth() - 2, image.GetHeight() / 2), Qt::blue));
     }
+}
+
+TEST(CxImage, LoadReadsOnlyRegularFilesAndNeverBlocks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray photo = encode(twoColourImage(QSize(20, 10)), "JPG");
+    const QString jpeg = writeFile(dir.filePath(QStringLiteral("photo.jpg")), photo);
+    const QString fifo = dir.filePath(QStringLiteral("20240307-080500-12345678.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = writeFile(dir.filePath(QStringLiteral("big.jpg")), photo);
+    ASSERT_TRUE(QFile::resize(big, CxImage::kMaxFileBytes + 1));  // sparse: a photo followed by zeros
+    auto link = [&](const QString& name, const QString& target) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(QFile::link(target, path));
+        return path;
+    };
+    struct Case {
+        const char* name;
+        QString path;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"regular file", jpeg, true},
+        {"link to a regular file", link(QStringLiteral("link.jpg"), jpeg), true},
+        {"fifo named like a photo", fifo, false},
+        {"link to the fifo", link(QStringLiteral("fifo-link.jpg"), fifo), false},
+        {"dangling link", link(QStringLiteral("dangling.jpg"), dir.filePath(QStringLiteral("none"))), false},
+        {"character device", QStringLiteral("/dev/zero"), false},
+        {"file over the size limit", big, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool blocked = false;
+        const bool loads = runUnblocked([path = c.path] { return CxImage().Load(path); }, fifo, blocked);
+        EXPECT_FALSE(blocked);
+        EXPECT_EQ(loads, c.loads);
+    }
+}
+
+TEST(CxImage, ReadRegularFileTakesWholeFilesUpToTheLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray ten("0123456789");
+    const QString file = writeFile(dir.filePath(QStringLiteral("ten")), ten);
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QString path;
+        qint64 limit;
+        std::optional<QByteArray> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"at the limit", file, 10, ten},
+        {"over the limit", file, 9, std::nullopt},
+        {"empty file", writeFile(dir.filePath(QStringLiteral("empty")), QByteArray()), 0, QByteArray()},
+        {"folder", dir.path(), 1000, std::nullopt},
+        {"fifo", fifo, 1000, std::nullopt},
+        {"missing", dir.filePath(QStringLiteral("none")), 1000, std::nullopt},
+        {"empty path", QString(), 1000, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool blocked = false;
+        const std::optional<QByteArray> bytes =
+            runUnblocked([&c] { return platform::image::readRegularFile(c.path, c.limit); }, fifo, blocked);
+        EXPECT_FALSE(blocked);
+        EXPECT_EQ(bytes, c.bytes);
+    }
+}
+
+TEST(CxImage, RefusesPicturesOverTheBudgetBeforeDecoding)
+{
+    const QSize limit = CxImage::decodeLimit();
+    // 3000 x 2000 is the full-size budget exactly.
+    ASSERT_EQ(CxImage::kFullDecodePixels, 3000 * 2000);
+    const QByteArray smallJpeg = encode(twoColourImage(QSize(64, 48)), "JPG");
+    auto fitted = [&limit](QSize size) { return size.scaled(limit, Qt::KeepAspectRatio); };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize decodes;  // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"50000 x 50000 png", transparentPng(50000, 50000), QSize()},
+        {"png at the budget", encode(twoColourImage(QSize(3000, 2000)), "PNG"), fitted({3000, 2000})},
+        {"png a row over the budget", encode(twoColourImage(QSize(3000, 2001)), "PNG"), QSize()},
+        {"bmp a row over the budget", encode(twoColourImage(QSize(3000, 2001)), "BMP"), QSize()},
+        {"gif declared over the budget", forgedGif(3000, 2001), QSize()},
+        {"gif with a screen over the budget", forgedGif(3000, 2001, true), QSize()},
+        {"gif with a large screen", forgedGif(2400, 1800, true), fitted({2400, 1800})},
+        {"40-megapixel jpeg", encode(twoColourImage(QSize(7300, 5500)), "JPG", 50), fitted({7300, 5500})},
+        {"jpeg declared over its budget", forgedJpeg(smallJpeg, 10000, 10001), QSize()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CxImage image = fromBytes(c.bytes);
+        EXPECT_EQ(image.IsValid(), !c.decodes.isEmpty());
+        if (!c.decodes.isEmpty()) {
+            EXPECT_NEAR(image.GetWidth(), c.decodes.width(), 1);
+            EXPECT_NEAR(image.GetHeight(), c.decodes.height(), 1);
+        }
+    }
+
+    // The same from a file, as the photo folder gives it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CxImage image;
+    EXPECT_FALSE(image.Load(writeFile(dir.filePath(QStringLiteral("giant.jpg")), cases.front().bytes)));
 }
 
 TEST(CxImage, CreateFromImageCopiesThePixels)
