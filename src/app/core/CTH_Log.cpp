@@ -1,6 +1,8 @@
 #include "app/core/CTH_Log.h"
 
 #include "platform/core/Logging.h"
+#include "platform/core/RegularFile.h"
+#include "platform/core/UserName.h"
 #include "ResourceIds.h"
 
 #include <QCoreApplication>
@@ -11,9 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -181,38 +180,19 @@ bool CTH_Log::InitInstance()
 
 bool CTH_Log::OpenLogFile(QString& reason)
 {
-    const QByteArray path = QFile::encodeName(m_fileName);
-    const QString notRegular = QStringLiteral("Not a regular file");
+    using platform::core::RegularFile;
     // Only a regular file is used: a link is not followed, a FIFO or device is not opened, so
     // nothing outside the log is written and the open never waits.
-    struct stat info {};
-    if (::lstat(path.constData(), &info) == 0) {
-        if (S_ISLNK(info.st_mode)) {
-            reason = QStringLiteral("Is a symbolic link");
-            return false;
-        }
-        if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-            reason = notRegular;
-            return false;
-        }
-    }
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        reason = errno == ELOOP ? QStringLiteral("Is a symbolic link") : QString::fromLocal8Bit(std::strerror(errno));
+    RegularFile file = RegularFile::Open(m_fileName, O_WRONLY | O_CREAT | O_APPEND, RegularFile::Links::Refuse);
+    if (!file.isOpen()) {
+        reason = file.reason();
         return false;
     }
-    // The name may have changed since lstat: what was opened decides.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        reason = notRegular;
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, O_APPEND);
-    if (!m_file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!m_file.open(file.fd(), QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
         reason = QString::fromLocal8Bit(std::strerror(EIO));
         return false;
     }
+    file.release();
     return true;
 }
 
@@ -267,8 +247,7 @@ QString CTH_Log::Stamp()
 
 QString CTH_Log::CurrentUserName()
 {
-    const passwd* pw = ::getpwuid(::geteuid());
-    return pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString();
+    return platform::core::CurrentUserName();
 }
 
 void PostLog(CTH_Log* thread, const QString& text)

@@ -1,6 +1,6 @@
 #include "platform/image/CxImage.h"
 
-#include "platform/image/RegularFile.h"
+#include "platform/core/RegularFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -91,7 +91,7 @@ CxImage::CxImage(const BYTE* buffer, DWORD size, DWORD imageType)
 bool CxImage::Load(const QString& fileName, DWORD imageType)
 {
     m_image = QImage();
-    std::optional<QByteArray> bytes = readRegularFile(fileName, kMaxFileBytes);
+    std::optional<QByteArray> bytes = platform::core::ReadRegularFile(fileName, kMaxFileBytes);
     if (!bytes)
         return false;
     QBuffer device(&*bytes);

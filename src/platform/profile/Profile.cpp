@@ -1,6 +1,7 @@
 #include "platform/profile/Profile.h"
 
 #include "platform/core/Logging.h"
+#include "platform/core/RegularFile.h"
 #include "platform/profile/ProfileDocument.h"
 
 #include <QDir>
@@ -9,9 +10,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::profile {
@@ -42,41 +41,20 @@ struct SettingsFile
 // path reads as no settings at all.
 SettingsFile readSettingsFile(const QString& path)
 {
+    using platform::core::RegularFile;
     SettingsFile file;
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(native.constData(), &info) != 0) {
-        file.state = errno == ENOENT ? SettingsFile::State::Missing : SettingsFile::State::Unusable;
+    RegularFile opened = RegularFile::Open(path, O_RDONLY, RegularFile::Links::Follow);
+    if (opened.status() == RegularFile::Status::Missing)
         return file;
-    }
     file.state = SettingsFile::State::Unusable;
-    if (!S_ISREG(info.st_mode))
+    std::optional<QByteArray> text = opened.ReadAll();
+    if (!text)
         return file;
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return file;
-    // The path may have been replaced between the two looks.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return file;
-    }
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count > 0) {
-            file.text.append(buffer, count);
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ::close(fd);
-            file.text.clear();
-            return file;
-        }
-    }
-    ::close(fd);
+    file.text = std::move(*text);
     file.state = SettingsFile::State::Regular;
     // A file without its owner's write bit is read-only even for a user whom access() lets through.
-    file.writable = (info.st_mode & S_IWUSR) != 0 && ::access(native.constData(), W_OK) == 0;
+    file.writable = (opened.info().st_mode & S_IWUSR) != 0
+                    && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
     return file;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/protect/Protect.h"
 
 #include "platform/core/Logging.h"
+#include "platform/core/RegularFile.h"
 #include "platform/profile/Profile.h"
 
 #include <QByteArray>
@@ -59,61 +60,43 @@ QString describeErrno(const QString& path, int error)
 // own regular file is used; one that others could read is made private first.
 KeyFile readKey(const QString& path, Key& key, QString& error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) {
-        if (errno == ENOENT)
-            return KeyFile::Missing;
-        error = describeErrno(path, errno);
-        return KeyFile::Refused;
-    }
-    if (S_ISLNK(info.st_mode)) {
+    using platform::core::RegularFile;
+    RegularFile file = RegularFile::Open(path, O_RDONLY, RegularFile::Links::Refuse);
+    switch (file.status()) {
+    case RegularFile::Status::Opened:
+        break;
+    case RegularFile::Status::Missing:
+        return KeyFile::Missing;
+    case RegularFile::Status::Link:
         error = describe(path, QStringLiteral("is a symbolic link; it is not used"));
         return KeyFile::Refused;
-    }
-    if (!S_ISREG(info.st_mode)) {
+    case RegularFile::Status::NotRegular:
         error = describe(path, QStringLiteral("is not a regular file; it is not used"));
         return KeyFile::Refused;
-    }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return KeyFile::Missing;
-        error = errno == ELOOP ? describe(path, QStringLiteral("is a symbolic link; it is not used"))
-                               : describeErrno(path, errno);
+    case RegularFile::Status::Failed:
+        error = file.error() == EISDIR ? describe(path, QStringLiteral("is not a regular file; it is not used"))
+                                       : describeErrno(path, file.error());
         return KeyFile::Refused;
     }
-    const auto result = [&] {
-        // What was opened is checked again: the name may have changed since lstat.
-        if (::fstat(fd, &info) != 0) {
-            error = describeErrno(path, errno);
+    const struct stat& info = file.info();
+    if (info.st_uid != ::geteuid()) {
+        error = describe(path, QStringLiteral("belongs to another user; it is not used"));
+        return KeyFile::Refused;
+    }
+    if ((info.st_mode & 077) != 0) {
+        if (::fchmod(file.fd(), 0600) != 0) {
+            error = describe(path, QStringLiteral("can be read by others and cannot be made private"));
             return KeyFile::Refused;
         }
-        if (!S_ISREG(info.st_mode)) {
-            error = describe(path, QStringLiteral("is not a regular file; it is not used"));
-            return KeyFile::Refused;
-        }
-        if (info.st_uid != ::geteuid()) {
-            error = describe(path, QStringLiteral("belongs to another user; it is not used"));
-            return KeyFile::Refused;
-        }
-        if ((info.st_mode & 077) != 0) {
-            if (::fchmod(fd, 0600) != 0) {
-                error = describe(path, QStringLiteral("can be read by others and cannot be made private"));
-                return KeyFile::Refused;
-            }
-            qCWarning(lcQuorvanel).noquote() << describe(path, QStringLiteral("could be read by others; made private"));
-        }
-        unsigned char extra = 0;
-        const ssize_t read = ::read(fd, key.bytes, KeySize);
-        if (read != KeySize || ::read(fd, &extra, 1) != 0) {
-            error = describe(path, QStringLiteral("holds no key"));
-            return KeyFile::WrongSize;
-        }
-        return KeyFile::Ready;
-    }();
-    ::close(fd);
-    return result;
+        qCWarning(lcQuorvanel).noquote() << describe(path, QStringLiteral("could be read by others; made private"));
+    }
+    unsigned char extra = 0;
+    const ssize_t read = ::read(file.fd(), key.bytes, KeySize);
+    if (read != KeySize || ::read(file.fd(), &extra, 1) != 0) {
+        error = describe(path, QStringLiteral("holds no key"));
+        return KeyFile::WrongSize;
+    }
+    return KeyFile::Ready;
 }
 
 // Writes a fresh key beside the settings. The key is written to a private temporary file and

@@ -1,5 +1,5 @@
 #include "platform/image/CxImage.h"
-#include "platform/image/RegularFile.h"
+#include "platform/core/RegularFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -365,7 +365,7 @@ TEST(CxImage, ReadRegularFileTakesWholeFilesUpToTheLimit)
         SCOPED_TRACE(c.name);
         bool blocked = false;
         const std::optional<QByteArray> bytes =
-            runUnblocked([&c] { return platform::image::readRegularFile(c.path, c.limit); }, fifo, blocked);
+            runUnblocked([&c] { return platform::core::ReadRegularFile(c.path, c.limit); }, fifo, blocked);
         EXPECT_FALSE(blocked);
         EXPECT_EQ(bytes, c.bytes);
     }
