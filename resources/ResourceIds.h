@@ -159,4 +159,9 @@ inline constexpr unsigned WM_LOGMESSAGE = 0x8196;
 inline constexpr unsigned WM_TRAYNOTIFY = 0x8197;
 inline constexpr unsigned WM_ACTIVATEINSTANCE = 0x8198;
 
+// Single instance and the photo folder's length
+inline constexpr int IDS_FOLDER_TOO_LONG = 2011;       // "Putanja foldera je predugačka ..."
+inline constexpr int IDS_INSTANCE_LOCK_FAILED = 2012;  // why the single-instance check failed: %1
+inline constexpr int IDS_INSTANCE_NO_ANSWER = 2013;    // the running instance cannot be reached
+
 } // namespace ids
