@@ -74,6 +74,7 @@ void ShowPassingNotice(const QString& text)
     while (notifier.state() != platform::shell::CTaskbarNotifier::State::Hidden && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
+
 const QString kSettings = QLatin1String(settings::kSection);
 
 } // namespace
