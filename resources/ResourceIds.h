@@ -162,5 +162,9 @@ inline constexpr unsigned WM_ACTIVATEINSTANCE = 0x8198;
 // Secrets that cannot be stored protected
 inline constexpr int IDS_CONNECTION_NOT_PROTECTED = 2001;
 inline constexpr int IDS_PASSWORD_NOT_PROTECTED = 2002;
+// Single instance and the photo folder's length
+inline constexpr int IDS_FOLDER_TOO_LONG = 2011;       // "Putanja foldera je predugačka ..."
+inline constexpr int IDS_INSTANCE_LOCK_FAILED = 2012;  // why the single-instance check failed: %1
+inline constexpr int IDS_INSTANCE_NO_ANSWER = 2013;    // the running instance cannot be reached
 
 } // namespace ids

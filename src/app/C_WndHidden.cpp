@@ -1,6 +1,8 @@
 #include "app/C_WndHidden.h"
 
 #include "app/C_MainFrame.h"
+#include "app/QuorvanelApp.h"
+#include "app/core/CTH_Log.h"
 #include "platform/core/Logging.h"
 
 C_WndHidden::C_WndHidden()
@@ -16,7 +18,13 @@ C_WndHidden::~C_WndHidden() = default;
 bool C_WndHidden::Create(const QString& strTitle)
 {
     setWindowTitle(strTitle);
-    return m_channel.listen(strTitle);
+    if (m_channel.listen(strTitle))
+        return true;
+    // The program runs on, but no second start can reach it: say so where the operator looks.
+    PostLog(theApp.m_pLogThread,
+            QStringLiteral("!!! WARNING: activation channel %1 cannot listen: %2")
+                .arg(platform::instance::ActivationChannel::serverPath(strTitle), m_channel.errorString()));
+    return false;
 }
 
 long C_WndHidden::OnActivateInstance()

@@ -14,7 +14,8 @@ public:
     C_WndHidden();
     ~C_WndHidden() override;
 
-    // Listens under the activation name; false when the channel cannot be opened. Never shown.
+    // Listens under the activation name; false, with a log line, when the channel cannot be opened.
+    // Never shown.
     bool Create(const QString& strTitle);
     bool IsListening() const { return m_channel.isListening(); }
 

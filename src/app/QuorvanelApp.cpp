@@ -20,9 +20,11 @@
 #include "platform/protect/Protect.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/shell/SplashWnd.h"
+#include "platform/shell/TaskbarNotifier.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -34,6 +36,7 @@
 #include <utility>
 
 using namespace platform::framework;
+using platform::resources::LoadStringRes;
 using platform::resources::ResourceModule;
 
 int g_nNoPhotoBitmap = 0;
@@ -60,6 +63,27 @@ C_QuorvanelApp::LiveVideoHostFactory& LiveVideoFactory()
 }
 
 constexpr int kActivationTimeoutMs = 500;
+// How long a second start keeps trying to reach an instance that holds the lock.
+constexpr int kActivationWaitMs = 3000;
+constexpr int kActivationRetryMs = 100;
+
+// The program's sliding notice, for a start that ends before it has a main frame: nobody has to
+// answer it. Returns when it has slid out again.
+void ShowPassingNotice(const QString& text)
+{
+    platform::shell::CTaskbarNotifier notifier;
+    notifier.CreateNotifier(nullptr);
+    notifier.SetNotifierFont(QStringLiteral("Tahoma"), 85, 1, 1);
+    notifier.SetSkinBitmap(ResourceModule::current().bitmap(ids::IDB_NOTIFIER_SKIN), QColor(255, 255, 255));
+    notifier.SetNotifierTextColor(QColor(255, 255, 255), QColor(255, 255, 255));
+    const QSize skin = notifier.skinSize();
+    notifier.SetNotifierTextRect(QRect(QPoint(8, 20), QPoint(skin.width() - 8 - 1, skin.height() - 8 - 1)));
+    notifier.ShowNotifier(text, 100, 3000, 100, 1);
+    const QDeadlineTimer deadline(5000);
+    while (notifier.state() != platform::shell::CTaskbarNotifier::State::Hidden && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 const QString kSettings = QLatin1String(settings::kSection);
 
 // A stored secret, protected or plain. One that does not open (the key lost or replaced) reads as
@@ -100,6 +124,7 @@ struct C_QuorvanelApp::StartState
     bool bComStarted = false;
     bool bSocketsStarted = false;
     QStringList pendingLog;  // read before the log thread runs, posted once it does
+    int nExitCode = 0;  // the process's exit code after a start-up that failed on purpose
 };
 
 C_QuorvanelApp::C_QuorvanelApp()
@@ -133,11 +158,14 @@ void C_QuorvanelApp::SetLiveVideoHostFactory(LiveVideoHostFactory factory)
 bool C_QuorvanelApp::InitInstance()
 {
     // 1. Single instance: a second start asks the first to show itself and ends at once.
-    m_start->instanceLock = std::make_unique<platform::instance::InstanceLock>(QLatin1String(settings::kMutexName));
-    if (!m_start->instanceLock->isLocked()) {
-        platform::instance::ActivationChannel::sendActivate(kActivationTimeoutMs,
-                                                            QLatin1String(settings::kActivationWindowTitle));
+    switch (CheckSingleInstance()) {
+    case InstanceCheck::First:
+        break;
+    case InstanceCheck::Activated:
         std::_Exit(0);
+    case InstanceCheck::Failed:
+        m_start->nExitCode = EXIT_FAILURE;
+        return false;
     }
     // 2. Menu kit settings: the menus are Qt's own, nothing to set.
     // 3.-4.
@@ -212,6 +240,38 @@ bool C_QuorvanelApp::InitInstance()
     return MainFrameAlive();
 }
 
+C_QuorvanelApp::InstanceCheck C_QuorvanelApp::CheckSingleInstance()
+{
+    using platform::instance::ActivationChannel;
+    using platform::instance::InstanceLock;
+    m_start->instanceLock = std::make_unique<InstanceLock>(QLatin1String(settings::kMutexName));
+    switch (m_start->instanceLock->state()) {
+    case InstanceLock::State::Locked:
+        return InstanceCheck::First;
+    case InstanceLock::State::Failed: {
+        const QString reason = m_start->instanceLock->errorString();
+        qCCritical(lcQuorvanel).noquote() << "single-instance lock failed:" << reason;
+        AfxMessageBox(LoadStringRes(ids::IDS_INSTANCE_LOCK_FAILED).arg(reason), MB_ICONERROR | MB_OK);
+        return InstanceCheck::Failed;
+    }
+    case InstanceLock::State::HeldElsewhere:
+        break;
+    }
+    // The running instance may still be starting: its channel opens with its main frame.
+    const QDeadlineTimer deadline(kActivationWaitMs);
+    QString error;
+    for (;;) {
+        if (ActivationChannel::sendActivate(kActivationTimeoutMs, QLatin1String(settings::kActivationWindowTitle), &error))
+            return InstanceCheck::Activated;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(kActivationRetryMs);
+    }
+    qCCritical(lcQuorvanel).noquote() << "the running instance does not answer:" << error;
+    ShowPassingNotice(LoadStringRes(ids::IDS_INSTANCE_NO_ANSWER));
+    return InstanceCheck::Failed;
+}
+
 void C_QuorvanelApp::ReadSettings()
 {
     m_strPhotoFolder = GetProfileString(kSettings, QLatin1String(settings::kPhotoFolder), m_strAppFolder);
@@ -254,8 +314,11 @@ void C_QuorvanelApp::RegisterShellFileTypes()
     const ShellFileTypes types(m_pPreviewTemplate->GetDocString(CMultiDocTemplate::filterExt),
                                m_pPreviewTemplate->GetDocString(CMultiDocTemplate::regFileTypeId),
                                m_pPreviewTemplate->GetDocString(CMultiDocTemplate::regFileTypeName));
-    if (!types.Register(QCoreApplication::applicationFilePath(), ShellFileTypes::dataHome()))
+    const QString dataHome = ShellFileTypes::dataHome();
+    if (!types.Register(QCoreApplication::applicationFilePath(), dataHome))
         qCWarning(lcQuorvanel) << "the preview file type could not be registered";
+    else
+        ShellFileTypes::UpdateDesktopDatabases(dataHome);
 }
 
 void C_QuorvanelApp::ParseCommandLine()
@@ -329,7 +392,8 @@ int C_QuorvanelApp::ExitInstance()
         delete m_pLogThread;
         m_pLogThread = nullptr;
     }
-    return CWinApp::ExitInstance();
+    const int result = CWinApp::ExitInstance();
+    return m_start->nExitCode != 0 ? m_start->nExitCode : result;
 }
 
 bool C_QuorvanelApp::OpenPreviewAtStart()

@@ -43,6 +43,14 @@ public:
 
     bool InitInstance() override;
     bool PreTranslateMessage(QObject* watched, QEvent* event) override;
+
+    enum class InstanceCheck {
+        First,      // this process holds the lock and starts
+        Activated,  // the running instance was asked to show itself
+        Failed,     // the lock could not be tried, or the running instance does not answer
+    };
+    // Start-up step 1. On Failed the reason has gone to stderr and to the operator.
+    InstanceCheck CheckSingleInstance();
     int ExitInstance() override;
 
     // Opens one untitled preview window when g_bAutoPreview is set; always true.

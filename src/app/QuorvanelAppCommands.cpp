@@ -15,6 +15,8 @@
 #include "platform/protect/Protect.h"
 #include "platform/resources/ResourceModule.h"
 
+#include <QFile>
+
 #include <optional>
 
 using namespace platform::framework;
@@ -53,6 +55,14 @@ void WriteSecret(C_QuorvanelApp& app, const char* name, const QString& plain, in
     wait.emplace();
 }
 
+// A path the system can open: at most 4,095 bytes, the longest Linux takes.
+constexpr qsizetype kMaxPathBytes = 4095;
+
+bool FitsAPath(const QString& folder)
+{
+    return QFile::encodeName(folder).size() <= kMaxPathBytes;
+}
+
 } // namespace
 
 void C_QuorvanelApp::SetOptionsSheetFactory(OptionsSheetFactory factory)
@@ -74,19 +84,25 @@ bool C_QuorvanelApp::ShowOptions(int nPage)
             return false;
         std::optional<CWaitCursor> wait;
         wait.emplace();
+        // The folder is checked before anything is kept: a sheet refused here and then cancelled
+        // leaves the settings and the program as they were.
+        QString folder = sheet->photoFolder();
+        if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        const int refusal = folder.isEmpty() ? ids::IDS_EMPTY_PHOTO_FOLDER
+                          : !FitsAPath(folder) ? ids::IDS_FOLDER_TOO_LONG
+                                               : 0;
+        if (refusal) {
+            wait.reset();
+            AfxMessageBox(LoadStringRes(refusal), MB_ICONERROR | MB_OK);
+            page = 1;
+            continue;
+        }
         m_strConnection = sheet->connectionString();
         // The connection string may carry a password: it is stored protected.
         WriteSecret(*this, settings::kConnectionString, m_strConnection, ids::IDS_CONNECTION_NOT_PROTECTED, wait);
         m_nPhotoStorage = 0;
-        m_strPhotoFolder = sheet->photoFolder();
-        if (m_strPhotoFolder.isEmpty()) {
-            wait.reset();
-            AfxMessageBox(LoadStringRes(ids::IDS_EMPTY_PHOTO_FOLDER), MB_ICONERROR | MB_OK);
-            page = 1;
-            continue;
-        }
-        if (!m_strPhotoFolder.endsWith(QLatin1Char('/')))
-            m_strPhotoFolder += QLatin1Char('/');
+        m_strPhotoFolder = folder;
         WriteProfileInt(kSettings, Key(settings::kPhotoStorage), m_nPhotoStorage);
         WriteProfileString(kSettings, Key(settings::kPhotoFolder), m_strPhotoFolder);
         WriteProfileString(kSettings, Key(settings::kUsername), m_strUsername);

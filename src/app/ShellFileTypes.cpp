@@ -1,10 +1,17 @@
 #include "app/ShellFileTypes.h"
 
+#include "platform/core/Logging.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
 
 ShellFileTypes::ShellFileTypes(QString extension, QString typeId, QString typeName)
     : m_strExtension(std::move(extension))
@@ -87,6 +94,65 @@ bool ShellFileTypes::Register(const QString& program, const QString& dataHome) c
                                       desktopEntry(program));
     const bool package = writeIfChanged(dataHome + QStringLiteral("/mime/packages/quorvanel.xml"), mimePackage());
     return entry && package;
+}
+
+namespace {
+
+// A cache that does not exist or was made before the file it should cover.
+bool IsStale(const QString& cache, const QString& source)
+{
+    const QFileInfo cacheInfo(cache);
+    return !cacheInfo.exists() || cacheInfo.lastModified() < QFileInfo(source).lastModified();
+}
+
+// Starts program with arguments, no shell between; a run that hangs is killed after timeoutMs.
+bool StartTool(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty() || !QCoreApplication::instance())
+        return false;
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(path);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            process->deleteLater();
+    });
+    QTimer::singleShot(timeoutMs, process, [process] {
+        qCWarning(lcQuorvanel) << process->program() << "did not finish in time";
+        process->kill();
+    });
+    process->start();
+    return true;
+}
+
+} // namespace
+
+QStringList ShellFileTypes::UpdateDesktopDatabases(const QString& dataHome, int timeoutMs)
+{
+    const struct
+    {
+        const char* program;
+        QString folder;
+        QString cache;
+        QString source;
+    } tools[] = {
+        {"update-mime-database", dataHome + QStringLiteral("/mime"), QStringLiteral("/mime.cache"),
+         QStringLiteral("/packages/quorvanel.xml")},
+        {"update-desktop-database", dataHome + QStringLiteral("/applications"), QStringLiteral("/mimeinfo.cache"),
+         QStringLiteral("/quorvanel.desktop")},
+    };
+    QStringList started;
+    for (const auto& tool : tools) {
+        const QString program = QLatin1String(tool.program);
+        if (IsStale(tool.folder + tool.cache, tool.folder + tool.source) && StartTool(program, {tool.folder}, timeoutMs))
+            started << program;
+    }
+    return started;
 }
 
 QString ShellFileTypes::dataHome()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class ShellFileTypes
 {
@@ -19,6 +20,12 @@ public:
     // Writes both files under dataHome ($XDG_DATA_HOME): applications/quorvanel.desktop and
     // mime/packages/quorvanel.xml. Runs no command. False when a file cannot be written.
     bool Register(const QString& program, const QString& dataHome) const;
+
+    // Tells the desktop of the files that Register wrote: update-mime-database on dataHome/mime and
+    // update-desktop-database on dataHome/applications, each only when its cache is missing or older
+    // than our file and the tool is installed. They run in the background, without a shell, and are
+    // killed after timeoutMs. Returns the programs started, in that order.
+    static QStringList UpdateDesktopDatabases(const QString& dataHome, int timeoutMs = 10000);
 
     // $XDG_DATA_HOME, or ~/.local/share.
     static QString dataHome();

@@ -1,9 +1,11 @@
-// The real program as a process: single instance, stale lock, signals, the lock switch.
+// The real program as a process: single instance, stale lock, signals, the lock switch, the desktop.
 #include "app/core/CTH_Log.h"
 #include "app/core/SettingsKeys.h"
+#include "platform/instance/ActivationChannel.h"
 #include "platform/instance/InstanceLock.h"
 #include "platform/profile/Profile.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +19,7 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,12 @@ public:
         while (!Log().contains(text) && timer.elapsed() < timeoutMs)
             QThread::msleep(20);
         return Log().contains(text);
+    }
+    // The program's standard error so far.
+    QByteArray Output()
+    {
+        m_output += m_process.readAllStandardError();
+        return m_output;
     }
     void Signal(int signalNumber) { ::kill(pid_t(m_process.processId()), signalNumber); }
     QProcess& process() { return m_process; }
@@ -132,14 +141,135 @@ TEST(ProgramProcess, SecondStartActivatesTheFirstAndExitsAtOnce)
     EXPECT_TRUE(first.WaitForExit(5000));
 }
 
-TEST(ProgramProcess, SecondStartWhileTheLockHasNoChannelExitsZero)
+TEST(ProgramProcess, SecondStartThatCannotReachTheFirstSaysSoAndFails)
 {
     platform::instance::InstanceLock lock(QLatin1String(settings::kMutexName));
     ASSERT_TRUE(lock.isLocked());
     Program second;
-    ASSERT_TRUE(second.WaitForExit(3000));
-    EXPECT_LT(second.Elapsed(), 1000);
+    ASSERT_TRUE(second.WaitForExit(10000));
+    EXPECT_GE(second.Elapsed(), 3000) << "it waits for a first instance that is still starting";
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(second.process().exitCode(), 0);
+    EXPECT_TRUE(second.Output().contains("the running instance does not answer:")) << second.Output().toStdString();
+    EXPECT_TRUE(second.Log().isEmpty());
+}
+
+TEST(ProgramProcess, SecondStartWaitsForTheChannelOfAFirstStillStarting)
+{
+    platform::instance::InstanceLock lock(QLatin1String(settings::kMutexName));
+    ASSERT_TRUE(lock.isLocked());
+    Program second;
+    QThread::msleep(1000);
+    platform::instance::ActivationChannel channel;
+    ASSERT_TRUE(channel.listen(QLatin1String(settings::kActivationWindowTitle)));
+    int activations = 0;
+    QObject::connect(&channel, &platform::instance::ActivationChannel::activateRequested, [&] { ++activations; });
+    QElapsedTimer timer;
+    timer.start();
+    while (second.process().state() != QProcess::NotRunning && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        second.WaitForExit(20);
+    }
+    while (activations == 0 && timer.elapsed() < 6000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_EQ(activations, 1);
+}
+
+TEST(ProgramProcess, AFolderAtTheChannelIsLoggedAndTheNextStartSaysItCannotReachTheFirst)
+{
+    const QString socket = platform::instance::ActivationChannel::serverPath(QLatin1String(settings::kActivationWindowTitle));
+    ASSERT_TRUE(QDir().mkpath(socket));
+    {
+        Program first;
+        ASSERT_GE(first.WaitForLine(kShown), 0);
+        Program second;
+        ASSERT_TRUE(second.WaitForExit(10000));
+        EXPECT_NE(second.process().exitCode(), 0);
+        EXPECT_TRUE(second.Output().contains("the running instance does not answer:"));
+        EXPECT_TRUE(first.Log().contains("!!! WARNING: activation channel " + QFile::encodeName(socket) + " cannot listen: "))
+            << first.Log().toStdString();
+        first.Signal(SIGTERM);
+        EXPECT_TRUE(first.WaitForExit(5000));
+    }
+    EXPECT_TRUE(QDir().rmdir(socket));
+}
+
+TEST(ProgramProcess, ALockErrorIsReportedAndNotTakenForAnotherInstance)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("runtime-file"));
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), file);
+    Program program({}, env);
+    ASSERT_GE(program.WaitForLine("single-instance lock failed:"), 0);
+    EXPECT_TRUE(program.Output().contains(QFile::encodeName(file) + " is not a folder")) << program.Output().toStdString();
+    // Its message box waits for the operator: no silent exit.
+    EXPECT_FALSE(program.WaitForExit(500));
+}
+
+TEST(ProgramProcess, SixSimultaneousStartsLeaveOneInstanceThatTheOthersActivate)
+{
+    std::vector<std::unique_ptr<Program>> programs;
+    for (int i = 0; i < 6; ++i)
+        programs.push_back(std::make_unique<Program>());
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<Program*> running;
+    while (timer.elapsed() < 12000) {
+        running.clear();
+        for (const auto& program : programs) {
+            program->WaitForExit(10);
+            if (program->process().state() != QProcess::NotRunning)
+                running.push_back(program.get());
+        }
+        if (running.size() == 1 && running.front()->Output().count("activation requested") == 5)
+            break;
+    }
+    ASSERT_EQ(running.size(), 1u);
+    for (const auto& program : programs) {
+        if (program.get() != running.front()) {
+            EXPECT_EQ(program->process().exitCode(), 0);
+        }
+    }
+    EXPECT_EQ(running.front()->Output().count("activation requested"), 5);
+    running.front()->Signal(SIGTERM);
+    EXPECT_TRUE(running.front()->WaitForExit(5000));
+}
+
+TEST(ProgramProcess, StartUpTellsTheDesktopOfThePreviewType)
+{
+    QTemporaryDir bin;
+    for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+        QFile script(bin.filePath(QLatin1String(tool)));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$@\" >> \"$0.args\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    // Fresh, so that no earlier start has brought the caches up to date.
+    QTemporaryDir dataHome;
+    const QString data = dataHome.path();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    Program program({}, env);
+    ASSERT_GE(program.WaitForLine(kShown), 0);
+    const auto args = [&](const char* tool) {
+        QFile file(bin.filePath(QLatin1String(tool) + QStringLiteral(".args")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while ((args("update-mime-database").isEmpty() || args("update-desktop-database").isEmpty()) && timer.elapsed() < 3000)
+        QThread::msleep(20);
+    EXPECT_EQ(args("update-mime-database"), data + QStringLiteral("/mime\n"));
+    EXPECT_EQ(args("update-desktop-database"), data + QStringLiteral("/applications\n"));
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(program.WaitForExit(5000));
 }
 
 TEST(ProgramProcess, StaleLockOfAKilledProcessDoesNotBlock)

@@ -1,12 +1,19 @@
 #include "browser/dialogs/BrowseForFolder.h"
 
+#include "ResourceIds.h"
 #include "browser/dialogs/FolderDialog.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/resources/ResourceModule.h"
 
 #include <QDir>
 
 #include <algorithm>
 
 namespace browser {
+
+using platform::resources::LoadStringRes;
+using platform::framework::MB_ICONERROR;
+using platform::framework::MB_OK;
 
 namespace {
 
@@ -27,7 +34,7 @@ FolderDialogHook SetFolderDialogHook(FolderDialogHook hook)
 
 bool BrowseForFolder(QWidget* owner, const QString& initial, QChar* out, int size)
 {
-    if (!out || size < MaxFolderPath)
+    if (!out || size < MinFolderBuffer)
         return false;
     out[0] = QChar();
 
@@ -39,9 +46,12 @@ bool BrowseForFolder(QWidget* owner, const QString& initial, QChar* out, int siz
     if (!FolderDialog::IsAcceptable(chosen))
         return false;
 
+    if (chosen.size() > size - 1) {
+        platform::framework::MessageBox(owner, LoadStringRes(ids::IDS_FOLDER_TOO_LONG), QString(), MB_ICONERROR | MB_OK);
+        return false;
+    }
     std::fill(out, out + size, QChar());
-    const qsizetype count = std::min<qsizetype>(chosen.size(), size - 1);
-    std::copy(chosen.constBegin(), chosen.constBegin() + count, out);
+    std::copy(chosen.constBegin(), chosen.constEnd(), out);
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include <QPushButton>
 
-#include <array>
+#include <vector>
 
 namespace browser {
 
@@ -43,7 +43,7 @@ void CPP_PhotoStorage::OnOK()
 void CPP_PhotoStorage::OnBrowseFolder()
 {
     UpdateData(true);
-    std::array<QChar, MaxFolderPath> folder{};
+    std::vector<QChar> folder(MaxFolderPath);
     if (!BrowseForFolder(this, m_strPhotoFolder, folder.data(), static_cast<int>(folder.size())))
         return;
     m_strPhotoFolder = QString(folder.data()) + QLatin1Char('/');

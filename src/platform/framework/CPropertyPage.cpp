@@ -1,5 +1,7 @@
 #include "CPropertyPage.h"
 
+#include "CPropertySheet.h"
+
 namespace platform::framework {
 
 CPropertyPage::CPropertyPage(int templateId, QWidget* parent) : QWidget(parent), DialogHost(this, templateId)
@@ -11,7 +13,13 @@ CPropertyPage::CPropertyPage(platform::resources::DialogTemplate dialog, QWidget
 {
 }
 
-CPropertyPage::~CPropertyPage() = default;
+CPropertyPage::~CPropertyPage()
+{
+    // A page may die before its sheet (a member declared after the sheet's other pages): leave the
+    // sheet while this object is still whole, so that no tab change reaches it.
+    if (m_pSheet)
+        m_pSheet->RemovePage(this);
+}
 
 bool CPropertyPage::activate()
 {

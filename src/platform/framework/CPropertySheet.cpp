@@ -26,15 +26,37 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int sele
 
 CPropertySheet::~CPropertySheet()
 {
-    // The pages belong to their owner (often a member of a subclass): give them back first.
-    if (m_tabs) {
-        for (CPropertyPage* page : std::as_const(m_pages)) {
-            const int index = m_tabs->indexOf(page);
-            if (index >= 0)
+    // The pages belong to their owner (often a member of a subclass): give them back first, without
+    // letting the tabs activate a page on the way.
+    if (m_tabs)
+        m_tabs->disconnect(this);
+    for (CPropertyPage* page : std::as_const(m_pages)) {
+        page->m_pSheet = nullptr;
+        if (m_tabs) {
+            if (const int index = m_tabs->indexOf(page); index >= 0)
                 m_tabs->removeTab(index);
             page->setParent(nullptr);
         }
     }
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* page)
+{
+    const qsizetype index = m_pages.indexOf(page);
+    if (index < 0)
+        return;
+    if (m_tabs) {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->removeTab(m_tabs->indexOf(page));
+        page->setParent(nullptr);
+    }
+    m_pages.removeAt(index);
+    page->m_pSheet = nullptr;
+    // Keep the active index on the page it named.
+    if (m_nActive == index)
+        m_nActive = -1;
+    else if (m_nActive > index)
+        --m_nActive;
 }
 
 void CPropertySheet::AddPage(CPropertyPage* page)

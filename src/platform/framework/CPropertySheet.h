@@ -34,6 +34,8 @@ public:
     ~CPropertySheet() override;
 
     void AddPage(CPropertyPage* page);      // not owned; in tab order
+    // Gives the page back to its owner; a page destroyed before its sheet calls it itself.
+    void RemovePage(CPropertyPage* page);
     int GetPageCount() const { return m_pages.size(); }
     CPropertyPage* GetPage(int index) const;
     int GetPageIndex(CPropertyPage* page) const;

@@ -5,6 +5,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace platform::instance {
 
@@ -36,9 +37,11 @@ bool ActivationChannel::listen(const QString& name)
     // A socket file left by a crashed instance would make listen() fail.
     QLocalServer::removeServer(path);
     if (!m_server->listen(path)) {
-        qCWarning(lcQuorvanel) << "activation channel cannot listen:" << m_server->errorString();
+        m_strError = m_server->errorString();
+        qCWarning(lcQuorvanel) << "activation channel cannot listen:" << m_strError;
         return false;
     }
+    m_strError.clear();
     connect(m_server, &QLocalServer::newConnection, this, &ActivationChannel::onNewConnection);
     return true;
 }
@@ -56,8 +59,15 @@ QString ActivationChannel::fullServerName() const
 void ActivationChannel::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        ++m_nConnections;
+        connect(socket, &QObject::destroyed, this, [this] { --m_nConnections; });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // Peers that hold a connection open must not pile up descriptors.
+        QTimer::singleShot(m_nConnectionTimeoutMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         if (socket->bytesAvailable() > 0)
             onReadyRead(socket);
     }
@@ -74,17 +84,23 @@ void ActivationChannel::onReadyRead(QLocalSocket* socket)
         socket->abort();
 }
 
-bool ActivationChannel::sendActivate(int timeoutMs, const QString& name)
+bool ActivationChannel::sendActivate(int timeoutMs, const QString& name, QString* error)
 {
     QLocalSocket socket;
-    socket.connectToServer(serverPath(name));
+    const QString path = serverPath(name);
+    const auto fail = [&] {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, socket.errorString());
+        return false;
+    };
+    socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs))
-        return false;
+        return fail();
     if (socket.write(ActivateLine) != ActivateLine.size())
-        return false;
+        return fail();
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(timeoutMs))
-            return false;
+            return fail();
     }
     socket.disconnectFromServer();
     return true;

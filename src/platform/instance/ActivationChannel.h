@@ -25,11 +25,20 @@ public:
     bool listen(const QString& name = QStringLiteral("95AD2878-14B5-43B5-BF14-173B00D2E398"));
     bool isListening() const;
     QString fullServerName() const;
+    // Why the last listen() failed.
+    QString errorString() const { return m_strError; }
 
-    // The second start's side: connects, sends the message, returns whether it was delivered.
-    // Returns false quickly when nobody listens.
+    // A connection is closed this long after it was made, message or not; a second start needs
+    // milliseconds. Applies to connections made afterwards.
+    void setConnectionTimeout(int ms) { m_nConnectionTimeoutMs = ms; }
+    // Connections accepted and not yet closed.
+    int connectionCount() const { return m_nConnections; }
+
+    // The second start's side: connects, sends the message, returns whether it was delivered; error
+    // (when given) then says why not. Returns false quickly when nobody listens.
     static bool sendActivate(int timeoutMs,
-                             const QString& name = QStringLiteral("95AD2878-14B5-43B5-BF14-173B00D2E398"));
+                             const QString& name = QStringLiteral("95AD2878-14B5-43B5-BF14-173B00D2E398"),
+                             QString* error = nullptr);
 
     // The full path the channel of name lives under.
     static QString serverPath(const QString& name);
@@ -42,6 +51,9 @@ private:
     void onReadyRead(QLocalSocket* socket);
 
     QLocalServer* m_server = nullptr;
+    QString m_strError;
+    int m_nConnectionTimeoutMs = 5000;
+    int m_nConnections = 0;
 };
 
 } // namespace platform::instance

@@ -162,17 +162,50 @@ TEST_F(OptionsTest, EmptyFolderShowsTheErrorAndTheSheetAgainAtThePhotoPage)
     EXPECT_EQ(Stored(settings::kPhotoFolder), QStringLiteral("/p/"));
 }
 
-TEST_F(OptionsTest, CancelAfterAnEmptyFolderKeepsTheConnectionStringWrittenAndNothingElse)
+TEST_F(OptionsTest, CancelAfterARefusedFolderWritesAndKeepsNothing)
 {
-    Script({{IDOK, QStringLiteral("Provider=SQLite;Data Source=/nonexistent/x.db"), QString()}, {IDCANCEL, {}, {}}});
-    EXPECT_FALSE(theApp.ShowOptions(0));
-    EXPECT_EQ(platform::protect::readSecret(Stored(settings::kConnectionString)),
-              QStringLiteral("Provider=SQLite;Data Source=/nonexistent/x.db"));
-    EXPECT_EQ(Stored(settings::kPhotoFolder), QStringLiteral("<absent>"));
-    EXPECT_EQ(StoredInt(settings::kPhotoStorage), -1);
-    EXPECT_EQ(theApp.m_nPhotoStorage, 0);
-    EXPECT_TRUE(theApp.m_strPhotoFolder.isEmpty());
-    EXPECT_FALSE(theApp.m_db.IsOpen());
+    const QString tooLong = QLatin1Char('/') + QString(4095, QLatin1Char('p'));
+    const struct
+    {
+        const char* name;
+        QString folder;
+        const char* message;
+    } cases[] = {
+        {"empty", QString(), "Morate izabrati folder za smeštanje fotografija."},
+        {"longer than a path", tooLong, "Putanja foldera je predugačka i ne može biti sačuvana."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TestEnvironment::instance()->clearSettings();
+        boxes.clear();
+        log = {};
+        Script({{IDOK, QStringLiteral("Provider=SQLite;Data Source=/nonexistent/x.db"), c.folder}, {IDCANCEL, {}, {}}});
+        EXPECT_FALSE(theApp.ShowOptions(0));
+        EXPECT_EQ(log.pages, (QList<int>{0, 1}));
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].first, QString::fromUtf8(c.message));
+        EXPECT_EQ(boxes[0].second, MB_ICONERROR | MB_OK);
+        for (const char* name : {settings::kConnectionString, settings::kPhotoFolder, settings::kPassword}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(Stored(name), QStringLiteral("<absent>"));
+        }
+        EXPECT_EQ(StoredInt(settings::kPhotoStorage), -1);
+        EXPECT_TRUE(theApp.m_strConnection.isEmpty());
+        EXPECT_EQ(theApp.m_nPhotoStorage, 1);
+        EXPECT_EQ(theApp.m_strPhotoFolder, QStringLiteral("/old/"));
+        EXPECT_FALSE(theApp.m_db.IsOpen());
+    }
+}
+
+TEST_F(OptionsTest, AFolderOfAFullPathLengthIsSavedWhole)
+{
+    // 4,094 bytes and the separator added: the longest path the system opens.
+    const QString folder = QLatin1Char('/') + QString(4093, QLatin1Char('p'));
+    Script({{IDOK, QString(), folder}});
+    EXPECT_TRUE(theApp.ShowOptions(1));
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(Stored(settings::kPhotoFolder), folder + QLatin1Char('/'));
+    EXPECT_EQ(theApp.m_strPhotoFolder, folder + QLatin1Char('/'));
 }
 
 TEST_F(OptionsTest, CancelAtOnceWritesNothing)

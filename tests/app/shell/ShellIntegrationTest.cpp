@@ -1,7 +1,12 @@
 // The desktop registration of the preview type and the library version probe.
 #include "app/DllVersion.h"
+#include "app/QuorvanelApp.h"
 #include "app/ShellFileTypes.h"
+#include "platform/framework/MessageBox.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,6 +63,129 @@ TEST(ShellFileTypes, ProgramPathCannotBreakOutOfItsExecArgument)
     const ShellFileTypes odd(QStringLiteral(".q<n>"), QStringLiteral("A.B"), QStringLiteral("<x>&"));
     EXPECT_TRUE(odd.mimePackage().contains(QStringLiteral("<comment>&lt;x&gt;&amp;</comment>")));
     EXPECT_TRUE(odd.mimePackage().contains(QStringLiteral("pattern=\"*.q&lt;n&gt;\"")));
+}
+
+namespace {
+
+// Stand-ins for the desktop's database tools, first on PATH: each records its arguments, one line
+// each, in <tool>.args beside it; a hanging one records its process id and sleeps.
+class DesktopTools
+{
+public:
+    DesktopTools() : m_savedPath(qgetenv("PATH")) {}
+    ~DesktopTools() { qputenv("PATH", m_savedPath); }
+
+    void Install(const QString& tool, bool hang = false)
+    {
+        const QString script = m_bin.filePath(tool);
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray record = QFile::encodeName(m_bin.filePath(tool + QStringLiteral(".args")));
+        file.write("#!/bin/sh\n");
+        file.write(hang ? "echo $$ > '" + record + "'\nexec /bin/sleep 30\n"
+                        : "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + record + "'\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Only the stand-ins are found.
+    void Use() { qputenv("PATH", QFile::encodeName(m_bin.path())); }
+    QString Args(const QString& tool) const { return Read(m_bin.filePath(tool + QStringLiteral(".args"))); }
+    // Processes events until tool has recorded something.
+    bool WaitFor(const QString& tool) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (Args(tool).isEmpty() && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !Args(tool).isEmpty();
+    }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_savedPath;
+};
+
+const QString kMime = QStringLiteral("update-mime-database");
+const QString kDesktop = QStringLiteral("update-desktop-database");
+
+} // namespace
+
+TEST(ShellFileTypes, TellsTheDesktopOfTheFilesWrittenWithoutAShell)
+{
+    DesktopTools tools;
+    tools.Install(kMime);
+    tools.Install(kDesktop);
+    tools.Use();
+    QTemporaryDir dir;
+    // A folder name that a shell would expand.
+    const QString data = dir.filePath(QStringLiteral("data $(touch pwned) `id`"));
+    ASSERT_TRUE(PreviewType().Register(QStringLiteral("/opt/quorvanel/bin/quorvanel"), data));
+
+    EXPECT_EQ(ShellFileTypes::UpdateDesktopDatabases(data), (QStringList{kMime, kDesktop}));
+    ASSERT_TRUE(tools.WaitFor(kMime));
+    ASSERT_TRUE(tools.WaitFor(kDesktop));
+    EXPECT_EQ(tools.Args(kMime), data + QStringLiteral("/mime\n"));
+    EXPECT_EQ(tools.Args(kDesktop), data + QStringLiteral("/applications\n"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
+
+    // Caches newer than our files: nothing to do.
+    for (const QString& cache : {QStringLiteral("/mime/mime.cache"), QStringLiteral("/applications/mimeinfo.cache")}) {
+        QFile file(data + cache);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        file.open(QIODevice::Append);
+        file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    }
+    EXPECT_TRUE(ShellFileTypes::UpdateDesktopDatabases(data).isEmpty());
+}
+
+TEST(ShellFileTypes, MissingToolsAreNoErrorAndAHangingOneIsEnded)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(PreviewType().Register(QStringLiteral("/q"), data.path()));
+    {
+        DesktopTools none;
+        none.Use();
+        EXPECT_TRUE(ShellFileTypes::UpdateDesktopDatabases(data.path()).isEmpty());
+    }
+    DesktopTools tools;
+    tools.Install(kMime, true);
+    tools.Use();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(ShellFileTypes::UpdateDesktopDatabases(data.path(), 300), QStringList{kMime});
+    EXPECT_LT(timer.elapsed(), 200) << "start-up does not wait for the tool";
+    ASSERT_TRUE(tools.WaitFor(kMime));
+    const QString proc = QStringLiteral("/proc/") + tools.Args(kMime).trimmed();
+    while (QFile::exists(proc) && timer.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(QFile::exists(proc)) << "killed after the time limit";
+    EXPECT_GE(timer.elapsed(), 300);
+}
+
+TEST(SingleInstance, ALockThatCannotBeTriedIsReportedWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("runtime-file"));
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(file));
+    QList<std::pair<QString, unsigned>> boxes;
+    platform::framework::SetMessageBoxHook([&](const QString& text, unsigned type) {
+        boxes.append({text, type});
+        return platform::framework::IDOK;
+    });
+    const auto result = theApp.CheckSingleInstance();
+    platform::framework::SetMessageBoxHook({});
+    qputenv("XDG_RUNTIME_DIR", saved);
+
+    EXPECT_EQ(result, C_QuorvanelApp::InstanceCheck::Failed);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].first.startsWith(QStringLiteral("Quorvanel ne može da proveri da li je već pokrenut:\n")));
+    EXPECT_TRUE(boxes[0].first.contains(file + QStringLiteral(" is not a folder"))) << boxes[0].first.toStdString();
+    EXPECT_EQ(boxes[0].second, platform::framework::MB_ICONERROR | platform::framework::MB_OK);
 }
 
 TEST(DllVersion, ReadsTheExportedVersionAndFailsToZero)

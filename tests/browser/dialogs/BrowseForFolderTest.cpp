@@ -1,5 +1,6 @@
 #include "browser/dialogs/BrowseForFolder.h"
 #include "browser/dialogs/FolderDialog.h"
+#include "platform/framework/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,6 +73,38 @@ TEST_F(Folders, ABufferBelowTheMinimumShowsNoDialog)
         }
     }
     EXPECT_FALSE(BrowseForFolder(nullptr, m_root, nullptr, 260));
+}
+
+TEST_F(Folders, AFolderLongerThanTheBufferIsRefusedWithAMessageNeverCut)
+{
+    // Deeper than 300 characters, in names of ordinary length.
+    QString deep = m_root;
+    while (deep.size() < 320)
+        deep += QLatin1Char('/') + QString(50, QLatin1Char('x'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    Choose(deep);
+    QStringList boxes;
+    platform::framework::SetMessageBoxHook([&](const QString& text, unsigned type) {
+        boxes << text;
+        EXPECT_EQ(type, platform::framework::MB_ICONERROR | platform::framework::MB_OK);
+        return platform::framework::IDOK;
+    });
+    struct Case
+    {
+        int size;
+        bool fits;
+    };
+    for (const Case c : {Case{260, false}, Case{int(deep.size()), false}, Case{int(deep.size()) + 1, true},
+                         Case{MaxFolderPath, true}}) {
+        SCOPED_TRACE(c.size);
+        boxes.clear();
+        std::vector<QChar> out(static_cast<size_t>(c.size), QLatin1Char('#'));
+        EXPECT_EQ(BrowseForFolder(nullptr, m_root, out.data(), c.size), c.fits);
+        EXPECT_EQ(Text(out), c.fits ? deep : QString());
+        EXPECT_EQ(boxes, c.fits ? QStringList()
+                                : QStringList{QStringLiteral("Putanja foldera je predugačka i ne može biti sačuvana.")});
+    }
+    platform::framework::SetMessageBoxHook({});
 }
 
 TEST_F(Folders, OpensAtTheInitialFolderOrTheCurrentOne)

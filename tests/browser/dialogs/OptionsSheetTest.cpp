@@ -2,6 +2,7 @@
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
+#include "app/core/SettingsKeys.h"
 #include "browser/dialogs/BrowseForFolder.h"
 #include "browser/dialogs/CDataSourceLocator.h"
 #include "browser/dialogs/CPS_Options.h"
@@ -10,12 +11,16 @@
 #include "browser/dialogs/OptionsSheetAdapter.h"
 #include "platform/framework/MessageBox.h"
 
+#include "TestEnvironment.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +280,173 @@ TEST_F(OptionsSheet, BrowsingAppendsASlashToTheChosenFolder)
         EXPECT_EQ(shown, c.expected);
         EXPECT_EQ(options->photoFolder(), c.expected);
     }
+}
+
+} // namespace
+
+// The options command of the application with the real sheet, answered from inside each showing.
+namespace {
+
+using SheetStep = std::function<void(CPS_Options& sheet)>;
+
+// Runs each step on the next showing of the options sheet, then closes what a step left open.
+class SheetScript
+{
+public:
+    explicit SheetScript(QList<SheetStep> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    int shown() const { return m_shown; }
+
+private:
+    void poll()
+    {
+        auto* sheet = qobject_cast<CPS_Options*>(QApplication::activeModalWidget());
+        if (!sheet || !sheet->isVisible() || sheet == m_acted)
+            return;
+        m_acted = sheet;
+        ++m_shown;
+        if (!m_steps.isEmpty())
+            m_steps.takeFirst()(*sheet);
+        if (sheet->isVisible())
+            static_cast<QDialog*>(sheet)->reject();
+        // The same sheet object may be shown again.
+        QTimer::singleShot(0, &m_timer, [this] { m_acted = nullptr; });
+    }
+
+    QList<SheetStep> m_steps;
+    QTimer m_timer;
+    CPS_Options* m_acted = nullptr;
+    int m_shown = 0;
+};
+
+void SetPhotoFolder(CPS_Options& sheet, const QString& folder)
+{
+    sheet.SetActivePage(1);
+    sheet.m_pagePhotoStorage.DlgItem<QLineEdit>(ids::IDC_PHOTO_FOLDER)->setText(folder);
+}
+
+void SetConnection(CPS_Options& sheet, const QString& connection)
+{
+    sheet.SetActivePage(0);
+    sheet.m_pageDataBase.DlgItem<QPlainTextEdit>(ids::IDC_CONNECTION)->setPlainText(connection);
+}
+
+class ShowOptionsWithTheSheet : public OptionsSheet
+{
+protected:
+    void SetUp() override
+    {
+        OptionsSheet::SetUp();
+        testsupport::TestEnvironment::instance()->clearSettings();
+        theApp.SetRegistryKey(QLatin1String(settings::kRegistryKey));
+        theApp.m_nPhotoStorage = 1;
+        C_QuorvanelApp::SetOptionsSheetFactory(&CreateOptionsSheet);
+        SetMessageBoxHook([this](const QString& text, unsigned) {
+            boxes << text;
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        C_QuorvanelApp::SetOptionsSheetFactory({});
+        theApp.m_db.Close();
+        OptionsSheet::TearDown();
+    }
+    QString Stored(const char* name) const
+    {
+        return theApp.GetProfileString(QLatin1String(settings::kSection), QLatin1String(name), QStringLiteral("<absent>"));
+    }
+
+    QStringList boxes;
+};
+
+TEST_F(ShowOptionsWithTheSheet, CancelAfterARefusedEmptyFolderChangesNothing)
+{
+    SheetScript script({
+        [](CPS_Options& sheet) {
+            SetConnection(sheet, QStringLiteral("Provider=SQLite;Data Source=typed.db"));
+            SetPhotoFolder(sheet, QString());
+            Click(sheet.GetDlgItem(IDOK));
+        },
+        [](CPS_Options& sheet) { Click(sheet.GetDlgItem(IDCANCEL)); },
+    });
+    EXPECT_FALSE(theApp.ShowOptions(0));
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Morate izabrati folder za smeštanje fotografija.")});
+    for (const char* name : {settings::kConnectionString, settings::kPhotoFolder, settings::kPhotoStorage,
+                             settings::kPassword}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Stored(name), QStringLiteral("<absent>"));
+    }
+    EXPECT_EQ(theApp.m_strConnection, Original);
+    EXPECT_EQ(theApp.m_strPhotoFolder, QStringLiteral("/srv/photos/"));
+    EXPECT_EQ(theApp.m_nPhotoStorage, 1);
+}
+
+TEST_F(ShowOptionsWithTheSheet, AcceptingTheSheetShownAgainSavesItsTexts)
+{
+    SheetScript script({
+        [](CPS_Options& sheet) {
+            SetPhotoFolder(sheet, QString());
+            Click(sheet.GetDlgItem(IDOK));
+        },
+        [](CPS_Options& sheet) {
+            SetPhotoFolder(sheet, QStringLiteral("/srv/new"));
+            Click(sheet.GetDlgItem(IDOK));
+        },
+    });
+    EXPECT_TRUE(theApp.ShowOptions(0));
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(Stored(settings::kPhotoFolder), QStringLiteral("/srv/new/"));
+    EXPECT_EQ(theApp.m_strPhotoFolder, QStringLiteral("/srv/new/"));
+    EXPECT_EQ(theApp.m_nPhotoStorage, 0);
+    EXPECT_EQ(theApp.m_strConnection, Original);
+}
+
+TEST_F(ShowOptionsWithTheSheet, ALongChosenFolderIsSavedWhole)
+{
+    // 300 characters and more, in folders of ordinary name lengths.
+    QTemporaryDir dir;
+    QString folder = QDir(dir.path()).absolutePath();
+    while (folder.size() < 300)
+        folder += QLatin1Char('/') + QString(40, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    SetFolderDialogHook([&](FolderDialog& dlg) {
+        dlg.setDirectory(folder);
+        dlg.selectFile(folder);
+        dlg.accept();
+        return dlg.result();
+    });
+    SheetScript script({[](CPS_Options& sheet) {
+        sheet.SetActivePage(1);
+        Click(sheet.m_pagePhotoStorage.GetDlgItem(ids::IDC_BROWSE_FOLDER));
+        Click(sheet.GetDlgItem(IDOK));
+    }});
+    EXPECT_TRUE(theApp.ShowOptions(1));
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(Stored(settings::kPhotoFolder), folder + QLatin1Char('/'));
+    EXPECT_EQ(theApp.m_strPhotoFolder, folder + QLatin1Char('/'));
+}
+
+TEST_F(ShowOptionsWithTheSheet, AFolderLongerThanAPathIsRefusedWithAMessage)
+{
+    const QString tooLong = QLatin1Char('/') + QString(4095, QLatin1Char('p'));
+    SheetScript script({
+        [&](CPS_Options& sheet) {
+            SetPhotoFolder(sheet, tooLong);
+            Click(sheet.GetDlgItem(IDOK));
+        },
+        [](CPS_Options& sheet) { Click(sheet.GetDlgItem(IDCANCEL)); },
+    });
+    EXPECT_FALSE(theApp.ShowOptions(0));
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Putanja foldera je predugačka i ne može biti sačuvana.")});
+    EXPECT_EQ(Stored(settings::kPhotoFolder), QStringLiteral("<absent>"));
+    EXPECT_EQ(theApp.m_strPhotoFolder, QStringLiteral("/srv/photos/"));
 }
 
 } // namespace

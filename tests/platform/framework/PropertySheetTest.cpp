@@ -179,3 +179,66 @@ TEST(CPropertySheet, CommandTwoWithoutControlStillCancels)
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_FALSE(sheet.m_cancelSeenWhileOpen);
 }
+
+namespace {
+
+// Pages declared in the reverse order of their tabs, as the options sheet has them: the first tab's
+// page is destroyed first, while the sheet still stands.
+class ReversedSheet : public CPropertySheet
+{
+public:
+    explicit ReversedSheet(int* activations) : CPropertySheet(QStringLiteral("Quorvanel opcije")), m_pActivations(activations)
+    {
+        AddPage(&m_first);
+        AddPage(&m_second);
+    }
+
+    class CountingPage : public Page
+    {
+    public:
+        CountingPage(int id, const char* caption, int*& activations) : Page(id, caption, QString()), m_pActivations(activations) {}
+        bool OnSetActive() override
+        {
+            ++*m_pActivations;
+            return Page::OnSetActive();
+        }
+        int*& m_pActivations;
+    };
+
+    int* m_pActivations;
+    CountingPage m_second{1067, "Fotografije", m_pActivations};
+    CountingPage m_first{1002, "Baza podataka", m_pActivations};
+};
+
+} // namespace
+
+TEST(CPropertySheet, PagesDestroyedBeforeTheSheetAreNeitherActivatedNorTouched)
+{
+    for (int endPage : {0, 1}) {
+        SCOPED_TRACE(endPage);
+        int activations = 0;
+        {
+            auto sheet = std::make_unique<ReversedSheet>(&activations);
+            // Shown twice, as after a refused OK, ending on endPage.
+            for (int run = 0; run < 2; ++run) {
+                sheet->SetActivePage(run == 0 ? 0 : endPage);
+                whenShown(sheet.get(), [&] {
+                    sheet->GetTabControl()->setCurrentIndex(1);
+                    sheet->GetTabControl()->setCurrentIndex(endPage);
+                    qobject_cast<QPushButton*>(sheet->GetDlgItem(run == 0 ? IDOK : IDCANCEL))->click();
+                });
+                sheet->DoModal();
+            }
+            const int shown = activations;
+            sheet.reset();
+            EXPECT_EQ(activations, shown) << "a page was activated while the sheet went down";
+        }
+    }
+    // A page removed from a standing sheet is handed back unparented and no longer counted.
+    int activations = 0;
+    ReversedSheet sheet(&activations);
+    sheet.RemovePage(&sheet.m_first);
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+    EXPECT_EQ(sheet.GetPage(0), &sheet.m_second);
+    EXPECT_EQ(sheet.m_first.GetSheet(), nullptr);
+}

@@ -6,11 +6,16 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +129,90 @@ TEST(ActivationChannel, OnlyTheMessageNumberActivates)
         EXPECT_EQ(counter.settle(), expected);
         socket.abort();
     }
+}
+
+int OpenDescriptors(qint64 pid)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    return int(fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// Processes events until the channel holds want connections or the time is up.
+int WaitForConnections(const ActivationChannel& channel, int want, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (channel.connectionCount() != want && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return channel.connectionCount();
+}
+
+TEST(ActivationChannel, ConnectionsHeldOpenAreClosedAfterTheTimeout)
+{
+    HelperProcess server({"listen", "700"});
+    ASSERT_TRUE(server.waitForLine("listening"));
+    const int before = OpenDescriptors(server.processId());
+
+    constexpr int Held = 300;
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (int i = 0; i < Held; ++i) {
+        held.push_back(std::make_unique<QLocalSocket>());
+        held.back()->connectToServer(ActivationChannel::serverPath("95AD2878-14B5-43B5-BF14-173B00D2E398"));
+        ASSERT_TRUE(held.back()->waitForConnected(2000)) << i;
+    }
+    EXPECT_GE(OpenDescriptors(server.processId()), before + Held - 50) << "accepted while the others connected";
+
+    const QDeadlineTimer deadline(4000);
+    int open = Held;
+    while (open > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        open = int(std::count_if(held.begin(), held.end(), [](const auto& socket) {
+            return socket->state() == QLocalSocket::ConnectedState;
+        }));
+    }
+    EXPECT_EQ(open, 0) << "connections the server closed";
+    EXPECT_LE(OpenDescriptors(server.processId()), before + 1);
+    // The server still serves a real second start.
+    EXPECT_TRUE(ActivationChannel::sendActivate(1000));
+    EXPECT_TRUE(server.waitForLine("activated"));
+}
+
+TEST(ActivationChannel, TheServerCountsItsOpenConnections)
+{
+    ActivationChannel channel;
+    channel.setConnectionTimeout(300);
+    ASSERT_TRUE(channel.listen());
+    QLocalSocket idle;
+    idle.connectToServer(channel.fullServerName());
+    ASSERT_TRUE(idle.waitForConnected(1000));
+    EXPECT_EQ(WaitForConnections(channel, 1, 1000), 1);
+    EXPECT_EQ(WaitForConnections(channel, 0, 2000), 0);
+}
+
+TEST(ActivationChannel, AFloodOfRandomBytesActivatesNothingAndLeavesTheChannelWorking)
+{
+    ActivationChannel channel;
+    ASSERT_TRUE(channel.listen());
+    Counter counter(channel);
+    HelperProcess flood({"flood", "100"});
+    ASSERT_TRUE(flood.waitForLine("flooded", 60000));
+    EXPECT_EQ(flood.exitCode(), 0);
+    EXPECT_EQ(counter.settle(), 0);
+    EXPECT_EQ(WaitForConnections(channel, 0, 6000), 0);
+    EXPECT_TRUE(ActivationChannel::sendActivate(1000));
+    EXPECT_EQ(counter.waitFor(1), 1);
+}
+
+TEST(ActivationChannel, AFolderAtTheSocketPathFailsWithAReasonOnBothSides)
+{
+    const QString path = ActivationChannel::serverPath("95AD2878-14B5-43B5-BF14-173B00D2E398");
+    ASSERT_TRUE(QDir().mkpath(path));
+    ActivationChannel channel;
+    EXPECT_FALSE(channel.listen());
+    EXPECT_FALSE(channel.errorString().isEmpty());
+    QString error;
+    EXPECT_FALSE(ActivationChannel::sendActivate(500, QStringLiteral("95AD2878-14B5-43B5-BF14-173B00D2E398"), &error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_TRUE(QDir().rmdir(path));
 }
 
 } // namespace

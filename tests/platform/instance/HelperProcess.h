@@ -18,6 +18,7 @@ public:
     bool waitForLine(const QByteArray& line, int timeoutMs = 5000);
     // Waits for the end of the helper and returns its exit code, or -1.
     int exitCode(int timeoutMs = 5000);
+    qint64 processId() const { return m_process->processId(); }
     // Kills the helper as a crash would (SIGKILL) and waits for it.
     void crash();
 
