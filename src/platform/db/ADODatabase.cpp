@@ -12,12 +12,15 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVariant>
 
 #include <libpq-fe.h>
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <atomic>
+#include <initializer_list>
 
 namespace platform::db {
 
@@ -47,13 +50,16 @@ void report(const QString& text)
         qCWarning(lcQuorvanel).noquote() << text;
 }
 
-// The driver's own connection handle: libpq's PGconn or ODBC's HDBC; null for any other driver.
-void* driverHandle(const QSqlDatabase& db, const char* typeName)
+// The driver's own connection handle: libpq's PGconn or ODBC's HDBC, by the names the drivers give
+// their types; null for any other driver.
+void* driverHandle(const QSqlDatabase& db, std::initializer_list<const char*> typeNames)
 {
     if (!db.isOpen() || !db.driver())
         return nullptr;
     const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0)
+    if (!handle.isValid()
+        || std::none_of(typeNames.begin(), typeNames.end(),
+                        [&handle](const char* name) { return qstrcmp(handle.typeName(), name) == 0; }))
         return nullptr;
     return *static_cast<void* const*>(handle.data());
 }
@@ -95,6 +101,9 @@ bool CADODatabase::Open(const QString& connection, const QString& user, const QS
 
 bool CADODatabase::Reconnect()
 {
+    // A driver may close a connection that the server ended.
+    if (m_bConnected && !IsOpen())
+        m_bLost = true;
     if (!m_bLost)
         return IsOpen();
     Close();
@@ -165,6 +174,7 @@ bool CADODatabase::openWith(const QString& connection, const QString& user, cons
         setLastError(errorText(db.lastError()));
         return false;
     }
+    m_bConnected = true;
     m_bLost = false;
     m_lastError.clear();
     applyCommandTimeout();
@@ -189,11 +199,13 @@ bool CADODatabase::applyCommandTimeout()
             return false;
         }
     } else if (m_driver == QLatin1String("QODBC")) {
-        if (void* hdbc = driverHandle(database(), "void*")) {
-            const SQLRETURN rc = SQLSetConnectAttr(static_cast<SQLHDBC>(hdbc), SQL_ATTR_CONNECTION_TIMEOUT,
-                                                   reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
-            if (!SQL_SUCCEEDED(rc)) {
-                setLastError(QStringLiteral("The driver takes no command time-out"));
+        if (void* hdbc = driverHandle(database(), {"void*"})) {
+            // The request time-out of the connection, else the query time-out as the default of its
+            // statements; a driver that takes neither runs without a limit.
+            const auto value = reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds));
+            if (!SQL_SUCCEEDED(SQLSetConnectAttr(static_cast<SQLHDBC>(hdbc), SQL_ATTR_CONNECTION_TIMEOUT, value, 0))
+                && !SQL_SUCCEEDED(SQLSetConnectAttr(static_cast<SQLHDBC>(hdbc), SQL_ATTR_QUERY_TIMEOUT, value, 0))) {
+                qCDebug(lcQuorvanel) << "the ODBC driver takes no command time-out";
                 return false;
             }
         }
@@ -205,10 +217,10 @@ bool CADODatabase::connectionAlive() const
 {
     const QSqlDatabase db = database();
     if (m_driver == QLatin1String("QPSQL")) {
-        if (void* conn = driverHandle(db, "PGconn*"))
+        if (void* conn = driverHandle(db, {"PGconn*", "pg_conn*"}))
             return PQstatus(static_cast<PGconn*>(conn)) != CONNECTION_BAD;
     } else if (m_driver == QLatin1String("QODBC")) {
-        if (void* hdbc = driverHandle(db, "void*")) {
+        if (void* hdbc = driverHandle(db, {"void*"})) {
             SQLUINTEGER dead = SQL_CD_FALSE;
             const SQLRETURN rc = SQLGetConnectAttr(static_cast<SQLHDBC>(hdbc), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
             return !SQL_SUCCEEDED(rc) || dead != SQL_CD_TRUE;
@@ -219,12 +231,13 @@ bool CADODatabase::connectionAlive() const
 
 void CADODatabase::Close()
 {
+    m_bConnected = false;
+    m_bLost = false;
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen())
         db.close();
-    m_bLost = false;
 }
 
 bool CADODatabase::IsOpen() const
@@ -311,7 +324,7 @@ QSqlDatabase CADODatabase::database() const
 void CADODatabase::setLastError(const QString& text)
 {
     m_lastError = redact(text);
-    if (!m_bLost && IsOpen() && !connectionAlive())
+    if (m_bConnected && (!IsOpen() || !connectionAlive()))
         m_bLost = true;
     // One log line for each failure.
     QString line = m_lastError;

@@ -92,7 +92,8 @@ private:
     QStringList m_secrets;
     long m_nConnectionTimeout = DefaultConnectionTimeout;
     long m_nCommandTimeout = DefaultCommandTimeout;
-    bool m_bLost = false;
+    bool m_bConnected = false;  // the last Open succeeded and nothing closed the connection since
+    bool m_bLost = false;       // the server ended it: the next query opens it again
 };
 
 } // namespace platform::db
