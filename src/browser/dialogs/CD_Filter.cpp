@@ -43,7 +43,7 @@ std::optional<QString> IdAt(const std::vector<QString>& ids, int index)
 // Runs query on the application's connection and hands each row to row; false on a failed open, an
 // empty result or a database error while walking. sortField, when given, sorts the result first.
 bool FillFromQuery(const QString& query, const std::function<void(CADORecordset&)>& row,
-                const QString& sortField = {})
+                   const QString& sortField = {})
 {
     CADORecordset rs(&theApp.m_db);
     const auto visit = [&row](CADORecordset& current) {

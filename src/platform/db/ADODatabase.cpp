@@ -154,7 +154,7 @@ bool CADODatabase::openWith(const QString& connection, const QString& user, cons
             db.setUserName(user);
         if (!password.isEmpty())
             db.setPassword(password);
-        // The command time-out is set on the open connection, where the driver can take it.
+        // The login time-out goes with the open; the command time-out is set on the open connection.
         if (m_nConnectionTimeout > 0)
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(m_nConnectionTimeout));
     } else {

@@ -35,8 +35,8 @@ struct PostgresConnection
 // Known keys mapped, ADO pairs without meaning here dropped, every other pair ignored.
 PostgresConnection MapPostgresConnection(const ConnectionString& cs);
 
-// Every pair but the ADO ones is the driver's; ADO's names of the user, password, database and data
-// source become ODBC's. ignored receives nothing: an ODBC driver has keys of its own.
+// Every pair but the ADO ones is the driver's, since each ODBC driver has keys of its own; ADO's names
+// of the user, password, database and data source become ODBC's.
 QString MapOdbcConnection(const ConnectionString& cs);
 
 // SQLite: the file of "Data Source"; the keys of other pairs go to ignored.
