@@ -27,7 +27,6 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSqlDatabase>
 #include <QStringList>
 #include <QThread>
 
@@ -123,7 +122,7 @@ struct C_QuorvanelApp::StartState
     std::unique_ptr<ILiveVideoHost> liveVideoHost;
     bool bComStarted = false;
     bool bSocketsStarted = false;
-    QStringList pendingLog;  // read before the log thread runs, posted once it does
+    QStringList pendingLog;  // settings and database reports made before the log thread runs
     int nExitCode = 0;  // the process's exit code after a start-up that failed on purpose
 };
 
@@ -132,7 +131,7 @@ C_QuorvanelApp::C_QuorvanelApp()
 {
     // QtSql's list of connections is made on first use; made now, it outlives this static object,
     // whose m_db is closed when the process ends.
-    QSqlDatabase::contains(QString());
+    platform::db::PrepareConnectionRegistry();
     AddCommand(ids::ID_APP_ABOUT, this, &C_QuorvanelApp::OnAppAbout);
     AddCommand(ids::ID_VIEW_CLOSEALL, this, &C_QuorvanelApp::OnCloseAll);
     AddCommand(ids::ID_VIEW_OPTIONS, this, &C_QuorvanelApp::OnOptions);
@@ -189,15 +188,23 @@ bool C_QuorvanelApp::InitInstance()
     g_bCheckCommServer = 0;
     g_bAutoPreview = 1;
     ReadSettings();
-    // 13.-14.
+    // 13.-14. Database failures go to the log; those of the first open wait for its thread.
     LoadLanguage();
+    platform::db::CADODatabase::SetErrorReporter([this](const QString& text) {
+        if (m_pLogThread)
+            PostLog(m_pLogThread, text);
+        else
+            m_start->pendingLog << text;
+    });
     if (!m_strConnection.isEmpty())
         m_db.Open(m_strConnection, QString(), QString());
     // 15. Without a log thread the program runs unlogged: posts to a null thread are dropped.
     CTH_Log::SetErrorReporter(ShowLogError);
     m_pLogThread = CTH_Log::Start();
-    if (!m_pLogThread)
+    if (!m_pLogThread) {
         qCWarning(lcQuorvanel) << "log thread not started";
+        platform::db::CADODatabase::SetErrorReporter({});
+    }
     for (const QString& text : std::exchange(m_start->pendingLog, {}))
         PostLog(m_pLogThread, text);
     // 16. The one template; its menu icons come with the frame's toolbar (shared actions).
@@ -378,6 +385,7 @@ int C_QuorvanelApp::ExitInstance()
     delete m_start->mainFrame.data();
     if (!m_strConnection.isEmpty() || m_db.IsOpen())
         m_db.Close();
+    platform::db::CADODatabase::SetErrorReporter({});
     if (m_start->bComStarted) {
         platform::net::CoUninitialize();
         m_start->bComStarted = false;

@@ -6,12 +6,12 @@
 #include "browser/CStaticLabel.h"
 #include "browser/CStaticPic.h"
 #include "browser/SelectionPhotos.h"
+#include "browser/core/ListColumns.h"
 #include "browser/core/LoadRegistrations.h"
 #include "browser/core/RegistrationQuery.h"
 #include "cameras/core/Camera.h"
 #include "platform/core/Logging.h"
 #include "platform/db/ADORecordset.h"
-#include "platform/db/ComError.h"
 #include "platform/framework/CListCtrl.h"
 #include "platform/framework/CWaitCursor.h"
 #include "platform/framework/DataExchange.h"
@@ -146,11 +146,11 @@ void C_PreviewForm::OnInitialUpdate()
 
     // The owner-data list draws grid lines, selects full rows and shows cut texts as tips itself.
     using platform::resources::LoadStringRes;
-    m_list->InsertColumn(0, LoadStringRes(ids::IDS_COL_DATETIME), LVCFMT_LEFT, 100);
-    m_list->InsertColumn(1, LoadStringRes(ids::IDS_COL_NAME), LVCFMT_LEFT, 120);
-    m_list->InsertColumn(2, LoadStringRes(ids::IDS_COL_MEDIAID), LVCFMT_LEFT, 70);
-    m_list->InsertColumn(3, LoadStringRes(ids::IDS_COL_EVENT), LVCFMT_LEFT, 60);
-    m_list->InsertColumn(4, LoadStringRes(ids::IDS_COL_TERMINAL), LVCFMT_LEFT, 60);
+    m_list->InsertColumn(ColumnDateTime, LoadStringRes(ids::IDS_COL_DATETIME), LVCFMT_LEFT, 100);
+    m_list->InsertColumn(ColumnName, LoadStringRes(ids::IDS_COL_NAME), LVCFMT_LEFT, 120);
+    m_list->InsertColumn(ColumnMediaId, LoadStringRes(ids::IDS_COL_MEDIAID), LVCFMT_LEFT, 70);
+    m_list->InsertColumn(ColumnEvent, LoadStringRes(ids::IDS_COL_EVENT), LVCFMT_LEFT, 60);
+    m_list->InsertColumn(ColumnTerminal, LoadStringRes(ids::IDS_COL_TERMINAL), LVCFMT_LEFT, 60);
 
     ShowBitmap(m_picEmployee, ids::IDB_NOPHOTO);
     ShowBitmap(m_picSnapshot, g_nNoPhotoBitmap);
@@ -250,15 +250,9 @@ void C_PreviewForm::OnGetDispInfoList(NMLVDISPINFO* pDispInfo, long* pResult)
     const RowData* row = m_rows.find(std::size_t(pDispInfo->iItem));
     if (!row || !pDispInfo->pszText || pDispInfo->cchTextMax <= 0)
         return;
-    const QString* text = nullptr;
-    switch (pDispInfo->iSubItem) {
-    case 0: text = &row->m_strDateTime; break;
-    case 1: text = &row->m_strName; break;
-    case 2: text = &row->m_strCard; break;
-    case 3: text = &row->m_strEvent; break;
-    case 4: text = &row->m_strTerminal; break;
-    default: return;
-    }
+    const QString* text = ColumnText(*row, pDispInfo->iSubItem);
+    if (!text)
+        return;
     const int count = int(qMin<qsizetype>(text->size(), pDispInfo->cchTextMax - 1));
     std::copy_n(text->constData(), count, pDispInfo->pszText);
     pDispInfo->pszText[count] = QChar(0);
@@ -284,11 +278,11 @@ void C_PreviewForm::OnCameras()
     const int item = m_list->GetNextItem(-1, LVNI_SELECTED);
     if (item < 0)
         return;
-    m_strDateTime = m_list->GetItemText(item, 0);
-    m_strMediaID = m_list->GetItemText(item, 2);
-    m_strName = m_list->GetItemText(item, 1);
-    m_strEvent = m_list->GetItemText(item, 3);
-    m_strTerminal = m_list->GetItemText(item, 4);
+    m_strDateTime = m_list->GetItemText(item, ColumnDateTime);
+    m_strMediaID = m_list->GetItemText(item, ColumnMediaId);
+    m_strName = m_list->GetItemText(item, ColumnName);
+    m_strEvent = m_list->GetItemText(item, ColumnEvent);
+    m_strTerminal = m_list->GetItemText(item, ColumnTerminal);
     FillCameraCombo();
 }
 

@@ -2,22 +2,20 @@
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
+#include "browser/core/RecordsetWalk.h"
 #include "browser/core/RegistrationQuery.h"
-#include "platform/core/Logging.h"
 #include "platform/db/ADORecordset.h"
-#include "platform/db/ComError.h"
 #include "platform/oleauto/Variant.h"
 
 namespace browser {
 
 using platform::db::CADORecordset;
-using platform::db::ComError;
 using platform::image::CxImage;
 
 namespace {
 
 // Decodes the field's bytes into image; false when the field is empty or not an array of bytes.
-// Raises ComError as the database layer does.
+// Raises the database layer's errors.
 bool ReadPictureField(CADORecordset& rs, const QString& field, CxImage& image)
 {
     const long size = rs.GetFieldActualSize(field);
@@ -38,24 +36,14 @@ bool ReadPictureField(CADORecordset& rs, const QString& field, CxImage& image)
 
 int LoadCheckpointPhotoFromTable(CADORecordset& rs, const RowData& row, CxImage& image)
 {
-    if (!rs.Open(BuildCheckpointPhotoQuery(row.m_strCard, row.m_strDateTime), CADORecordset::openUnknown))
-        return g_nNoPhotoBitmap;
-    int placeholder = 0;
-    try {
-        if (rs.GetRecordCount() == 0) {
-            placeholder = g_nNoPhotoBitmap;
-        } else {
-            rs.MoveFirst();
-            if (!ReadPictureField(rs, QStringLiteral("Picture"), image))
-                placeholder = g_nNoPhotoBitmap;
-        }
-        rs.Close();
-    } catch (const ComError& error) {
-        qCDebug(lcQuorvanel) << "checkpoint photo:" << error.Description();
-        rs.Close();
-        placeholder = g_nNoPhotoBitmap;
-    }
-    return placeholder;
+    int placeholder = g_nNoPhotoBitmap;
+    const WalkResult result = WalkRecordset(rs, BuildCheckpointPhotoQuery(row.m_strCard, row.m_strDateTime),
+                                            [&](CADORecordset& first) {
+                                                if (ReadPictureField(first, QStringLiteral("Picture"), image))
+                                                    placeholder = 0;
+                                                return false;
+                                            });
+    return result == WalkResult::Walked ? placeholder : g_nNoPhotoBitmap;
 }
 
 int LoadCheckpointPhotoFromFolder(const QString& photoFolder, const QString& dateTimeText, const QString& card,
@@ -74,34 +62,32 @@ int LoadEmployeePhoto(CADORecordset& rs, const RowData& row, const EmployeePhoto
 
     int placeholder = 0;
     bool obtained = true;
-    if (!rs.Open(query, CADORecordset::openUnknown)) {
-        obtained = false;
-    } else {
-        try {
-            if (userDatabase)
-                rs.SetFilter(QStringLiteral("%1 = '%2'").arg(source.mediaIdField, QuoteSql(row.m_strCard)));
-            if (rs.GetRecordCount() == 0) {
-                placeholder = ids::IDB_UNKNOWN_PERSON;
-            } else {
-                rs.MoveFirst();
-                const QString field = userDatabase ? source.photoField : QStringLiteral("Photograph");
-                if (userDatabase && source.noPhoto) {
-                    obtained = false;
-                } else if (source.imagePath) {
-                    QString path;
-                    rs.GetFieldValue(field, path, QString());
-                    if (!image.Load(path, platform::image::CXIMAGE_FORMAT_UNKNOWN))
-                        placeholder = g_nNoPhotoBitmap;
-                } else if (!ReadPictureField(rs, field, image)) {
-                    obtained = false;
-                }
-            }
-            rs.Close();
-        } catch (const ComError& error) {
-            qCDebug(lcQuorvanel) << "employee photo:" << error.Description();
-            rs.Close();
+    const auto prepare = [&](CADORecordset& result) {
+        if (userDatabase)
+            result.SetFilter(QStringLiteral("%1 = '%2'").arg(source.mediaIdField, QuoteSql(row.m_strCard)));
+    };
+    const auto readFirst = [&](CADORecordset& first) {
+        const QString field = userDatabase ? source.photoField : QStringLiteral("Photograph");
+        if (userDatabase && source.noPhoto) {
+            obtained = false;
+        } else if (source.imagePath) {
+            QString path;
+            first.GetFieldValue(field, path, QString());
+            if (!image.Load(path, platform::image::CXIMAGE_FORMAT_UNKNOWN))
+                placeholder = g_nNoPhotoBitmap;
+        } else if (!ReadPictureField(first, field, image)) {
             obtained = false;
         }
+        return false;
+    };
+    switch (WalkRecordset(rs, query, readFirst, prepare)) {
+    case WalkResult::NoRows:
+        return ids::IDB_UNKNOWN_PERSON;
+    case WalkResult::NotOpened:
+    case WalkResult::Failed:
+        return ids::IDB_NOPHOTO;
+    case WalkResult::Walked:
+        break;
     }
     return obtained ? placeholder : ids::IDB_NOPHOTO;
 }

@@ -139,6 +139,18 @@ TEST_F(StartupTest, LanguageChoicesAskForARestartOnlyWhenTheyDifferFromTheStart)
     SetMessageBoxHook({});
 }
 
+TEST_F(StartupTest, DatabaseFailuresGoToTheLogWithoutThePassword)
+{
+    const QString secret = QStringLiteral("topsecret-pw");
+    EXPECT_FALSE(theApp.m_db.Open(
+        QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=1;Database=d;User ID=u;Password=%1;Unknown Key=%1")
+            .arg(secret)));
+    EXPECT_TRUE(WaitForLog("Database error: "));
+    EXPECT_TRUE(WaitForLog("\"Unknown Key\" is ignored"));
+    EXPECT_FALSE(ReadLog().contains(secret.toUtf8()));
+    theApp.m_db.Close();
+}
+
 TEST_F(StartupTest, PreviewTypeIsRegisteredWithTheDesktop)
 {
     const QString data = qEnvironmentVariable("XDG_DATA_HOME");

@@ -295,22 +295,25 @@ TEST_F(PreviewTest, LostOrClosedConnectionEmptiesTheListSilently)
     form->OnRefresh();
     ASSERT_EQ(form->m_list->GetItemCount(), RowCount);
 
+    // A lost connection empties the list once; the next refresh opens it again.
     EXPECT_GE(s_db->terminateBackends(), 1);
     form->OnRefresh();
     EXPECT_EQ(form->m_list->GetItemCount(), 0);
     EXPECT_TRUE(form->m_rows.empty());
-
-    // Selecting with the connection gone contains every failure in its placeholder.
-    form->m_rows.append(browser::RowData{"2024-03-07 00:00", "1", "Ulaz", "Ana Kovač", "00001111", "01", "", ""});
-    form->m_list->SetItemCountEx(1);
-    Select(form, 0);
-    EXPECT_TRUE(ShowsBitmap(form->m_picSnapshot, ids::IDB_NOSNAPSHOT));
-    EXPECT_TRUE(ShowsBitmap(form->m_picEmployee, ids::IDB_NOPHOTO));
+    form->OnRefresh();
+    EXPECT_EQ(form->m_list->GetItemCount(), RowCount);
 
     theApp.m_db.Close();
     form->OnRefresh();
     EXPECT_EQ(form->m_list->GetItemCount(), 0);
     EXPECT_TRUE(form->m_rows.empty());
+
+    // Selecting with the connection closed contains every failure in its placeholder.
+    form->m_rows.append(browser::RowData{"2024-03-07 00:00", "1", "Ulaz", "Ana Kovač", "00001111", "01", "", ""});
+    form->m_list->SetItemCountEx(1);
+    Select(form, 0);
+    EXPECT_TRUE(ShowsBitmap(form->m_picSnapshot, ids::IDB_NOSNAPSHOT));
+    EXPECT_TRUE(ShowsBitmap(form->m_picEmployee, ids::IDB_NOPHOTO));
 
     ASSERT_TRUE(theApp.m_db.Open(theApp.m_strConnection));
     form->OnRefresh();

@@ -1,10 +1,9 @@
 #include "browser/core/LoadRegistrations.h"
 
+#include "browser/core/RecordsetWalk.h"
 #include "browser/core/RegistrationQuery.h"
-#include "platform/core/Logging.h"
 #include "platform/db/ADODatabase.h"
 #include "platform/db/ADORecordset.h"
-#include "platform/db/ComError.h"
 
 namespace browser {
 
@@ -13,26 +12,15 @@ bool LoadRegistrations(platform::db::CADODatabase& db, const QString& query, con
 {
     out.clear();
     platform::db::CADORecordset rs(&db);
-    if (!rs.Open(query, platform::db::CADORecordset::openUnknown))
-        return false;
-    try {
-        const long count = rs.GetRecordCount();
-        if (count == 0)
-            return true;
-        out.reserve(static_cast<std::size_t>(count));
-        if (rs.GetRecordCount() != 0)
-            rs.MoveFirst();
-        while (!rs.IsEOF()) {
-            out.append(BuildRow(rs, manualText));
-            rs.MoveNext();
-        }
-    } catch (const platform::db::ComError& error) {
-        qCDebug(lcQuorvanel) << "registration walk failed:" << error.Description();
+    const WalkResult result = WalkRecordset(rs, query, [&out, &manualText](platform::db::CADORecordset& row) {
+        if (out.empty())
+            out.reserve(static_cast<std::size_t>(row.GetRecordCount()));
+        out.append(BuildRow(row, manualText));
+        return true;
+    });
+    if (result == WalkResult::Failed)
         out.clear();
-        return false;
-    }
-    rs.Close();
-    return true;
+    return result == WalkResult::Walked || result == WalkResult::NoRows;
 }
 
 bool LoadUserRegistrations(platform::db::CADODatabase& db, const QString& query,
@@ -43,42 +31,38 @@ bool LoadUserRegistrations(platform::db::CADODatabase& db, const QString& query,
                            const UserDbFields& fields, const QString& manualText, RowStore& out)
 {
     out.clear();
-    platform::db::CADORecordset rs(&db);
-    if (!rs.Open(query, platform::db::CADORecordset::openUnknown))
-        return false;
-    try {
+    using platform::db::CADORecordset;
+    // Blank names become a single blank in the fetched rows, so the filter can test them; the
+    // transaction is rolled back, the database keeps its rows.
+    const auto prepare = [&](CADORecordset& rs) {
         if (rs.GetRecordCount() == 0)
-            return true;
-        // Blank names become a single blank in the fetched rows, so the filter can test them;
-        // the transaction is rolled back, the database keeps its rows.
+            return;
         db.BeginTrans();
-        rs.MoveFirst();
-        while (!rs.IsEOF()) {
+        ForEachRow(rs, [&fields](CADORecordset& row) {
             QString name;
-            rs.GetFieldValue(fields.name, name, QString());
+            row.GetFieldValue(fields.name, name, QString());
             if (name.isEmpty() || name == QLatin1String(" ")) {
-                rs.Edit();
-                rs.SetFieldValue(fields.name, QStringLiteral(" "));
-                rs.Update();
+                row.Edit();
+                row.SetFieldValue(fields.name, QStringLiteral(" "));
+                row.Update();
             }
-            rs.MoveNext();
-        }
+            return true;
+        });
         rs.SetFilter(BuildUserFilter(dateFrom, timeFrom, dateTo, timeTo, choices, fields));
         db.RollbackTrans();
         rs.SetSort(fields.dateTime);
-        if (rs.GetRecordCount() != 0)
-            rs.MoveFirst();
-        while (!rs.IsEOF()) {
-            out.append(BuildUserRow(rs, fields, manualText));
-            rs.MoveNext();
-        }
-    } catch (const platform::db::ComError& error) {
-        qCDebug(lcQuorvanel) << "user database walk failed:" << error.Description();
+    };
+    platform::db::CADORecordset rs(&db);
+    const WalkResult result = WalkRecordset(
+        rs, query,
+        [&](CADORecordset& row) {
+            out.append(BuildUserRow(row, fields, manualText));
+            return true;
+        },
+        prepare);
+    if (result == WalkResult::Failed)
         out.clear();
-        return false;
-    }
-    rs.Close();
-    return true;
+    return result == WalkResult::Walked || result == WalkResult::NoRows;
 }
 
 } // namespace browser

@@ -2,9 +2,9 @@
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
+#include "browser/core/RecordsetWalk.h"
 #include "browser/core/RegistrationQuery.h"
 #include "platform/db/ADORecordset.h"
-#include "platform/db/ComError.h"
 #include "platform/framework/CWaitCursor.h"
 #include "platform/framework/DataExchange.h"
 
@@ -17,7 +17,6 @@ namespace browser {
 
 using namespace platform::framework;
 using platform::db::CADORecordset;
-using platform::db::ComError;
 
 namespace {
 
@@ -43,26 +42,19 @@ std::optional<QString> IdAt(const std::vector<QString>& ids, int index)
 
 // Runs query on the application's connection and hands each row to row; false on a failed open, an
 // empty result or a database error while walking. sortField, when given, sorts the result first.
-bool ForEachRow(const QString& query, const std::function<void(CADORecordset&)>& row,
-                const QString& sortField = {})
+bool FillFromQuery(const QString& query, const std::function<void(CADORecordset&)>& row,
+                   const QString& sortField = {})
 {
     CADORecordset rs(&theApp.m_db);
-    if (!rs.Open(query, 0))
-        return false;
-    try {
+    const auto visit = [&row](CADORecordset& current) {
+        row(current);
+        return true;
+    };
+    const auto sort = [&sortField](CADORecordset& result) {
         if (!sortField.isEmpty())
-            rs.SetSort(sortField);
-        if (rs.GetRecordCount() == 0)
-            return false;
-        rs.MoveFirst();
-        while (!rs.IsEOF()) {
-            row(rs);
-            rs.MoveNext();
-        }
-    } catch (const ComError&) {
-        return false;
-    }
-    return true;
+            result.SetSort(sortField);
+    };
+    return WalkRecordset(rs, query, visit, sort) == WalkResult::Walked;
 }
 
 QString FieldText(CADORecordset& rs, const QString& field)
@@ -171,7 +163,7 @@ bool CD_Filter::LoadDepartments()
 
 bool CD_Filter::FillDepartments()
 {
-    return ForEachRow(BuildDepartmentQuery(), [this](CADORecordset& rs) {
+    return FillFromQuery(BuildDepartmentQuery(), [this](CADORecordset& rs) {
         const QString id = FieldText(rs, QStringLiteral("DepID"));
         const QString name = FieldText(rs, QStringLiteral("DepName"));
         if (!name.isEmpty()) {
@@ -200,7 +192,7 @@ bool CD_Filter::LoadEmployees()
 
 bool CD_Filter::FillEmployees()
 {
-    return ForEachRow(BuildEmployeeQuery(), [this](CADORecordset& rs) {
+    return FillFromQuery(BuildEmployeeQuery(), [this](CADORecordset& rs) {
         const QString first = FieldText(rs, QStringLiteral("FirstName"));
         const QString last = FieldText(rs, QStringLiteral("LastName"));
         m_employeeIds.push_back(FieldText(rs, QStringLiteral("EmplID")));
@@ -226,7 +218,7 @@ bool CD_Filter::LoadUserList(QComboBox* combo, const QString& field)
     const QString query = UserListQuery(theApp.m_strUserSQL, field);
     if (query.isEmpty())
         return false;
-    return ForEachRow(
+    return FillFromQuery(
         query,
         [combo, &field](CADORecordset& rs) {
             const QString value = FieldText(rs, field);

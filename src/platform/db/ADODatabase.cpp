@@ -1,14 +1,26 @@
 #include "platform/db/ADODatabase.h"
 
+#include "platform/core/Logging.h"
 #include "platform/db/ComError.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/DriverConnection.h"
 
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
-#include <QSqlRecord>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
 
+#include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
 #include <atomic>
+#include <initializer_list>
 
 namespace platform::db {
 
@@ -22,13 +34,52 @@ QString errorText(const QSqlError& error)
     return text.isEmpty() ? QStringLiteral("Unknown database error") : text;
 }
 
-const char* const PostgresKeys[] = {"Provider", "Server", "Port", "Database", "User ID", "Password"};
+QMutex g_reporterLock;
+CADODatabase::ErrorReporter g_reporter;
+
+void report(const QString& text)
+{
+    CADODatabase::ErrorReporter reporter;
+    {
+        const QMutexLocker lock(&g_reporterLock);
+        reporter = g_reporter;
+    }
+    if (reporter)
+        reporter(text);
+    else
+        qCWarning(lcQuorvanel).noquote() << text;
+}
+
+// The driver's own connection handle: libpq's PGconn or ODBC's HDBC, by the names the drivers give
+// their types; null for any other driver.
+void* driverHandle(const QSqlDatabase& db, std::initializer_list<const char*> typeNames)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid()
+        || std::none_of(typeNames.begin(), typeNames.end(),
+                        [&handle](const char* name) { return qstrcmp(handle.typeName(), name) == 0; }))
+        return nullptr;
+    return *static_cast<void* const*>(handle.data());
+}
 
 } // namespace
+
+void PrepareConnectionRegistry()
+{
+    QSqlDatabase::contains(QString());
+}
 
 CADODatabase::CADODatabase()
     : m_connectionName(QStringLiteral("quorvanel-db-%1").arg(g_nextConnection.fetch_add(1)))
 {
+}
+
+void CADODatabase::SetErrorReporter(ErrorReporter reporter)
+{
+    const QMutexLocker lock(&g_reporterLock);
+    g_reporter = std::move(reporter);
 }
 
 CADODatabase::~CADODatabase()
@@ -43,10 +94,21 @@ bool CADODatabase::Open(const QString& connection, const QString& user, const QS
     Close();
     if (!connection.isEmpty())
         m_connection = connection;
-    const bool opened = openWith(m_connection, user, password);
-    if (opened)
-        m_lastError.clear();
-    return opened;
+    m_user = user;
+    m_password = password;
+    return openWith(m_connection, user, password);
+}
+
+bool CADODatabase::Reconnect()
+{
+    // A driver may close a connection that the server ended.
+    if (m_bConnected && !IsOpen())
+        m_bLost = true;
+    if (!m_bLost)
+        return IsOpen();
+    Close();
+    m_bLost = true;  // until an open succeeds, every use tries again
+    return openWith(m_connection, m_user, m_password);
 }
 
 bool CADODatabase::openWith(const QString& connection, const QString& user, const QString& password)
@@ -65,43 +127,44 @@ bool CADODatabase::openWith(const QString& connection, const QString& user, cons
         QSqlDatabase::removeDatabase(m_connectionName);
 
     QSqlDatabase db;
+    QStringList ignored;
     if (provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
         m_driver = QStringLiteral("QPSQL");
+        const PostgresConnection pg = MapPostgresConnection(cs);
+        ignored = pg.ignored;
         db = QSqlDatabase::addDatabase(m_driver, m_connectionName);
-        db.setHostName(cs.value(QStringLiteral("Server")));
-        if (cs.contains(QStringLiteral("Port")))
-            db.setPort(cs.value(QStringLiteral("Port")).toInt());
-        db.setDatabaseName(cs.value(QStringLiteral("Database")));
-        db.setUserName(user.isEmpty() ? cs.value(QStringLiteral("User ID")) : user);
-        db.setPassword(password.isEmpty() ? cs.value(QStringLiteral("Password")) : password);
-        QStringList options;
-        for (const auto& [key, value] : cs.pairs()) {
-            bool known = false;
-            for (const char* k : PostgresKeys)
-                known = known || key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
-            if (!known)
-                options << key + QLatin1Char('=') + value;
-        }
-        db.setConnectOptions(options.join(QLatin1Char(';')));
+        // The driver quotes these four itself.
+        db.setHostName(pg.host);
+        if (!pg.port.isEmpty())
+            db.setPort(pg.port.toInt());
+        db.setDatabaseName(pg.database);
+        db.setUserName(user.isEmpty() ? pg.user : user);
+        db.setPassword(password.isEmpty() ? pg.password : password);
+        db.setConnectOptions(pg.optionText(m_nConnectionTimeout));
     } else if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
         m_driver = QStringLiteral("QSQLITE");
         db = QSqlDatabase::addDatabase(m_driver, m_connectionName);
-        db.setDatabaseName(cs.value(QStringLiteral("Data Source")));
+        db.setDatabaseName(MapSqliteConnection(cs, ignored));
     } else if (provider.isEmpty() || provider.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0
                || provider.compare(QLatin1String("MSDASQL"), Qt::CaseInsensitive) == 0) {
         m_driver = QStringLiteral("QODBC");
-        cs.remove(QStringLiteral("Provider"));
         db = QSqlDatabase::addDatabase(m_driver, m_connectionName);
-        db.setDatabaseName(cs.toString());
+        db.setDatabaseName(MapOdbcConnection(cs));
         if (!user.isEmpty())
             db.setUserName(user);
         if (!password.isEmpty())
             db.setPassword(password);
+        // The login time-out goes with the open; the command time-out is set on the open connection.
+        if (m_nConnectionTimeout > 0)
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(m_nConnectionTimeout));
     } else {
         m_driver.clear();
         setLastError(QStringLiteral("Provider \"%1\" is not supported").arg(provider));
         return false;
     }
+    // The key only: the value of a pair that is not understood may be a secret.
+    for (const QString& key : ignored)
+        report(QStringLiteral("Database: the connection string's pair \"%1\" is ignored").arg(key));
 
     if (!db.isValid()) {
         setLastError(QStringLiteral("Database driver %1 is not available").arg(m_driver));
@@ -111,11 +174,65 @@ bool CADODatabase::openWith(const QString& connection, const QString& user, cons
         setLastError(errorText(db.lastError()));
         return false;
     }
+    m_bConnected = true;
+    m_bLost = false;
+    m_lastError.clear();
+    applyCommandTimeout();
+    return true;
+}
+
+void CADODatabase::SetCommandTimeout(long seconds)
+{
+    m_nCommandTimeout = seconds;
+    if (IsOpen())
+        applyCommandTimeout();
+}
+
+bool CADODatabase::applyCommandTimeout()
+{
+    const long seconds = m_nCommandTimeout > 0 ? m_nCommandTimeout : 0;
+    if (m_driver == QLatin1String("QPSQL")) {
+        // Milliseconds; 0 is no limit. The server ends the statement, the connection stays usable.
+        QSqlQuery query(database());
+        if (!query.exec(QStringLiteral("set statement_timeout = %1").arg(qint64(seconds) * 1000))) {
+            setLastError(errorText(query.lastError()));
+            return false;
+        }
+    } else if (m_driver == QLatin1String("QODBC")) {
+        if (void* hdbc = driverHandle(database(), {"void*"})) {
+            // The request time-out of the connection, else the query time-out as the default of its
+            // statements; a driver that takes neither runs without a limit.
+            const auto value = reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds));
+            if (!SQL_SUCCEEDED(SQLSetConnectAttr(static_cast<SQLHDBC>(hdbc), SQL_ATTR_CONNECTION_TIMEOUT, value, 0))
+                && !SQL_SUCCEEDED(SQLSetConnectAttr(static_cast<SQLHDBC>(hdbc), SQL_ATTR_QUERY_TIMEOUT, value, 0))) {
+                qCDebug(lcQuorvanel) << "the ODBC driver takes no command time-out";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CADODatabase::connectionAlive() const
+{
+    const QSqlDatabase db = database();
+    if (m_driver == QLatin1String("QPSQL")) {
+        if (void* conn = driverHandle(db, {"PGconn*", "pg_conn*"}))
+            return PQstatus(static_cast<PGconn*>(conn)) != CONNECTION_BAD;
+    } else if (m_driver == QLatin1String("QODBC")) {
+        if (void* hdbc = driverHandle(db, {"void*"})) {
+            SQLUINTEGER dead = SQL_CD_FALSE;
+            const SQLRETURN rc = SQLGetConnectAttr(static_cast<SQLHDBC>(hdbc), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+            return !SQL_SUCCEEDED(rc) || dead != SQL_CD_TRUE;
+        }
+    }
     return true;
 }
 
 void CADODatabase::Close()
 {
+    m_bConnected = false;
+    m_bLost = false;
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -207,6 +324,12 @@ QSqlDatabase CADODatabase::database() const
 void CADODatabase::setLastError(const QString& text)
 {
     m_lastError = redact(text);
+    if (m_bConnected && (!IsOpen() || !connectionAlive()))
+        m_bLost = true;
+    // One log line for each failure.
+    QString line = m_lastError;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    report(QStringLiteral("Database error: ") + line.simplified());
 }
 
 QString CADODatabase::redact(const QString& text) const

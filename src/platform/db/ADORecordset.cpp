@@ -7,7 +7,9 @@
 #include "platform/db/RowFilter.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -77,7 +79,7 @@ bool CADORecordset::Open(const QString& source, int option)
     while (start < source.size() && source.at(start).isSpace())
         ++start;
     m_query = source.mid(start);
-    if (!m_database || !m_database->IsOpen() || m_query.isEmpty())
+    if (!m_database || m_query.isEmpty() || !m_database->Reconnect())
         return false;
 
     const QString sql = option == openTable ? QStringLiteral("select * from ") + m_query : m_query;

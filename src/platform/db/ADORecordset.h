@@ -5,12 +5,14 @@
 #include "platform/oleauto/Variant.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
 #include <vector>
+
+class QSqlQuery;
 
 namespace platform::db {
 
@@ -31,7 +33,7 @@ public:
     CADORecordset& operator=(const CADORecordset&) = delete;
 
     // Runs the query (leading white space removed and kept for GetQuery). False on any failure,
-    // also when the database is not open; no message.
+    // also when the database is not open; no message. A connection found lost is opened again first.
     bool Open(const QString& source, int option = openUnknown);
     // Schema rowsets: tables (TABLE_TYPE, TABLE_NAME) or columns (TABLE_NAME, COLUMN_NAME).
     bool OpenSchema(int schema);

@@ -245,10 +245,13 @@ TEST_F(RegistrationRows, FailedQueryEmptiesTheStore)
     EXPECT_TRUE(rows.empty());
 }
 
-TEST_F(RegistrationRows, ConnectionLostDuringTheRefreshGivesAnEmptyStore)
+TEST_F(RegistrationRows, ConnectionLostDuringTheRefreshGivesAnEmptyStoreAndTheNextRefreshReconnects)
 {
+    QStringList reported;
+    CADODatabase::SetErrorReporter([&reported](const QString& text) { reported << text; });
     RowStore rows = load(FilterChoices());
-    ASSERT_FALSE(rows.empty());
+    const std::size_t count = rows.size();
+    ASSERT_GT(count, 0u);
     // The server stalls on the third row; the session is ended meanwhile from another connection.
     const QString slow = QStringLiteral(
         "select g as CardNo, case when g = 3 then pg_sleep(20)::text else 'x' end as TermNo "
@@ -264,6 +267,57 @@ TEST_F(RegistrationRows, ConnectionLostDuringTheRefreshGivesAnEmptyStore)
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(rows.empty());
     EXPECT_LT(timer.elapsed(), 15000);
+    // The failure is reported, and the next refresh opens the connection again.
+    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_EQ(load(FilterChoices()).size(), count);
+
+    // Ended between two refreshes: the first query fails, the one after it finds the rows again.
+    ASSERT_GE(s_pg->terminateBackends(), 1);
+    reported.clear();
+    EXPECT_FALSE(LoadRegistrations(m_db, BuildEmployeeQuery(), Manual, rows));
+    EXPECT_TRUE(rows.empty());
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.first().startsWith(QLatin1String("Database error: "))) << reported.first().toStdString();
+    EXPECT_FALSE(reported.first().contains(QLatin1Char('\n')));
+    EXPECT_EQ(load(FilterChoices()).size(), count);
+    CADODatabase::SetErrorReporter({});
+}
+
+TEST_F(RegistrationRows, ATableLockedByAnotherSessionEndsTheRefreshAtTheCommandTimeout)
+{
+    const QString odbc = QStringLiteral("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=%2;UID=postgres")
+                             .arg(s_pg->port())
+                             .arg(s_pg->databaseName());
+    const COleDateTime day(2024, 3, 5, 0, 0, 0);
+    const QString query = BuildRegistrationQuery(day, day, day, COleDateTime(2024, 3, 5, 23, 59, 0), FilterChoices());
+    for (const QString& connection : {s_pg->connectionString(), odbc}) {
+        SCOPED_TRACE(connection.toStdString());
+        CADODatabase db;
+        EXPECT_EQ(db.GetCommandTimeout(), 30);
+        EXPECT_EQ(db.GetConnectionTimeout(), 15);
+        ASSERT_TRUE(db.Open(connection)) << db.GetLastError().toStdString();
+        RowStore rows;
+        ASSERT_TRUE(LoadRegistrations(db, query, Manual, rows));
+        const std::size_t count = rows.size();
+        ASSERT_GT(count, 0u);
+
+        CADODatabase holder;
+        ASSERT_TRUE(holder.Open(s_pg->connectionString()));
+        holder.BeginTrans();
+        ASSERT_TRUE(holder.Execute(QStringLiteral("lock table tblReg in access exclusive mode")));
+
+        db.SetCommandTimeout(1);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(LoadRegistrations(db, query, Manual, rows));
+        EXPECT_TRUE(rows.empty());
+        EXPECT_LT(timer.elapsed(), 10000);
+        holder.RollbackTrans();
+
+        // The connection is still the same and still usable.
+        EXPECT_TRUE(LoadRegistrations(db, query, Manual, rows));
+        EXPECT_EQ(rows.size(), count);
+    }
 }
 
 } // namespace

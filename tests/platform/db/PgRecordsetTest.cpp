@@ -34,6 +34,23 @@ protected:
 
 testsupport::PgTestDatabase* PgRecordset::s_pg = nullptr;
 
+// Collects what the database layer reports while it lives.
+struct Reports
+{
+    Reports() { CADODatabase::SetErrorReporter([this](const QString& text) { lines << text; }); }
+    ~Reports() { CADODatabase::SetErrorReporter({}); }
+    QStringList lines;
+};
+
+QString FirstValue(CADODatabase& db, const QString& sql)
+{
+    CADORecordset rs(&db);
+    QString value;
+    if (rs.Open(sql))
+        rs.GetFieldValue(0, value);
+    return value;
+}
+
 TEST_F(PgRecordset, ReadsTypedValuesAsTheProgramExpects)
 {
     CADORecordset rs(&m_db);
@@ -117,6 +134,80 @@ TEST_F(PgRecordset, LostConnectionFailsQuietlyAndCanBeReopened)
     EXPECT_EQ(rs.GetRecordCount(), 1);
 }
 
+TEST_F(PgRecordset, LostConnectionIsOpenedAgainByTheNextQuery)
+{
+    const QString odbc = QStringLiteral("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=%2;UID=postgres")
+                             .arg(s_pg->port())
+                             .arg(s_pg->databaseName());
+    for (const QString& connection : {s_pg->connectionString(), odbc}) {
+        SCOPED_TRACE(connection.toStdString());
+        CADODatabase db;
+        ASSERT_TRUE(db.Open(connection)) << db.GetLastError().toStdString();
+        ASSERT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QStringLiteral("1"));
+        Reports reports;
+        ASSERT_GE(s_pg->terminateBackends(), 1);
+        CADORecordset rs(&db);
+        EXPECT_FALSE(rs.Open(QStringLiteral("select 2 as Two")));
+        ASSERT_EQ(reports.lines.size(), 1);
+        EXPECT_TRUE(reports.lines.first().startsWith(QLatin1String("Database error: ")));
+        // No Open of the program's: the query finds the connection lost and opens it again.
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select 3 as Three")), QStringLiteral("3"));
+        EXPECT_EQ(reports.lines.size(), 1);
+    }
+    // A connection that the program closed stays closed.
+    m_db.Close();
+    EXPECT_EQ(FirstValue(m_db, QStringLiteral("select 1 as One")), QString());
+}
+
+TEST_F(PgRecordset, ConnectionStringPairsReachTheDriverQuotedOrNotAtAll)
+{
+    struct Case
+    {
+        const char* extra;
+        const char* applicationName;  // as the server then reports it
+        const char* reportedKey;      // the key of the one log line, or null for none
+    };
+    const Case cases[] = {
+        {";dbname=big application_name=injected", "", "dbname"},
+        {";Persist Security Info=False;Mode=Read;Jet OLEDB:Engine Type=5;Extended Properties=\"x\"", "", nullptr},
+        {";Application Name={O'Brien \\ \"x\" =y}", "O'Brien \\ \"x\" =y", nullptr},
+        {";application_name=a' options='-c search_path=x", "a' options='-c search_path=x", nullptr},
+        {";Foo=secret value", "", "Foo"},
+        {";Application Name={a;b}", "", "Application Name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        Reports reports;
+        CADODatabase db;
+        ASSERT_TRUE(db.Open(s_pg->connectionString() + QString::fromUtf8(c.extra))) << db.GetLastError().toStdString();
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select current_database()")), s_pg->databaseName());
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select current_setting('application_name')")),
+                  QString::fromUtf8(c.applicationName));
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select current_setting('search_path')")),
+                  QStringLiteral("\"$user\", public"));
+        if (c.reportedKey) {
+            ASSERT_EQ(reports.lines.size(), 1);
+            EXPECT_TRUE(reports.lines.first().contains(QLatin1String(c.reportedKey)));
+            // The value of a pair that is not understood may be a secret.
+            EXPECT_FALSE(reports.lines.first().contains(QLatin1String("secret")));
+            EXPECT_FALSE(reports.lines.first().contains(QLatin1String("injected")));
+        } else {
+            EXPECT_TRUE(reports.lines.isEmpty()) << reports.lines.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+TEST_F(PgRecordset, OdbcGetsTheAdoNamesMappedAndTheAdoOnlyPairsLeftOut)
+{
+    CADODatabase db;
+    ASSERT_TRUE(db.Open(QStringLiteral("Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;"
+                                       "Initial Catalog=%2;User ID=postgres;Persist Security Info=False")
+                            .arg(s_pg->port())
+                            .arg(s_pg->databaseName())))
+        << db.GetLastError().toStdString();
+    EXPECT_EQ(FirstValue(db, QStringLiteral("select current_database()")), s_pg->databaseName());
+}
+
 TEST_F(PgRecordset, TransactionsBeginAndRollBack)
 {
     m_db.BeginTrans();
@@ -130,6 +221,7 @@ TEST_F(PgRecordset, TransactionsBeginAndRollBack)
 TEST_F(PgRecordset, ServerErrorsDoNotRepeatThePassword)
 {
     const QString secret = QStringLiteral("pw_in_the_name");
+    Reports reports;
     CADODatabase db;
     EXPECT_FALSE(db.Open(QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;Database=%2;User ID=postgres;"
                                         "Password=%2")
@@ -137,6 +229,9 @@ TEST_F(PgRecordset, ServerErrorsDoNotRepeatThePassword)
                              .arg(secret)));
     EXPECT_TRUE(db.GetLastError().contains(QStringLiteral("******"))) << db.GetLastError().toStdString();
     EXPECT_FALSE(db.GetLastError().contains(secret));
+    ASSERT_EQ(reports.lines.size(), 1);
+    EXPECT_TRUE(reports.lines.first().contains(QStringLiteral("******")));
+    EXPECT_FALSE(reports.lines.first().contains(secret));
 }
 
 TEST_F(PgRecordset, SchemaRowsetsSeeTheHolmbrakTablesAndView)
