@@ -39,6 +39,8 @@ SocketAddress fromSockaddr(const sockaddr_in& address)
 // Signals do not shorten the wait.
 bool waitFor(int hSocket, short events, Clock::time_point deadline, const char* failText)
 {
+    if (hSocket < 0)
+        fail(failText, EBADF);
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd entry{hSocket, events, 0};
