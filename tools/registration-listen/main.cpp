@@ -103,6 +103,8 @@ int main(int argc, char** argv)
         record.m_sListen.Create();
         record.m_sListen.Bind(static_cast<std::uint16_t>(nPort));
         record.m_nPort = record.m_sListen.GetSockAddr().nPort;
+        // Senders may connect as soon as the port is announced; the receiver's own listen then changes nothing.
+        record.m_sListen.Listen(5);
     } catch (const net::CBlockingSocketException& e) {
         std::fprintf(stderr, "registration-listen: port %d: %s\n", nPort, qPrintable(e.Describe()));
         net::WSACleanup();
