@@ -59,6 +59,7 @@ int main(int argc, char** argv)
         {QStringLiteral("port"), QStringLiteral("The local port (0: any free one)."), QStringLiteral("P")},
         {QStringLiteral("peer"), QStringLiteral("Serve only the communication server at this address or name."),
          QStringLiteral("ADDRESS")},
+        {QStringLiteral("backlog"), QStringLiteral("The listen queue (default 5)."), QStringLiteral("N")},
         {QStringLiteral("timeout-ms"), QStringLiteral("Milliseconds a sender has for its line (default 5000)."),
          QStringLiteral("MS")},
     });
@@ -79,6 +80,13 @@ int main(int argc, char** argv)
             return 2;
         }
         record.m_receiveTimeout = std::chrono::milliseconds(nTimeout);
+    }
+    if (parser.isSet(QStringLiteral("backlog"))) {
+        record.m_nBacklog = parser.value(QStringLiteral("backlog")).toInt(&ok);
+        if (!ok || record.m_nBacklog < 0) {
+            std::fprintf(stderr, "registration-listen: --backlog needs a number\n");
+            return 2;
+        }
     }
     if (parser.isSet(QStringLiteral("peer"))) {
         const QString peer = parser.value(QStringLiteral("peer"));
@@ -104,7 +112,7 @@ int main(int argc, char** argv)
         record.m_sListen.Bind(static_cast<std::uint16_t>(nPort));
         record.m_nPort = record.m_sListen.GetSockAddr().nPort;
         // Senders may connect as soon as the port is announced; the receiver's own listen then changes nothing.
-        record.m_sListen.Listen(5);
+        record.m_sListen.Listen(record.m_nBacklog);
     } catch (const net::CBlockingSocketException& e) {
         std::fprintf(stderr, "registration-listen: port %d: %s\n", nPort, qPrintable(e.Describe()));
         net::WSACleanup();

@@ -36,7 +36,7 @@ void RegistrationListenerProc(RegistrationListenerRecord* pRecord)
     RegistrationListenerRecord& record = *pRecord;
     net::SocketAddress peer{net::AnyAddress(), record.m_nPort};
     try {
-        record.m_sListen.Listen(5);
+        record.m_sListen.Listen(record.m_nBacklog);
         for (;;) {
             net::CBlockingSocket connection;
             if (!record.m_sListen.Accept(connection, peer))

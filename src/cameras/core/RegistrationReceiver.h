@@ -30,6 +30,8 @@ struct RegistrationListenerRecord
     // leaves it open. Interrupt() on it from another thread ends the receiver.
     platform::net::CBlockingSocket m_sListen;
     std::uint16_t m_nPort = 0;
+    // The listen queue. Past it the kernel makes senders retry (a second or more each).
+    int m_nBacklog = 5;
     // When set, only connections from this address (network byte order) are served: the server's.
     std::optional<std::uint32_t> m_nServerAddr;
     // How long one connection may take to deliver its line.
@@ -38,7 +40,7 @@ struct RegistrationListenerRecord
     std::function<void(const ReceivedRegistration&)> m_onRegistration;
 };
 
-// Listens with a backlog of 5 and serves one connection at a time until the listening socket fails or
+// Listens (backlog m_nBacklog, 5) and serves one connection at a time until the listening socket fails or
 // is interrupted. A connection that fails or sends nothing in time, or comes from another address than the
 // server's, is closed and logged; the receiver goes on.
 void RegistrationListenerProc(RegistrationListenerRecord* pRecord);
