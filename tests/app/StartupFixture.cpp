@@ -1,7 +1,10 @@
 #include "StartupFixture.h"
 
+#include "ResourceIds.h"
+#include "app/C_MainFrame.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/CTH_Log.h"
+#include "platform/framework/CommandRouter.h"
 #include "ShellPreviewTemplate.h"
 
 #include <QCoreApplication>
@@ -51,6 +54,20 @@ void StartupFixture::SetUp()
     ASSERT_TRUE(s_bStarted);
     if (g_bExited)
         GTEST_SKIP() << "the application has already ended in this process";
+}
+
+void StartupFixture::TearDown()
+{
+    if (!IsRunning() || theApp.m_nLanguage == theApp.m_nStartLanguage)
+        return;
+    // The start language again: its check mark and stored value, and no question of a restart.
+    theApp.GetMainFrame()->GetCommandRouter().execute(theApp.m_nStartLanguage != 0 ? ids::ID_LANGUAGE_ENGLISH
+                                                                                   : ids::ID_LANGUAGE_SERBIAN);
+}
+
+bool StartupFixture::IsRunning() const
+{
+    return s_bStarted && !g_bExited && g_variant == QLatin1String(Variant()) && theApp.GetMainFrame();
 }
 
 int StartupFixture::ExitOnce()

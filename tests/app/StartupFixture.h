@@ -19,6 +19,10 @@ protected:
     static void StartUp(const char* variant, const std::function<void()>& prepare);
     static void TearDownTestSuite();
     void SetUp() override;
+    // A language chosen by a test goes back to the one the application started in.
+    void TearDown() override;
+    // True while this process's application runs for this suite's variant.
+    bool IsRunning() const;
     // The start-up this suite needs ("" the plain one).
     virtual const char* Variant() const { return ""; }
 

@@ -35,6 +35,26 @@ namespace {
 
 class StartupTest : public apptest::StartupFixture
 {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        m_strStartConnection = theApp.m_strConnection;
+    }
+    // The connection string and the one preview as the start-up left them.
+    void TearDown() override
+    {
+        StartupFixture::TearDown();
+        if (!IsRunning())
+            return;
+        theApp.m_strConnection = m_strStartConnection;
+        if (theApp.m_pPreviewTemplate->GetDocuments().size() != 1) {
+            theApp.GetMainFrame()->GetCommandRouter().execute(ids::ID_VIEW_CLOSEALL);
+            theApp.m_pPreviewTemplate->OpenDocumentFile(QString(), true);
+        }
+    }
+
+    QString m_strStartConnection;
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -32,14 +33,19 @@ Dialog* VisibleDialog()
     return nullptr;
 }
 
-// Runs fn on the dialog shown after delayMs.
+// Runs fn on the dialog shown after delayMs. The returned timer bounds the request: one still pending
+// when it goes (its dialog ended sooner) never reaches a later dialog.
 template<class Dialog, class Fn>
-void WithDialogAfter(int delayMs, Fn fn)
+[[nodiscard]] std::unique_ptr<QTimer> WithDialogAfter(int delayMs, Fn fn)
 {
-    QTimer::singleShot(delayMs, [fn] {
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, [fn] {
         if (Dialog* dlg = VisibleDialog<Dialog>())
             fn(dlg);
     });
+    timer->start(delayMs);
+    return timer;
 }
 
 class LockRecorder
@@ -95,7 +101,7 @@ QStringList RunLockDialog(CD_Lock& dlg, int nSeconds, qint64* elapsedMs = nullpt
 TEST(AboutDialog, ShowsTheProgramVersion)
 {
     QString shown;
-    WithDialogAfter<CAboutDlg>(0, [&](CAboutDlg* dlg) {
+    const auto closeLater = WithDialogAfter<CAboutDlg>(0, [&](CAboutDlg* dlg) {
         shown = dlg->GetDlgItemText(ids::IDC_VERSION);
         dlg->EndDialog(ids::IDOK);
     });
@@ -136,7 +142,7 @@ TEST(LockDialog, CancelPathsNeverLock)
         LockRecorder recorder;
         CD_Lock dlg;
         QString textAfterCancel;
-        WithDialogAfter<CD_Lock>(300, [&, cancel = cancel](CD_Lock* shown) {
+        const auto cancelLater = WithDialogAfter<CD_Lock>(300, [&, cancel = cancel](CD_Lock* shown) {
             cancel(shown);
             textAfterCancel = LockText(shown);
         });
@@ -169,7 +175,7 @@ TEST(LockDialog, LockNowAndEnterLockAtOnce)
         LockRecorder recorder;
         CD_Lock dlg;
         QString textAfter;
-        WithDialogAfter<CD_Lock>(300, [&, lockNow = lockNow](CD_Lock* shown) {
+        const auto lockLater = WithDialogAfter<CD_Lock>(300, [&, lockNow = lockNow](CD_Lock* shown) {
             lockNow(shown);
             textAfter = LockText(shown);
         });
@@ -188,7 +194,8 @@ TEST(LockDialog, CancelAtTheEndOfTheCountNeitherHangsNorDoublesTheEnd)
         SCOPED_TRACE(offset);
         LockRecorder recorder;
         CD_Lock dlg;
-        WithDialogAfter<CD_Lock>(offset, [](CD_Lock* shown) { shown->DlgItem<QPushButton>(ids::IDCANCEL)->click(); });
+        const auto cancelLater = WithDialogAfter<CD_Lock>(
+            offset, [](CD_Lock* shown) { shown->DlgItem<QPushButton>(ids::IDCANCEL)->click(); });
         qint64 elapsed = 0;
         RunLockDialog(dlg, 1, &elapsed);
         EXPECT_LT(elapsed, 2500);
@@ -226,7 +233,7 @@ TEST(DelayStart, OnlyTheButtonEndsItEarly)
     // Enter and Esc change nothing.
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         SCOPED_TRACE(int(key));
-        WithDialogAfter<CD_DelayStart>(200, [key](CD_DelayStart* dlg) {
+        const auto pressLater = WithDialogAfter<CD_DelayStart>(200, [key](CD_DelayStart* dlg) {
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(dlg->DlgItem<QPushButton>(ids::IDCANCEL), &press);
             QApplication::sendEvent(dlg, &press);
@@ -237,7 +244,7 @@ TEST(DelayStart, OnlyTheButtonEndsItEarly)
         EXPECT_GE(timer.elapsed(), 950);
     }
 
-    WithDialogAfter<CD_DelayStart>(300, [](CD_DelayStart* dlg) { dlg->DlgItem<QPushButton>(ids::IDCANCEL)->click(); });
+    const auto clickLater = WithDialogAfter<CD_DelayStart>(300, [](CD_DelayStart* dlg) { dlg->DlgItem<QPushButton>(ids::IDCANCEL)->click(); });
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(CD_DelayStart::RunCountdown(30));
@@ -256,7 +263,7 @@ TEST(DelayStart, TheFirstClickOnTheButtonIsNotTakenByTheSplash)
     CSplashWnd::ShowSplash(&owner, image);
     ASSERT_NE(CSplashWnd::current(), nullptr);
 
-    WithDialogAfter<CD_DelayStart>(300, [](CD_DelayStart* dlg) {
+    const auto clickLater = WithDialogAfter<CD_DelayStart>(300, [](CD_DelayStart* dlg) {
         auto* button = dlg->DlgItem<QPushButton>(ids::IDCANCEL);
         const QPointF at = QRectF(button->rect()).center();
         const QPointF global = button->mapToGlobal(at);

@@ -16,12 +16,42 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace browser;
 using Field = DataLinkDialog::Field;
 using platform::db::OdbcCatalog;
 using namespace platform::framework;
 
 namespace {
+
+// The driver manager reads its ini files once per process, at its first use: the program's own files
+// are in place before any test runs.
+class OdbcFiles final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_dir->isValid());
+        QFile drivers(m_dir->filePath(QStringLiteral("odbcinst.ini")));
+        ASSERT_TRUE(drivers.open(QIODevice::WriteOnly));
+        drivers.write("[Quorvanel Test Driver]\nDescription=test\nDriver=/nonexistent/libtest.so\n");
+        drivers.close();
+        QFile sources(m_dir->filePath(QStringLiteral("odbc.ini")));
+        ASSERT_TRUE(sources.open(QIODevice::WriteOnly));
+        sources.write("[HolmbrakTest]\nDriver=Quorvanel Test Driver\nServername=localhost\n");
+        sources.close();
+        qputenv("ODBCSYSINI", m_dir->path().toLocal8Bit());
+        qputenv("ODBCINI", sources.fileName().toLocal8Bit());
+    }
+    void TearDown() override { m_dir.reset(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_odbcFiles = ::testing::AddGlobalTestEnvironment(new OdbcFiles);
 
 class DataLink : public ::testing::Test
 {
@@ -173,18 +203,6 @@ TEST_F(DataLink, TheDatabaseDialogAlwaysAsksForANewSource)
 
 TEST(OdbcCatalog, ListsTheDriversAndDataSourcesOfTheDriverManager)
 {
-    QTemporaryDir dir;
-    QFile drivers(dir.filePath(QStringLiteral("odbcinst.ini")));
-    ASSERT_TRUE(drivers.open(QIODevice::WriteOnly));
-    drivers.write("[Quorvanel Test Driver]\nDescription=test\nDriver=/nonexistent/libtest.so\n");
-    drivers.close();
-    QFile sources(dir.filePath(QStringLiteral("odbc.ini")));
-    ASSERT_TRUE(sources.open(QIODevice::WriteOnly));
-    sources.write("[HolmbrakTest]\nDriver=Quorvanel Test Driver\nServername=localhost\n");
-    sources.close();
-    qputenv("ODBCSYSINI", dir.path().toLocal8Bit());
-    qputenv("ODBCINI", sources.fileName().toLocal8Bit());
-
     EXPECT_TRUE(OdbcCatalog::Drivers().contains(QStringLiteral("Quorvanel Test Driver")))
         << OdbcCatalog::Drivers().join(u'|').toStdString();
     EXPECT_TRUE(OdbcCatalog::DataSources().contains(QStringLiteral("HolmbrakTest")))
