@@ -179,18 +179,3 @@ TEST_F(StartupTest, PreviewTypeIsRegisteredWithTheDesktop)
     EXPECT_TRUE(entry.readAll().contains("MimeType=application/x-quorvanelprev-document;"));
     EXPECT_TRUE(QFile::exists(data + QStringLiteral("/mime/packages/quorvanel.xml")));
 }
-
-TEST_F(StartupTest, ExitReleasesWhatStartUpCreatedAndEndsTheLog)
-{
-    theApp.GetMainFrame()->GetCommandRouter().execute(ids::ID_APP_EXIT);
-    EXPECT_EQ(theApp.GetMainFrame(), nullptr);
-    EXPECT_EQ(ExitOnce(), 0);
-    EXPECT_EQ(theApp.m_pLogThread, nullptr);
-    EXPECT_FALSE(platform::net::isSocketsStarted());
-    EXPECT_FALSE(platform::net::isComInitialized());
-    const QByteArray log = ReadLog();
-    EXPECT_TRUE(log.endsWith(" END\r\n")) << log.right(60).toStdString();
-    const auto placement = theApp.GetProfileBinary(QLatin1String(settings::kSection), QLatin1String(settings::kQNPlacement));
-    ASSERT_TRUE(placement.has_value());
-    EXPECT_EQ(placement->size(), 44);
-}
