@@ -103,6 +103,7 @@ public:
         sws_freeContext(m_sws);
         av_packet_free(&m_packet);
         av_frame_free(&m_frame);
+        av_frame_free(&m_sourceFrame);
         avcodec_free_context(&m_context);
     }
 
@@ -128,7 +129,8 @@ public:
         AVCodecContext* ctx = self->m_context = avcodec_alloc_context3(codec);
         self->m_frame = av_frame_alloc();
         self->m_packet = av_packet_alloc();
-        if (!ctx || !self->m_frame || !self->m_packet) {
+        self->m_sourceFrame = av_frame_alloc();
+        if (!ctx || !self->m_frame || !self->m_packet || !self->m_sourceFrame) {
             *error = AVIERR_MEMORY;
             return nullptr;
         }
@@ -141,8 +143,9 @@ public:
         ctx->max_b_frames = 0;
         if (candidate.fullRange)
             ctx->color_range = AVCOL_RANGE_JPEG;
-        ctx->thread_count = 0;
-        ctx->thread_type = FF_THREAD_SLICE;  // frame threads would hold frames back
+        // One encoder thread: each frame's sample is ready at once, and Motion JPEG keeps its optimal
+        // Huffman tables (slices lose them); the colour conversion runs on threads of its own.
+        ctx->thread_count = 1;
         if (quality == ICQUALITY_DEFAULT)
             quality = kDefaultQuality;
         quality = std::clamp(quality, 0, 10000);
@@ -165,8 +168,24 @@ public:
         self->m_frame->format = target;
         self->m_frame->width = ctx->width;
         self->m_frame->height = ctx->height;
-        self->m_sws = sws_getContext(ctx->width, ctx->height, self->m_source, ctx->width, ctx->height, target,
-                                     SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+        self->m_sws = sws_alloc_context();
+        if (self->m_sws) {
+            av_opt_set_int(self->m_sws, "srcw", ctx->width, 0);
+            av_opt_set_int(self->m_sws, "srch", ctx->height, 0);
+            av_opt_set_int(self->m_sws, "src_format", self->m_source, 0);
+            av_opt_set_int(self->m_sws, "dstw", ctx->width, 0);
+            av_opt_set_int(self->m_sws, "dsth", ctx->height, 0);
+            av_opt_set_int(self->m_sws, "dst_format", target, 0);
+            av_opt_set_int(self->m_sws, "sws_flags", SWS_BICUBIC | SWS_ACCURATE_RND, 0);
+            // Threads pay off on camera-sized pictures; on a few rows the threaded scaler misplaces
+            // subsampled chroma.
+            self->m_threaded = ctx->width >= 64 && ctx->height >= 64;
+            av_opt_set_int(self->m_sws, "threads", self->m_threaded ? 0 : 1, 0);
+            if (sws_init_context(self->m_sws, nullptr, nullptr) < 0) {
+                sws_freeContext(self->m_sws);
+                self->m_sws = nullptr;
+            }
+        }
         if (!self->m_sws || av_frame_get_buffer(self->m_frame, 0) < 0) {
             *error = AVIERR_MEMORY;
             return nullptr;
@@ -218,9 +237,19 @@ public:
         }
         if (av_frame_make_writable(m_frame) < 0)
             return AVIERR_MEMORY;
-        sws_scale(m_sws, source, sourceStride, 0, frame.height(), m_frame->data, m_frame->linesize);
+        m_sourceFrame->width = frame.width();
+        m_sourceFrame->height = frame.height();
+        m_sourceFrame->format = m_source;
+        m_sourceFrame->data[0] = const_cast<uint8_t*>(source[0]);
+        m_sourceFrame->linesize[0] = sourceStride[0];
+        const int scaled = m_threaded ? sws_scale_frame(m_sws, m_frame, m_sourceFrame)
+                                      : sws_scale(m_sws, m_sourceFrame->data, m_sourceFrame->linesize, 0,
+                                                  frame.height(), m_frame->data, m_frame->linesize);
+        if (scaled < 0)
+            return AVIERR_INTERNAL;
         m_frame->pts = m_pts++;
         m_frame->pict_type = AV_PICTURE_TYPE_I;
+        m_frame->quality = m_context->global_quality;  // a fixed scale is taken from each frame
 
         int rc = avcodec_send_frame(m_context, m_frame);
         if (rc >= 0)
@@ -239,9 +268,11 @@ private:
 
     AVCodecContext* m_context = nullptr;
     AVFrame* m_frame = nullptr;
+    AVFrame* m_sourceFrame = nullptr;  // wraps the rows of the frame being compressed
     AVPacket* m_packet = nullptr;
     SwsContext* m_sws = nullptr;
     AVPixelFormat m_source = AV_PIX_FMT_BGR24;
+    bool m_threaded = false;
     QByteArray m_format;
     std::vector<uint8_t> m_bgr;
     std::vector<RGBQUAD> m_palette;  // the stream's: every frame is read with the first frame's palette

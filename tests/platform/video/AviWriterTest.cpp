@@ -140,6 +140,7 @@ TEST_F(AviWriter, MotionJpegFramesDecodeClose)
         DibSpec spec;
     } cases[] = {
         {"24 bits 64x48", {64, 48, 24}},
+        {"24 bits 640x480", {640, 480, 24}},
         {"24 bits width 1", {1, 16, 24}},
         {"24 bits width 3", {3, 16, 24}},
         {"24 bits width 641", {641, 8, 24}},
