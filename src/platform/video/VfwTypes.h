@@ -114,4 +114,22 @@ struct AVICOMPRESSOPTIONS
     quint32 dwInterleaveEvery = 0;
 };
 
+// The compressor choice: ICCompressorChoose fills it, ICCompressorFree releases it.
+inline constexpr unsigned ICMF_CHOOSE_KEYFRAME = 0x0001;
+inline constexpr unsigned ICMF_CHOOSE_DATARATE = 0x0002;
+inline constexpr unsigned ICMF_CHOOSE_PREVIEW = 0x0004;
+inline constexpr unsigned ICMF_CHOOSE_ALLCOMPRESSORS = 0x0008;
+inline constexpr quint32 ICMF_COMPVARS_VALID = 0x0001;
+
+struct COMPVARS
+{
+    qint32 cbSize = 0;
+    quint32 dwFlags = 0;  // ICMF_COMPVARS_VALID once a choice is held
+    FOURCC fccType = 0;
+    FOURCC fccHandler = 0;
+    qint32 lKey = 0;
+    qint32 lDataRate = 0;
+    qint32 lQ = 0;        // 0 to 10000, or ICQUALITY_DEFAULT
+};
+
 } // namespace platform::video
