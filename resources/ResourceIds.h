@@ -166,5 +166,30 @@ inline constexpr int IDS_PASSWORD_NOT_PROTECTED = 2002;
 inline constexpr int IDS_FOLDER_TOO_LONG = 2011;       // "Putanja foldera je predugačka ..."
 inline constexpr int IDS_INSTANCE_LOCK_FAILED = 2012;  // why the single-instance check failed: %1
 inline constexpr int IDS_INSTANCE_NO_ANSWER = 2013;    // the running instance cannot be reached
+// Live-view property dialogs and the codec choice
+inline constexpr int IDD_LIVE = 1115;
+inline constexpr int IDD_LIVE2 = 1150;
+inline constexpr int IDC_LIVE_IP = 10148;
+inline constexpr int IDC_LIVE_NAME = 10149;
+inline constexpr int IDC_LIVE_RECORD = 10150;
+inline constexpr int IDC_LIVE_FPS = 10151;
+inline constexpr int IDC_LIVE_RESOLUTION = 10152;
+inline constexpr int IDC_LIVE_BLACKWHITE = 10153;
+inline constexpr int IDC_LIVE_TEXT = 10154;
+inline constexpr int IDC_LIVE_TIME = 10155;
+inline constexpr int IDC_LIVE_DATE = 10156;
+inline constexpr int IDC_LIVE_CODEC = 10157;
+inline constexpr int IDC_LIVE_CHOOSE_CODEC = 10158;
+inline constexpr int IDC_LIVE_QUALITY = 10159;
+inline constexpr int IDC_LIVE_CAMERA_ID = 10163;
+inline constexpr int IDC_LIVE_CAMERAS = 10164;
+inline constexpr int IDC_LIVE_CODEC_QUALITY = 10165;
+inline constexpr int IDS_ENTER_NAME = 1034;
+inline constexpr int IDS_CODEC_TITLE = 1102;
+inline constexpr int IDS_NO_CODEC = 1103;
+inline constexpr int IDS_CODEC_COMPRESSOR = 2041;
+inline constexpr int IDS_CODEC_QUALITY = 2042;
+inline constexpr int IDS_CODEC_OK = 2043;
+inline constexpr int IDS_CODEC_CANCEL = 2044;
 
 } // namespace ids

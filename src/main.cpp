@@ -5,6 +5,7 @@
 #include "app/core/CTH_Log.h"
 #include "browser/PreviewTemplate.h"
 #include "browser/dialogs/OptionsSheetAdapter.h"
+#include "cameras/CD_CompressorChoose.h"
 #include "cameras/LiveXHost.h"
 #include "platform/shell/SignalExit.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     C_QuorvanelApp::SetPreviewTemplateFactory(&browser::CreatePreviewTemplate);
     C_QuorvanelApp::SetOptionsSheetFactory(&browser::CreateOptionsSheet);
     C_QuorvanelApp::SetLiveVideoHostFactory(&CreateLiveXVideoHost);
+    InstallVideoDialogs();
 
     // The session ending the program takes the path of "Kraj", so that ExitInstance runs. When the main
     // thread is blocked and that exit has not finished 5 s after the signal, the log gets its END line

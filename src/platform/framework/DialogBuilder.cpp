@@ -1,5 +1,6 @@
 #include "DialogBuilder.h"
 
+#include "CIPAddressCtrl.h"
 #include "CListCtrl.h"
 #include "platform/resources/ResourceModule.h"
 
@@ -89,6 +90,7 @@ QWidget* createCombo(const DialogControl& control, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setEditable(control.hasStyle(QStringLiteral("dropdown")));
+    combo->addItems(control.items);
     if (control.hasStyle(QStringLiteral("sort")))
         combo->setInsertPolicy(QComboBox::InsertAlphabetically);
     if (control.hasStyle(QStringLiteral("sort"))) {
@@ -175,6 +177,8 @@ QWidget* DialogBuilder::createGeneric(const DialogControl& control, QWidget* par
         return createDateTime(control, parent);
     if (kind == QLatin1String("picture"))
         return createPicture(control, parent);
+    if (kind == QLatin1String("ipaddress"))
+        return new CIPAddressCtrl(parent);
     auto* label = new QLabel(control.text, parent);
     return label;
 }

@@ -55,7 +55,9 @@ void HGlobalToVariant(Variant& target, const BlockRecord& record)
     }
     if (!record.hGlobal || record.hGlobal->GetSize() < static_cast<qsizetype>(record.count))
         return;
-    auto array = std::make_unique<SafeArray>(static_cast<qsizetype>(record.count));
+    auto array = SafeArray::Create(static_cast<qsizetype>(record.count));
+    if (!array)
+        return;
     const quint8* source = record.hGlobal->Lock();
     std::memcpy(array->AccessData(), source, record.count);
     array->UnaccessData();
@@ -67,7 +69,9 @@ bool BufferToVariant(Variant& target, const quint8* bytes, qsizetype count)
 {
     if (count < 0 || (count > 0 && !bytes))
         return false;
-    auto array = std::make_unique<SafeArray>(count);
+    auto array = SafeArray::Create(count);
+    if (!array)
+        return false;
     if (count > 0)
         std::memcpy(array->AccessData(), bytes, static_cast<size_t>(count));
     if (count > 0)

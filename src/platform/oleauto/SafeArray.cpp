@@ -1,5 +1,7 @@
 #include "platform/oleauto/SafeArray.h"
 
+#include <new>
+
 namespace platform::oleauto {
 
 SafeArray::SafeArray(qsizetype count, qint32 lowerBound)
@@ -8,6 +10,15 @@ SafeArray::SafeArray(qsizetype count, qint32 lowerBound)
 }
 
 SafeArray::SafeArray(const QByteArray& bytes, qint32 lowerBound) : m_bytes(bytes), m_lowerBound(lowerBound) {}
+
+std::unique_ptr<SafeArray> SafeArray::Create(qsizetype count, qint32 lowerBound)
+{
+    try {
+        return std::make_unique<SafeArray>(count, lowerBound);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 void* SafeArray::AccessData()
 {

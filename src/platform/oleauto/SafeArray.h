@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 namespace platform::oleauto {
 
 class SafeArray
@@ -10,6 +12,8 @@ class SafeArray
 public:
     explicit SafeArray(qsizetype count = 0, qint32 lowerBound = 0);
     explicit SafeArray(const QByteArray& bytes, qint32 lowerBound = 0);
+    // An array of count zero bytes; nullptr when the memory cannot be had.
+    static std::unique_ptr<SafeArray> Create(qsizetype count, qint32 lowerBound = 0);
 
     qsizetype GetCount() const { return m_bytes.size(); }
     qint32 GetLowerBound() const { return m_lowerBound; }

@@ -103,6 +103,7 @@ std::optional<DialogControl> control(const QJsonValue& value)
     c.styles = stringList(o.value(QLatin1String("styles")));
     c.image = o.value(QLatin1String("image")).toInt();
     c.imageKind = o.value(QLatin1String("imagekind")).toString();
+    c.items = stringList(o.value(QLatin1String("items")));
     return c;
 }
 

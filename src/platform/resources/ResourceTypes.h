@@ -13,12 +13,13 @@ namespace platform::resources {
 struct DialogControl
 {
     int id = -1;
-    QString kind;           // static, button, check, radio, group, edit, combo, listview, datetime, picture
+    QString kind;           // static, button, check, radio, group, edit, combo, listview, datetime, picture, ipaddress
     QString text;
     QRect rect;             // dialog units of the template font
     QStringList styles;
     int image = 0;          // picture: the icon or bitmap id
     QString imageKind;      // picture: "icon" or "bitmap"
+    QStringList items;      // combo: the list's entries, in order
 
     bool hasStyle(const QString& style) const { return styles.contains(style); }
 };

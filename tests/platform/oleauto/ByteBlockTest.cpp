@@ -71,6 +71,18 @@ TEST(ByteBlock, HGlobalToVariantCopiesCountBytesOrMakesNull)
     EXPECT_EQ(target.parray(), nullptr);
 }
 
+TEST(ByteBlock, ArrayThatCannotBeHadIsAFailureNotAnException)
+{
+    const quint8 bytes[] = {1, 2, 3};
+    Variant target = Variant::fromText(QStringLiteral("kept"));
+    bool result = true;
+    // The count is far beyond any memory: no array is made, so the bytes are never read.
+    EXPECT_NO_THROW(result = BufferToVariant(target, bytes, qsizetype(1) << 60));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(target.vt(), VT_BSTR);
+    EXPECT_EQ(target.bstrVal(), QStringLiteral("kept"));
+}
+
 TEST(ByteBlock, BufferRoundTripGivesTheSameBytes)
 {
     const quint8 bytes[] = {0x00, 0xff, 0x10, 0x00, 0x7f};

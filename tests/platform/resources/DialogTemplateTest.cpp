@@ -43,6 +43,8 @@ TEST(DialogTemplates, HeadersMatch)
         {1067, "Fotografije", {217, 71}, "Tahoma", {"child", "caption"}, 3},
         {1057, "Baza podataka", {186, 98}, "MS Sans Serif", {"popup", "caption", "sysmenu", "modalframe"}, 5},
         {1145, "Dialog", {246, 95}, "MS Sans Serif", {"popup", "caption", "sysmenu", "modalframe"}, 3},
+        {1115, "Živi prikaz", {247, 209}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 28},
+        {1150, "Dialog", {186, 95}, "MS Sans Serif", {"popup", "caption", "sysmenu", "modalframe"}, 2},
     };
     for (const Header& h : headers) {
         SCOPED_TRACE(h.id);
@@ -56,7 +58,20 @@ TEST(DialogTemplates, HeadersMatch)
         EXPECT_EQ(t->styles, h.styles);
         EXPECT_EQ(t->controls.size(), h.controlCount);
     }
-    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{129, 1001, 1002, 1003, 1057, 1067, 1113, 1121, 1145}));
+    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{129, 1001, 1002, 1003, 1057, 1067, 1113, 1115, 1121, 1145, 1150}));
+}
+
+TEST(DialogTemplates, CombosCarryTheirItemsInOrder)
+{
+    const auto live = ResourceModule::builtIn().dialog(1115);
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(live->control(10159));
+    EXPECT_EQ(live->control(10159)->items, (QStringList{"Najbolji", "Dobar", "Loš", "Veoma loš"}));
+    ASSERT_TRUE(live->control(10163));
+    EXPECT_EQ(live->control(10163)->items.size(), 16);
+    EXPECT_EQ(live->control(10163)->items.first(), QStringLiteral("01"));
+    EXPECT_EQ(live->control(10148)->kind, QStringLiteral("ipaddress"));
+    EXPECT_TRUE(live->control(10149)->items.isEmpty());
 }
 
 TEST(DialogTemplates, ControlsCarryIdsRectsAndStyles)
