@@ -103,6 +103,9 @@ std::optional<DialogControl> control(const QJsonValue& value)
     c.styles = stringList(o.value(QLatin1String("styles")));
     c.image = o.value(QLatin1String("image")).toInt();
     c.imageKind = o.value(QLatin1String("imagekind")).toString();
+    const QJsonValue data = o.value(QLatin1String("data"));
+    if (data.isObject())
+        c.data = QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact);
     return c;
 }
 
