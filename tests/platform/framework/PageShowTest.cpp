@@ -5,6 +5,7 @@
 #include "platform/framework/CPropertySheet.h"
 #include "platform/framework/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -19,8 +20,8 @@ namespace {
 class Page : public CPropertyPage
 {
 public:
-    Page(int id, const char* caption)
-        : CPropertyPage(dialog(id, caption, QSize(120, 40), {control(10, "edit", "", QRect(5, 5, 100, 14))},
+    Page(int id, const char* caption, QSize size = QSize(120, 40))
+        : CPropertyPage(dialog(id, caption, size, {control(10, "edit", "", QRect(5, 5, 100, 14))},
                                {"child", "caption"}))
     {
     }
@@ -63,4 +64,27 @@ TEST(PageShow, APageOnItsOwnHearsShowAndHide)
     page.hide();
     page.show();
     EXPECT_EQ(page.m_calls, (QStringList{"show 0 0", "hide 0 0", "show 0 0"}));
+}
+
+TEST(PageShow, ALaterTallerPageIsShownWholeInASheetThatKeepsItsSize)
+{
+    Page small(704, "Small", QSize(217, 98));
+    Page tall(705, "Tall", QSize(208, 138));
+    CPropertySheet sheet(QStringLiteral("Sheet"));
+    sheet.AddPage(&small);
+    sheet.AddPage(&tall);
+    QSize before;
+    QSize after;
+    bool fits = false;
+    QTimer::singleShot(0, &sheet, [&] {
+        before = sheet.size();
+        sheet.GetTabControl()->setCurrentIndex(1);
+        fits = tall.parentWidget()->rect().contains(tall.geometry());
+        QCoreApplication::processEvents();
+        after = sheet.size();
+        qobject_cast<QPushButton*>(sheet.GetDlgItem(IDCANCEL))->click();
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(after, before);
 }
