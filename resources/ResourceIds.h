@@ -192,4 +192,26 @@ inline constexpr int IDS_CODEC_QUALITY = 2042;
 inline constexpr int IDS_CODEC_OK = 2043;
 inline constexpr int IDS_CODEC_CANCEL = 2044;
 
+// Miscellaneous and video-folder pages
+inline constexpr int IDD_MISC_PAGE = 106;
+inline constexpr int IDC_CHECK_COMM_SERVER = 10104;
+inline constexpr int IDC_CHECK_COMM_SECONDS = 10105;
+inline constexpr int IDC_STORE_PHOTO = 10106;
+inline constexpr int IDC_GET_USER_DATA = 10107;
+inline constexpr int IDC_AUTO_PREVIEW = 10146;
+inline constexpr int IDS_WARN_CHECK_COMM = 1088;       // switching the server check off
+inline constexpr int IDS_WARN_STORE_PHOTO = 1089;      // switching photo storing off
+inline constexpr int IDS_WARN_GET_USER_DATA = 1090;    // switching the employee's data off
+inline constexpr int IDD_VIDEO_PAGE = 1096;
+inline constexpr int IDC_GEOVISION_FOLDER = 10108;
+inline constexpr int IDC_AXIS_FOLDER = 10109;
+inline constexpr int IDC_BROWSE_GEOVISION = 10110;
+inline constexpr int IDC_BROWSE_AXIS = 10111;
+inline constexpr int IDC_ACTI_FOLDER = 10112;
+inline constexpr int IDC_BROWSE_ACTI = 10113;
+// Data exchange of numbers
+inline constexpr int IDS_PARSE_INT = 2051;             // "Enter an integer."
+inline constexpr int IDS_PARSE_UINT = 2052;            // "Enter a positive integer."
+inline constexpr int IDS_PARSE_INT_RANGE = 2053;       // "Enter an integer between %1 and %2."
+
 } // namespace ids

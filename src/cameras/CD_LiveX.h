@@ -1,11 +1,20 @@
-// The hidden host of the live-video control, on dialog template 1145.
+// The hidden host of the live-video control, on dialog template 1145: answers the control's events.
 #pragma once
 
 #include "platform/framework/CDialog.h"
 #include "platform/livex/CLiveX.h"
 
+#include <QBasicTimer>
+#include <QLoggingCategory>
 #include <QString>
 
+#include <functional>
+
+// The host's debugger output.
+Q_DECLARE_LOGGING_CATEGORY(lcLiveX)
+
+// Everything runs on the thread that made the dialog: the control raises its events there, and the
+// sleeps below hold that thread up, so no event can arrive during them.
 class CD_LiveX : public platform::framework::CDialog
 {
     Q_OBJECT
@@ -17,8 +26,28 @@ public:
     ~CD_LiveX() override;
 
     // Creates the window modeless, hidden; false when the template is missing or the control
-    // cannot be created (its class is not registered).
+    // cannot be created (its class is not registered, or it refuses its stored state). A window
+    // without its control is not initialised.
     bool Create(QWidget* parent = nullptr);
+
+    void DoDataExchange(platform::framework::CDataExchange* pDX) override;
+    bool OnInitDialog() override;
+
+    // Asks the control to disconnect, every 5 s, until the link is reported down.
+    void DisconnectAndWait();
+
+    // Event sink of control 10209, by dispatch id: 2, 22, 1, 6, 3, 19, 7.
+    void OnConnected();
+    void OnChangeCam();
+    void OnChangeCamErr();
+    void OnPlayOK();
+    void OnDisconnected();
+    void OnCntConnect();
+    void OnPlayError();
+    // Message map: WM_TIMER.
+    void OnTimer(unsigned nIDEvent);
+
+    bool IsTimerRunning() const { return m_timer.isActive(); }   // timer 0
 
     platform::livex::CLiveX m_liveX;
     bool m_bChangeCamPending = false;
@@ -30,9 +59,29 @@ public:
 
 protected:
     QWidget* CreateControl(const platform::resources::DialogControl& control, QWidget* parent) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void ConnectEventSink();
+    void OnControlEvent(int dispid);
+    // The disconnect rule: at most one request until the link is reported down.
+    void RequestDisconnect(const char* text);
+    void TakeSnapShot();
+    QString PlayErrorText() const;
+
+    QBasicTimer m_timer;                 // timer 0
+    QWidget* m_pControlWnd = nullptr;    // the control's place in the dialog
 };
 
-// Inputs and state of the host, shared with the rest of the program.
+// Inputs and state of the host. Nothing assigns the camera or the path; the flag is written on the
+// host's thread only and is never set back to false.
 extern QString g_strSnapshotPath;
 extern int g_nLiveXCamera;
 extern bool g_bLiveXDisconnected;
+
+// Waits up to about 10 s, in sleeps of 100 ms, for the link to be reported down.
+void WaitLiveXDisconnected();
+
+// Test seam: the plain sleep of the host (milliseconds); an empty function restores the real one.
+using LiveXSleepHook = std::function<void(int milliseconds)>;
+LiveXSleepHook SetLiveXSleepHook(LiveXSleepHook hook);

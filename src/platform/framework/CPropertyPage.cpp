@@ -2,6 +2,9 @@
 
 #include "CPropertySheet.h"
 
+#include <QHideEvent>
+#include <QShowEvent>
+
 namespace platform::framework {
 
 CPropertyPage::CPropertyPage(int templateId, QWidget* parent) : QWidget(parent), DialogHost(this, templateId)
@@ -33,7 +36,14 @@ bool CPropertyPage::activate()
         m_bShown = true;
         OnInitDialog();
     }
-    return OnSetActive();
+    const bool active = OnSetActive();
+    // A sheet shows a new page before it activates it; the page hears of the show once it stands.
+    if (m_bShowPending) {
+        m_bShowPending = false;
+        if (isVisible())
+            OnShowWindow(true, 0);
+    }
+    return active;
 }
 
 QString CPropertyPage::GetTabText() const
@@ -64,6 +74,28 @@ void CPropertyPage::OnOK()
 
 void CPropertyPage::OnCancel()
 {
+}
+
+void CPropertyPage::OnShowWindow(bool, unsigned)
+{
+}
+
+void CPropertyPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_pSheet && !m_bInitialised)
+        m_bShowPending = true;
+    else
+        OnShowWindow(true, 0);
+}
+
+void CPropertyPage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_bShowPending)
+        m_bShowPending = false;
+    else
+        OnShowWindow(false, 0);
 }
 
 } // namespace platform::framework

@@ -23,10 +23,18 @@ public:
     virtual bool OnKillActive();   // base: UpdateData(true); false keeps the page active
     virtual void OnOK();           // OK of the sheet, for pages shown in that run; base: nothing
     virtual void OnCancel();       // Cancel of the sheet, for pages shown in that run; base: nothing
+    // WM_SHOWWINDOW: each time the page is shown (true) or hidden (false), after Qt's own handling;
+    // in a sheet the first show comes after OnInitDialog and OnSetActive. nStatus is 0 for a show
+    // or hide by the program. Base: nothing.
+    virtual void OnShowWindow(bool bShow, unsigned nStatus);
 
     QString GetTabText() const;    // the template's caption
     CPropertySheet* GetSheet() const { return m_pSheet; }
     bool WasShown() const { return m_bShown; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     friend class CPropertySheet;
@@ -34,6 +42,7 @@ private:
     CPropertySheet* m_pSheet = nullptr;
     bool m_bShown = false;         // shown during the current DoModal
     bool m_bInitialised = false;
+    bool m_bShowPending = false;   // shown by the sheet before its first activation
 };
 
 } // namespace platform::framework

@@ -66,6 +66,7 @@ void CPropertySheet::AddPage(CPropertyPage* page)
     m_pages.append(page);
     page->m_pSheet = this;
     if (m_tabs) {
+        page->setMinimumSize(page->GetTemplatePixelSize());
         m_tabs->addTab(page, page->GetTabText());
     }
 }
@@ -131,8 +132,11 @@ void CPropertySheet::build()
     m_ok->setDefault(true);
     m_apply->setEnabled(false);
     layout->addLayout(buttons);
-    for (CPropertyPage* page : std::as_const(m_pages))
+    // The sheet is as large as its largest page, also before the later pages are first shown.
+    for (CPropertyPage* page : std::as_const(m_pages)) {
+        page->setMinimumSize(page->GetTemplatePixelSize());
         m_tabs->addTab(page, page->GetTabText());
+    }
     connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::onCurrentChanged);
 }
 

@@ -22,6 +22,7 @@ QWidget* CDataExchange::PrepareCtrl(int id)
     QWidget* widget = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(id) : nullptr;
     if (!widget)
         qCWarning(lcFramework) << "data exchange: no control" << id;
+    m_pLastControl = widget;
     return widget;
 }
 

@@ -20,8 +20,9 @@ public:
 
     bool m_bSaveAndValidate;
     DialogHost* m_pDlgWnd;
+    QWidget* m_pLastControl = nullptr;  // the control of the last exchange; a DDV_ check reports on it
 
-    // The control with this id; nullptr (logged) when the window has none.
+    // The control with this id; nullptr (logged) when the window has none. Becomes m_pLastControl.
     QWidget* PrepareCtrl(int id);
     // Marks the transfer failed: UpdateData returns false; the failing control gets the focus.
     void Fail(QWidget* control = nullptr);

@@ -2,18 +2,26 @@
 
 #include "platform/livex/ControlRegistry.h"
 
+#include <QBuffer>
+
 namespace platform::livex {
 
 CLiveX::CLiveX(QObject* parent) : QObject(parent) {}
 
 CLiveX::~CLiveX() = default;
 
-bool CLiveX::CreateControl(const QUuid& clsid)
+bool CLiveX::CreateControl(const QUuid& clsid, const QByteArray& state)
 {
     DestroyControl();
-    m_control = ControlRegistry::instance().Create(clsid);
-    if (!m_control)
+    std::unique_ptr<ILiveXControl> control = ControlRegistry::instance().Create(clsid);
+    if (!control)
         return false;
+    QByteArray bytes = state;
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    if (!control->Load(stream))
+        return false;
+    m_control = std::move(control);
     m_control->SetEventSink([this](int dispid) { emit controlEvent(dispid); });
     return true;
 }

@@ -18,8 +18,9 @@ public:
     explicit CLiveX(QObject* parent = nullptr);
     ~CLiveX() override;
 
-    // Creates the control from the registry; false when the class is not registered.
-    bool CreateControl(const QUuid& clsid);
+    // Creates the control from the registry and hands it its stored state; false when the class is
+    // not registered or the control refuses the state.
+    bool CreateControl(const QUuid& clsid, const QByteArray& state = {});
     void DestroyControl();
     bool HasControl() const { return m_control != nullptr; }
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QIODevice;
+
 namespace platform::livex {
 
 class ILiveXControl
@@ -13,6 +15,10 @@ public:
     using EventSink = std::function<void(int dispid)>;
 
     virtual ~ILiveXControl();
+
+    // Reads the stored state that its place in a dialog template holds, once, before any other
+    // call; the form is the control's own. False when the control cannot start from it.
+    virtual bool Load(QIODevice& stream) = 0;
 
     virtual short GetCurrentCam() = 0;
     virtual bool ChangeCam(short camera) = 0;

@@ -104,6 +104,9 @@ std::optional<DialogControl> control(const QJsonValue& value)
     c.image = o.value(QLatin1String("image")).toInt();
     c.imageKind = o.value(QLatin1String("imagekind")).toString();
     c.items = stringList(o.value(QLatin1String("items")));
+    const QJsonValue data = o.value(QLatin1String("data"));
+    if (data.isObject())
+        c.data = QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact);
     return c;
 }
 

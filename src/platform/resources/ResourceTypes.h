@@ -1,6 +1,7 @@
 // Resource records as the program reads them: dialog templates, menus, toolbars, accelerators.
 #pragma once
 
+#include <QByteArray>
 #include <QKeySequence>
 #include <QList>
 #include <QRect>
@@ -20,6 +21,7 @@ struct DialogControl
     int image = 0;          // picture: the icon or bitmap id
     QString imageKind;      // picture: "icon" or "bitmap"
     QStringList items;      // combo: the list's entries, in order
+    QByteArray data;        // initialisation data: a hosted control's stored state, as compact JSON
 
     bool hasStyle(const QString& style) const { return styles.contains(style); }
 };

@@ -53,4 +53,28 @@ TEST(CLiveXTest, RegisteredControlForwardsCallsAndEvents)
     EXPECT_EQ(ControlRegistry::instance().Create(CLSID_LiveX), nullptr);
 }
 
+TEST(CLiveXTest, TheControlStartsFromItsStoredStateOrIsNotCreated)
+{
+    bool refuse = false;
+    FakeLiveXControl* fake = nullptr;
+    ControlRegistry::instance().Register(CLSID_LiveX, [&] {
+        auto control = std::make_unique<FakeLiveXControl>();
+        control->refuseState = refuse;
+        fake = control.get();
+        return control;
+    });
+    {
+        CLiveX liveX;
+        const QByteArray state = QByteArrayLiteral("{\"connection\":\"LAN\"}");
+        ASSERT_TRUE(liveX.CreateControl(CLSID_LiveX, state));
+        EXPECT_TRUE(liveX.HasControl());
+        EXPECT_EQ(fake->state, state);
+        refuse = true;
+        EXPECT_FALSE(liveX.CreateControl(CLSID_LiveX, state));
+        EXPECT_FALSE(liveX.HasControl());
+        EXPECT_FALSE(liveX.Disconnect());
+    }
+    ControlRegistry::instance().Unregister(CLSID_LiveX);
+}
+
 } // namespace

@@ -3,14 +3,26 @@
 
 #include "platform/livex/ILiveXControl.h"
 
+#include <QIODevice>
 #include <QStringList>
+
+#include <functional>
 
 class FakeLiveXControl : public platform::livex::ILiveXControl
 {
 public:
     short currentCam = 1;
+    bool refuseState = false;
+    QByteArray state;
     QStringList calls;
+    // Runs inside Disconnect, as a control that reports the link down at once.
+    std::function<void(FakeLiveXControl&)> onDisconnect;
 
+    bool Load(QIODevice& stream) override
+    {
+        state = stream.readAll();
+        return !refuseState;
+    }
     short GetCurrentCam() override
     {
         calls << QStringLiteral("GetCurrentCam");
@@ -24,6 +36,8 @@ public:
     bool Disconnect() override
     {
         calls << QStringLiteral("Disconnect");
+        if (onDisconnect)
+            onDisconnect(*this);
         return true;
     }
     bool SnapShotToFile(const QString& path) override

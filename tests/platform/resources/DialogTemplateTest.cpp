@@ -43,6 +43,8 @@ TEST(DialogTemplates, HeadersMatch)
         {1067, "Fotografije", {217, 71}, "Tahoma", {"child", "caption"}, 3},
         {1057, "Baza podataka", {186, 98}, "MS Sans Serif", {"popup", "caption", "sysmenu", "modalframe"}, 5},
         {1145, "Dialog", {246, 95}, "MS Sans Serif", {"popup", "caption", "sysmenu", "modalframe"}, 3},
+        {106, "Razno", {217, 98}, "Tahoma", {"child", "caption"}, 6},
+        {1096, "Video folderi", {208, 138}, "Tahoma", {"child", "caption"}, 10},
         {1115, "Živi prikaz", {247, 209}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 28},
         {1150, "Dialog", {186, 95}, "MS Sans Serif", {"popup", "caption", "sysmenu", "modalframe"}, 2},
     };
@@ -58,7 +60,7 @@ TEST(DialogTemplates, HeadersMatch)
         EXPECT_EQ(t->styles, h.styles);
         EXPECT_EQ(t->controls.size(), h.controlCount);
     }
-    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{129, 1001, 1002, 1003, 1057, 1067, 1113, 1115, 1121, 1145, 1150}));
+    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{106, 129, 1001, 1002, 1003, 1057, 1067, 1096, 1113, 1115, 1121, 1145, 1150}));
 }
 
 TEST(DialogTemplates, CombosCarryTheirItemsInOrder)
@@ -120,6 +122,18 @@ TEST(DialogTemplates, ControlsCarryIdsRectsAndStyles)
         EXPECT_EQ(control.rect, c.rect);
         EXPECT_EQ(control.styles, c.styles);
     }
+}
+
+TEST(DialogTemplates, AHostedControlCarriesItsStoredState)
+{
+    const auto t = ResourceModule::builtIn().dialog(1145);
+    ASSERT_TRUE(t);
+    const auto* control = t->control(10209);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->kind, QStringLiteral("activex"));
+    EXPECT_TRUE(control->data.startsWith('{') && control->data.contains("\"connection\":\"LAN\""))
+        << control->data.toStdString();
+    EXPECT_TRUE(t->control(1)->data.isEmpty());
 }
 
 TEST(DialogTemplates, PicturesNameTheirImages)
