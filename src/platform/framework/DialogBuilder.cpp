@@ -183,6 +183,9 @@ QWidget* DialogBuilder::createGeneric(const DialogControl& control, QWidget* par
     if (kind == QLatin1String("group")) {
         auto* box = new QGroupBox(control.text, parent);
         box->setFocusPolicy(Qt::NoFocus);
+        // A frame only: a group declared after the controls it frames lies above them, and the
+        // mouse reaches them through it.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
         return box;
     }
     if (kind == QLatin1String("edit"))

@@ -244,3 +244,14 @@ TEST(DialogBuilder, PasswordEditsAndListsThatHoldTheirItems)
     EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("03"));
     EXPECT_TRUE(list->horizontalHeader()->isHidden());
 }
+
+TEST(DialogBuilder, GroupBoxesDeclaredLastLetTheMouseThrough)
+{
+    Host host(dialog(502, "Groups", QSize(120, 60),
+                     {control(50, "button", "+", QRect(10, 15, 20, 14)),
+                      control(-1, "group", "Kamere", QRect(3, 3, 110, 50))}));
+    ASSERT_TRUE(host.InstantiateTemplate());
+    host.show();
+    QWidget* button = host.GetDlgItem(50);
+    EXPECT_EQ(host.childAt(button->geometry().center()), button);
+}
