@@ -43,6 +43,10 @@ TEST(DialogTemplates, HeadersMatch)
         {1067, "Fotografije", {217, 71}, "Tahoma", {"child", "caption"}, 3},
         {1057, "Baza podataka", {186, 98}, "MS Sans Serif", {"popup", "caption", "sysmenu", "modalframe"}, 5},
         {1145, "Dialog", {246, 95}, "MS Sans Serif", {"popup", "caption", "sysmenu", "modalframe"}, 3},
+        {1100, "Kamere", {217, 129}, "MS Sans Serif", {"child", "disabled", "caption"}, 19},
+        {1101, "Kamera", {133, 137}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 10},
+        {1104, "Terminal", {124, 65}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 6},
+        {1107, "Događaj", {154, 79}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 8},
     };
     for (const Header& h : headers) {
         SCOPED_TRACE(h.id);
@@ -56,7 +60,8 @@ TEST(DialogTemplates, HeadersMatch)
         EXPECT_EQ(t->styles, h.styles);
         EXPECT_EQ(t->controls.size(), h.controlCount);
     }
-    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{129, 1001, 1002, 1003, 1057, 1067, 1113, 1121, 1145}));
+    EXPECT_EQ(ResourceModule::builtIn().dialogIds(),
+              (QList<int>{129, 1001, 1002, 1003, 1057, 1067, 1100, 1101, 1104, 1107, 1113, 1121, 1145}));
 }
 
 TEST(DialogTemplates, ControlsCarryIdsRectsAndStyles)
