@@ -214,4 +214,36 @@ inline constexpr int IDS_PARSE_INT = 2051;             // "Enter an integer."
 inline constexpr int IDS_PARSE_UINT = 2052;            // "Enter a positive integer."
 inline constexpr int IDS_PARSE_INT_RANGE = 2053;       // "Enter an integer between %1 and %2."
 
+// Camera configuration page and its dialogs
+inline constexpr int IDD_CAMERAS_PAGE = 1100;
+inline constexpr int IDC_LIST_CAMERAS = 10131;
+inline constexpr int IDC_ADD_CAMERA = 10129;
+inline constexpr int IDC_REMOVE_CAMERA = 10130;
+inline constexpr int IDC_EDIT_CAMERA = 10136;
+inline constexpr int IDC_LIST_TERMINALS = 10127;
+inline constexpr int IDC_ADD_TERMINAL = 10132;
+inline constexpr int IDC_REMOVE_TERMINAL = 10133;
+inline constexpr int IDC_LIST_EVENTS = 10128;
+inline constexpr int IDC_ADD_EVENT = 10134;
+inline constexpr int IDC_REMOVE_EVENT = 10135;
+inline constexpr int IDC_CAM_PASSWORD = 10213;
+inline constexpr int IDC_CAM_USER = 10214;
+inline constexpr int IDC_SHOW_PASSWORD = 10215;
+inline constexpr int IDD_CAMERA = 1101;
+inline constexpr int IDC_CAMERA_NAME = 10132;
+inline constexpr int IDC_CAMERA_ID = 10133;
+inline constexpr int IDC_CAMERA_AXIS = 10161;     // first of the kind radios: Axis, GeoVision, ACTi
+inline constexpr int IDD_TERMINAL = 1104;
+inline constexpr int IDC_TERMINAL_ID = 10140;
+inline constexpr int IDC_DLG_CAMERA_NAME = 10141; // the camera's name in the terminal and event dialogs
+inline constexpr int IDD_EVENT = 1107;
+inline constexpr int IDC_DLG_TERMINAL = 10144;
+inline constexpr int IDC_EVENT_ID = 10145;
+inline constexpr int IDS_CAMERA_NAME_EXISTS = 1094;    // "Naziv već postoji."
+inline constexpr int IDS_REMOVE_CAMERA = 1095;         // camera's name
+inline constexpr int IDS_TERMINAL_ASSIGNED = 1096;     // terminal number, camera's name
+inline constexpr int IDS_REMOVE_TERMINAL = 1097;       // terminal's item text, camera's name
+inline constexpr int IDS_EVENT_ASSIGNED = 1098;        // event number, terminal's item text, camera's name
+inline constexpr int IDS_REMOVE_EVENT = 1099;          // event number, terminal number, camera's name
+
 } // namespace ids

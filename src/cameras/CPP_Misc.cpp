@@ -10,6 +10,8 @@
 
 using namespace platform::framework;
 
+IMPLEMENT_DYNCREATE(CPP_Misc, CPropertyPage)
+
 CPP_Misc::CPP_Misc()
     : CPropertyPage(ids::IDD_MISC_PAGE)
     , m_bStorePhoto(g_bStorePhoto != 0)

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "platform/framework/CPropertyPage.h"
+#include "platform/framework/CRuntimeClass.h"
 
 class QAbstractButton;
 
 class CPP_Misc final : public platform::framework::CPropertyPage
 {
     Q_OBJECT
+    DECLARE_DYNCREATE(CPP_Misc)
 
 public:
     // Takes the photo, employee-data and preview choices from the application's option globals.

@@ -8,6 +8,8 @@
 
 using namespace platform::framework;
 
+IMPLEMENT_DYNCREATE(CPP_Video, CPropertyPage)
+
 CPP_Video::CPP_Video() : CPropertyPage(ids::IDD_VIDEO_PAGE)
 {
     ConnectMessageMap();

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "platform/framework/CPropertyPage.h"
+#include "platform/framework/CRuntimeClass.h"
 
 #include <QString>
 
 class CPP_Video final : public platform::framework::CPropertyPage
 {
     Q_OBJECT
+    DECLARE_DYNCREATE(CPP_Video)
 
 public:
     CPP_Video();

@@ -24,13 +24,16 @@ public:
     std::map<int, QList<int>> m_mapTerminals; // terminal -> events, ascending
 };
 
-// Orders names by their UTF-16 code units, case-sensitive.
+// The code of a character in the Windows-1250 code page (the 8-bit code page of Serbian Latin
+// texts), 0 to 255; a character the code page lacks gets 256 plus its UTF-16 code, after every
+// 8-bit code, so that two different names never compare equal.
+int CameraNameCode(QChar character);
+
+// Orders names character by character by those codes, case-sensitive: "Ulaz" before "ulaz",
+// "Šupa" and "Žica" before "Čvor" (0x8A, 0x8E, 0xC8).
 struct CameraNameLess
 {
-    bool operator()(const QString& a, const QString& b) const
-    {
-        return QString::compare(a, b, Qt::CaseSensitive) < 0;
-    }
+    bool operator()(const QString& a, const QString& b) const;
 };
 
 using CameraMap = std::map<QString, C_Camera, CameraNameLess>;

@@ -1,9 +1,11 @@
 #include "CListCtrl.h"
 
+#include "FrameworkLog.h"
 #include "OwnerDataModel.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace platform::framework {
@@ -29,6 +31,26 @@ CListCtrl::CListCtrl(QWidget* parent) : QTableView(parent), m_model(new OwnerDat
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CListCtrl::onSelectionChanged);
+    m_palette = palette();
+}
+
+void CListCtrl::ModifyStyle(unsigned remove, unsigned add)
+{
+    const unsigned style = (m_style & ~remove) | add;
+    if (((style ^ m_style) & LVS_OWNERDATA) && GetItemCount() != 0) {
+        qCWarning(lcFramework) << "list view: owner data changes only while the list is empty";
+        return;
+    }
+    m_style = style;
+    m_model->setOwnerData(m_style & LVS_OWNERDATA);
+    horizontalHeader()->setVisible(!(m_style & LVS_NOCOLUMNHEADER));
+    showSelection((m_style & LVS_SHOWSELALWAYS) || hasFocus());
+}
+
+void CListCtrl::SetExtendedStyle(unsigned exStyle)
+{
+    m_exStyle = exStyle;
+    setShowGrid(m_exStyle & LVS_EX_GRIDLINES);
 }
 
 void CListCtrl::SetTextCallback(TextCallback callback)
@@ -73,6 +95,49 @@ void CListCtrl::SetItemCountEx(int count)
 int CListCtrl::GetItemCount() const
 {
     return m_model->itemCount();
+}
+
+int CListCtrl::InsertItem(int item, const QString& text)
+{
+    return m_model->insertItem(item, text);
+}
+
+bool CListCtrl::SetItemText(int item, int subItem, const QString& text)
+{
+    return m_model->setItemText(item, subItem, text);
+}
+
+void CListCtrl::removeItemSilently(int item)
+{
+    const QSignalBlocker blocker(selectionModel());
+    m_model->removeItem(item);
+}
+
+bool CListCtrl::DeleteItem(int item)
+{
+    if (m_model->isOwnerData() || item < 0 || item >= GetItemCount())
+        return false;
+    emit ItemDeleting(item);
+    // A handler may have emptied the list meanwhile.
+    if (item < GetItemCount())
+        removeItemSilently(item);
+    return true;
+}
+
+bool CListCtrl::DeleteAllItems()
+{
+    long result = 0;
+    emit AllItemsDeleting(&result);
+    if (!m_model->isOwnerData() && result == 0) {
+        for (int item = GetItemCount() - 1; item >= 0; item = qMin(item - 1, GetItemCount() - 1)) {
+            emit ItemDeleting(item);
+            if (item < GetItemCount())
+                removeItemSilently(item);
+        }
+    }
+    const QSignalBlocker blocker(selectionModel());
+    m_model->removeAllItems();
+    return true;
 }
 
 int CListCtrl::GetSelectedItem() const
@@ -141,6 +206,55 @@ QString CListCtrl::GetItemText(int item, int subItem) const
 void CListCtrl::RedrawItems(int first, int last)
 {
     m_model->refresh(first, last);
+}
+
+void CListCtrl::mousePressEvent(QMouseEvent* event)
+{
+    // Empty space takes the selection away, as in a list view of the desktop.
+    if (!indexAt(event->position().toPoint()).isValid())
+        selectionModel()->clearSelection();
+    QTableView::mousePressEvent(event);
+}
+
+void CListCtrl::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit ItemClicked(indexAt(event->position().toPoint()).row());
+}
+
+void CListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit ItemDoubleClicked(indexAt(event->position().toPoint()).row());
+}
+
+void CListCtrl::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    showSelection(true);
+}
+
+void CListCtrl::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    showSelection(m_style & LVS_SHOWSELALWAYS);
+}
+
+void CListCtrl::showSelection(bool show)
+{
+    if (show) {
+        setPalette(m_palette);
+        return;
+    }
+    // Without LVS_SHOWSELALWAYS a list without the focus draws its selection as plain rows.
+    QPalette hidden = m_palette;
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        hidden.setColor(group, QPalette::Highlight, m_palette.color(group, QPalette::Base));
+        hidden.setColor(group, QPalette::HighlightedText, m_palette.color(group, QPalette::Text));
+    }
+    setPalette(hidden);
 }
 
 void CListCtrl::onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

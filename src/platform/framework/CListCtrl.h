@@ -1,6 +1,7 @@
-// A report-style list view with owner data: rows are counted, never stored.
+// A report-style list view: with owner data its rows are counted, never stored; without, it holds them.
 #pragma once
 
+#include <QPalette>
 #include <QTableView>
 
 #include <functional>
@@ -16,9 +17,26 @@ inline constexpr int LVCFMT_LEFT = 0;
 inline constexpr int LVCFMT_RIGHT = 1;
 inline constexpr int LVCFMT_CENTER = 2;
 
-// Single selection, full-row selection, grid lines. Texts come from the callback, which is asked
-// only for the cells being painted. A table view, not a tree: it keeps no per-row layout, and
-// assistive technology sees a table whose cells it can address by row and column.
+inline constexpr unsigned LVS_REPORT = 0x0001;
+inline constexpr unsigned LVS_SINGLESEL = 0x0004;
+inline constexpr unsigned LVS_SHOWSELALWAYS = 0x0008;
+inline constexpr unsigned LVS_OWNERDATA = 0x1000;
+inline constexpr unsigned LVS_NOCOLUMNHEADER = 0x4000;
+inline constexpr unsigned LVS_NOSORTHEADER = 0x8000;
+inline constexpr unsigned LVS_EX_GRIDLINES = 0x0001;
+inline constexpr unsigned LVS_EX_FULLROWSELECT = 0x0020;
+
+// Single selection, full-row selection, grid lines. With LVS_OWNERDATA (the default) texts come from
+// the callback, which is asked only for the cells being painted; without it the list holds its items
+// (InsertItem ...). A table view, not a tree: it keeps no per-row layout, and assistive technology
+// sees a table whose cells it can address by row and column.
+//
+// Notifications, as the handlers of a list view expect them: ItemChanged for every change of the
+// selection (the operator's or SetItemState) but none for deletions, which drop the selection
+// silently; ItemDeleting before an item goes (it is still counted); AllItemsDeleting before all go,
+// then, unless a handler set the result to non-zero, ItemDeleting for each held item from the last
+// to the first; ItemClicked on the release of a left click and ItemDoubleClicked on a left double
+// click, with the item under the mouse or -1 on empty space (a press there drops the selection).
 class CListCtrl : public QTableView
 {
     Q_OBJECT
@@ -27,16 +45,26 @@ public:
 
     explicit CListCtrl(QWidget* parent = nullptr);
 
+    // LVS_ styles. LVS_OWNERDATA changes only while the list is empty.
+    unsigned GetStyle() const { return m_style; }
+    void ModifyStyle(unsigned remove, unsigned add);
+    unsigned GetExtendedStyle() const { return m_exStyle; }
+    void SetExtendedStyle(unsigned exStyle);
+
     void SetTextCallback(TextCallback callback);
     int InsertColumn(int index, const QString& heading, int format = LVCFMT_LEFT, int width = -1);
     int GetColumnCount() const;
     int GetColumnWidth(int column) const;
     void SetColumnWidth(int column, int width);
 
-    // Sets the number of rows; the selection is dropped without notifications.
+    // Owner data: sets the number of rows; the selection is dropped without notifications.
     void SetItemCountEx(int count);
     int GetItemCount() const;
-    void DeleteAllItems() { SetItemCountEx(0); }
+    // Held items: the new item's index (past the end appends), or -1.
+    int InsertItem(int item, const QString& text);
+    bool SetItemText(int item, int subItem, const QString& text);
+    bool DeleteItem(int item);
+    bool DeleteAllItems();
 
     // The selected item, or -1.
     int GetSelectedItem() const;
@@ -55,11 +83,27 @@ public:
 signals:
     // LVN_ITEMCHANGED: the item losing the selection, then the item gaining it.
     void ItemChanged(int item, unsigned oldState, unsigned newState);
+    void ItemDeleting(int item);          // LVN_DELETEITEM
+    void AllItemsDeleting(long* pResult); // LVN_DELETEALLITEMS; *pResult starts at 0
+    void ItemClicked(int item);           // NM_CLICK
+    void ItemDoubleClicked(int item);     // NM_DBLCLK
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void removeItemSilently(int item);
+    void showSelection(bool show);
 
     OwnerDataModel* m_model;
+    unsigned m_style = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA;
+    unsigned m_exStyle = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
+    QPalette m_palette;  // as shown with the focus
 };
 
 } // namespace platform::framework

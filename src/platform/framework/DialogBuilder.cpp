@@ -1,5 +1,6 @@
 #include "DialogBuilder.h"
 
+#include "CEdit.h"
 #include "CIPAddressCtrl.h"
 #include "CListCtrl.h"
 #include "platform/resources/ResourceModule.h"
@@ -81,8 +82,11 @@ QWidget* createEdit(const DialogControl& control, QWidget* parent)
                                                                                      : Qt::ScrollBarAlwaysOff);
         return edit;
     }
-    auto* edit = new QLineEdit(control.text, parent);
+    auto* edit = new CEdit(parent);
+    edit->setText(control.text);
     edit->setReadOnly(readOnly);
+    if (control.hasStyle(QStringLiteral("password")))
+        edit->SetPasswordChar(QLatin1Char('*'));
     return edit;
 }
 
@@ -118,6 +122,22 @@ QWidget* createDateTime(const DialogControl& control, QWidget* parent)
         edit->setAlignment(Qt::AlignRight);
     edit->setDateTime(QDateTime::currentDateTime());
     return edit;
+}
+
+// The template's list-view styles; report view is the only view there is.
+void applyListStyles(CListCtrl* list, const DialogControl& control)
+{
+    const std::pair<const char*, unsigned> styles[] = {
+        {"singlesel", LVS_SINGLESEL},         {"showselalways", LVS_SHOWSELALWAYS},
+        {"ownerdata", LVS_OWNERDATA},         {"nocolumnheader", LVS_NOCOLUMNHEADER},
+        {"nosortheader", LVS_NOSORTHEADER},
+    };
+    unsigned style = LVS_REPORT;
+    for (const auto& [name, bit] : styles) {
+        if (control.hasStyle(QLatin1String(name)))
+            style |= bit;
+    }
+    list->ModifyStyle(~0u, style);
 }
 
 QWidget* createPicture(const DialogControl& control, QWidget* parent)
@@ -165,6 +185,9 @@ QWidget* DialogBuilder::createGeneric(const DialogControl& control, QWidget* par
     if (kind == QLatin1String("group")) {
         auto* box = new QGroupBox(control.text, parent);
         box->setFocusPolicy(Qt::NoFocus);
+        // A frame only: a group declared after the controls it frames lies above them, and the
+        // mouse reaches them through it.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
         return box;
     }
     if (kind == QLatin1String("edit"))
@@ -204,6 +227,8 @@ DialogBuilder::Result DialogBuilder::build(QWidget* parent) const
         if (auto* combo = qobject_cast<QComboBox*>(widget))
             geometry.setHeight(qMin(geometry.height(), combo->sizeHint().height()));
         widget->setGeometry(geometry);
+        if (auto* list = qobject_cast<CListCtrl*>(widget))
+            applyListStyles(list, control);
         if (control.hasStyle(QStringLiteral("disabled")))
             widget->setEnabled(false);
         widget->setVisible(!control.hasStyle(QStringLiteral("hidden")));

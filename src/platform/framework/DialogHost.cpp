@@ -219,4 +219,36 @@ void DialogHost::MapListItemChanged(int id, std::function<void(int, unsigned, un
     });
 }
 
+void DialogHost::MapListDeleteItem(int id, std::function<void(int)> handler)
+{
+    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+        if (auto* list = qobject_cast<CListCtrl*>(widget))
+            QObject::connect(list, &CListCtrl::ItemDeleting, widget, handler);
+    });
+}
+
+void DialogHost::MapListDeleteAllItems(int id, std::function<void(long*)> handler)
+{
+    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+        if (auto* list = qobject_cast<CListCtrl*>(widget))
+            QObject::connect(list, &CListCtrl::AllItemsDeleting, widget, handler);
+    });
+}
+
+void DialogHost::MapListClick(int id, std::function<void(int)> handler)
+{
+    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+        if (auto* list = qobject_cast<CListCtrl*>(widget))
+            QObject::connect(list, &CListCtrl::ItemClicked, widget, handler);
+    });
+}
+
+void DialogHost::MapListDblClk(int id, std::function<void(int)> handler)
+{
+    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+        if (auto* list = qobject_cast<CListCtrl*>(widget))
+            QObject::connect(list, &CListCtrl::ItemDoubleClicked, widget, handler);
+    });
+}
+
 } // namespace platform::framework

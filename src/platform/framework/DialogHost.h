@@ -72,6 +72,10 @@ public:
     void MapComboSelChange(int id, std::function<void()> handler); // CBN_SELCHANGE (user or code)
     // LVN_ITEMCHANGED of an owner-data list: (item, old state, new state).
     void MapListItemChanged(int id, std::function<void(int, unsigned, unsigned)> handler);
+    void MapListDeleteItem(int id, std::function<void(int)> handler);          // LVN_DELETEITEM: item
+    void MapListDeleteAllItems(int id, std::function<void(long*)> handler);    // LVN_DELETEALLITEMS: result
+    void MapListClick(int id, std::function<void(int)> handler);               // NM_CLICK: item or -1
+    void MapListDblClk(int id, std::function<void(int)> handler);              // NM_DBLCLK: item or -1
 
 protected:
     // Creates the controls once; false (logged) when the template is missing.

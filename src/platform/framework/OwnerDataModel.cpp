@@ -6,11 +6,66 @@ OwnerDataModel::OwnerDataModel(QObject* parent) : QAbstractTableModel(parent)
 {
 }
 
+void OwnerDataModel::setOwnerData(bool ownerData)
+{
+    if (ownerData == m_ownerData)
+        return;
+    beginResetModel();
+    m_ownerData = ownerData;
+    m_count = 0;
+    m_items.clear();
+    endResetModel();
+}
+
 void OwnerDataModel::setItemCount(int count)
 {
+    if (!m_ownerData)
+        return;
     beginResetModel();
     m_count = qMax(0, count);
     endResetModel();
+}
+
+int OwnerDataModel::insertItem(int index, const QString& text)
+{
+    if (m_ownerData || index < 0)
+        return -1;
+    index = qMin(index, int(m_items.size()));
+    beginInsertRows({}, index, index);
+    m_items.insert(index, QStringList{text});
+    endInsertRows();
+    return index;
+}
+
+bool OwnerDataModel::removeItem(int index)
+{
+    if (m_ownerData || index < 0 || index >= m_items.size())
+        return false;
+    beginRemoveRows({}, index, index);
+    m_items.removeAt(index);
+    endRemoveRows();
+    return true;
+}
+
+void OwnerDataModel::removeAllItems()
+{
+    beginResetModel();
+    m_count = 0;
+    m_items.clear();
+    endResetModel();
+}
+
+bool OwnerDataModel::setItemText(int item, int subItem, const QString& text)
+{
+    if (m_ownerData || item < 0 || item >= m_items.size() || subItem < 0)
+        return false;
+    QStringList& texts = m_items[item];
+    while (texts.size() <= subItem)
+        texts.append(QString());
+    texts[subItem] = text;
+    if (subItem < m_columns.size())
+        emit dataChanged(index(item, subItem), index(item, subItem), {Qt::DisplayRole});
+    return true;
 }
 
 void OwnerDataModel::insertColumn(int index, const QString& heading, Qt::Alignment alignment)
@@ -24,7 +79,7 @@ void OwnerDataModel::insertColumn(int index, const QString& heading, Qt::Alignme
 void OwnerDataModel::refresh(int first, int last)
 {
     first = qMax(0, first);
-    last = qMin(last, m_count - 1);
+    last = qMin(last, itemCount() - 1);
     if (first > last || m_columns.isEmpty())
         return;
     emit dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1), {Qt::DisplayRole});
@@ -32,7 +87,7 @@ void OwnerDataModel::refresh(int first, int last)
 
 int OwnerDataModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_count;
+    return parent.isValid() ? 0 : itemCount();
 }
 
 int OwnerDataModel::columnCount(const QModelIndex& parent) const
@@ -42,7 +97,7 @@ int OwnerDataModel::columnCount(const QModelIndex& parent) const
 
 QVariant OwnerDataModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_count || index.column() >= m_columns.size())
+    if (!index.isValid() || index.row() >= itemCount() || index.column() >= m_columns.size())
         return {};
     switch (role) {
     case Qt::DisplayRole:
@@ -68,9 +123,11 @@ QVariant OwnerDataModel::headerData(int section, Qt::Orientation orientation, in
 
 QString OwnerDataModel::text(int item, int subItem) const
 {
-    if (!m_text || item < 0 || item >= m_count || subItem < 0 || subItem >= m_columns.size())
+    if (item < 0 || item >= itemCount() || subItem < 0)
         return {};
-    return m_text(item, subItem);
+    if (!m_ownerData)
+        return m_items.at(item).value(subItem);
+    return m_text && subItem < m_columns.size() ? m_text(item, subItem) : QString();
 }
 
 } // namespace platform::framework

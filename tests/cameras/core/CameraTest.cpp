@@ -36,17 +36,52 @@ TEST(CameraTest, CopyOwnsItsAssignment)
     EXPECT_EQ(original.m_mapTerminals.at(3), (QList<int>{1, 7}));
 }
 
-TEST(CameraTest, MapOrdersNamesByCodeUnits)
+TEST(CameraTest, MapOrdersNamesByWindows1250Codes)
 {
     CameraMap map;
-    for (const char* name : {"ulaz", "Ulaz", "izlaz", "Z", "a"})
-        map.emplace(QString::fromLatin1(name), C_Camera());
+    // Capitals before small letters; Š (0x8A), Ž (0x8E), š (0x9A) and ž (0x9E) before every
+    // letter with a code from 0xC0 (Ć 0xC6, Č 0xC8, Đ 0xD0, ć 0xE6, č 0xE8, đ 0xF0); a character
+    // outside the code page after all of them.
+    const QStringList names = {
+        QStringLiteral("ulaz"),  QStringLiteral("Ulaz"),  QStringLiteral("Čvor"), QStringLiteral("Šupa"),
+        QStringLiteral("Žica"),  QStringLiteral("šank"),  QStringLiteral("Ćoše"), QStringLiteral("Đak"),
+        QStringLiteral("ćup"),   QStringLiteral("čaša"),  QStringLiteral("đon"),  QStringLiteral("žur"),
+        QStringLiteral("Zapad"), QStringLiteral("a"),     QStringLiteral("Ulaz2"), QStringLiteral("Камера"),
+        QStringLiteral("Ulaz\u00e9"),
+    };
+    for (const QString& name : names)
+        map.emplace(name, C_Camera());
     QStringList order;
     for (const auto& entry : map)
         order << entry.first;
-    EXPECT_EQ(order, (QStringList{"Ulaz", "Z", "a", "izlaz", "ulaz"}));
+    const QStringList expected = {
+        QStringLiteral("Ulaz"), QStringLiteral("Ulaz2"), QStringLiteral("Ulaz\u00e9"), QStringLiteral("Zapad"),
+        QStringLiteral("a"),    QStringLiteral("ulaz"),  QStringLiteral("Šupa"),         QStringLiteral("Žica"),
+        QStringLiteral("šank"), QStringLiteral("žur"),   QStringLiteral("Ćoše"),         QStringLiteral("Čvor"),
+        QStringLiteral("Đak"),  QStringLiteral("ćup"),   QStringLiteral("čaša"),         QStringLiteral("đon"),
+        QStringLiteral("Камера"),
+    };
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(map.size(), size_t(names.size()));
     EXPECT_EQ(map.count(QStringLiteral("ULAZ")), 0u);
     EXPECT_TRUE(g_mapCameras.empty());
+}
+
+TEST(CameraTest, NameCodesAreTheCodePages)
+{
+    const std::vector<std::pair<char16_t, int>> cases = {
+        {u'A', 0x41},   {u'z', 0x7A},   {u'\u20AC', 0x80}, {u'\u0160', 0x8A}, {u'\u017D', 0x8E},
+        {u'\u0161', 0x9A}, {u'\u017E', 0x9E}, {u'\u0106', 0xC6}, {u'\u010C', 0xC8}, {u'\u0110', 0xD0},
+        {u'\u0107', 0xE6}, {u'\u010D', 0xE8}, {u'\u0111', 0xF0}, {u'\u02D9', 0xFF}, {u'\u00A0', 0xA0},
+        {u'\u0081', 0x81}, {u'\u00C0', 0x100 + 0xC0},  // À is not in the code page (0xC0 is Ŕ)
+        {u'\u041A', 0x100 + 0x41A},
+    };
+    for (const auto& [character, code] : cases)
+        EXPECT_EQ(CameraNameCode(QChar(character)), code) << int(character);
+    // Different names never compare equal, so each is its own camera.
+    const CameraNameLess less;
+    EXPECT_TRUE(less(QStringLiteral("Kamera \u041A"), QStringLiteral("Kamera \u041B")));
+    EXPECT_FALSE(less(QStringLiteral("Kamera"), QStringLiteral("Kamera")));
 }
 
 TEST(CameraTest, TwoDigitNumbers)

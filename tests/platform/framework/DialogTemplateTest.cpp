@@ -1,6 +1,7 @@
 // Dialog units and the widgets made from a template.
 #include "TemplateFixtures.h"
 
+#include "platform/framework/CEdit.h"
 #include "platform/framework/CListCtrl.h"
 #include "platform/framework/DialogBuilder.h"
 #include "platform/framework/DialogHost.h"
@@ -11,6 +12,7 @@
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,7 +86,7 @@ TEST(DialogBuilder, CreatesEachKindWithIdNameAndGeometry)
     const DialogUnits units = host.GetDialogUnits();
 
     struct Case { int id; const char* className; };
-    const Case cases[] = {{11, "QLineEdit"}, {12, "QPlainTextEdit"}, {13, "QPushButton"}, {14, "QCheckBox"},
+    const Case cases[] = {{11, "platform::framework::CEdit"}, {12, "QPlainTextEdit"}, {13, "QPushButton"}, {14, "QCheckBox"},
                           {15, "QComboBox"}, {16, "QGroupBox"}, {20, "QRadioButton"}, {30, "QDateTimeEdit"},
                           {32, "platform::framework::CListCtrl"}, {33, "QFrame"}};
     for (const Case& c : cases) {
@@ -205,4 +207,51 @@ TEST(DialogHost, MapEntriesRegisteredEarlyConnectOnInstantiation)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(edits, 1);
     EXPECT_EQ(host.GetDlgItemText(11), QStringLiteral("x"));
+}
+
+TEST(DialogBuilder, PasswordEditsAndListsThatHoldTheirItems)
+{
+    Host host(dialog(501, "Styles", QSize(200, 100),
+                     {control(40, "edit", "", QRect(5, 5, 60, 14), {"password", "autohscroll", "border"}),
+                      control(41, "edit", "", QRect(5, 25, 60, 14), {"autohscroll"}),
+                      control(42, "listview", "", QRect(70, 5, 100, 60),
+                              {"report", "singlesel", "showselalways", "nocolumnheader", "border"})}));
+    ASSERT_TRUE(host.InstantiateTemplate());
+    host.show();
+    auto* password = host.DlgItem<CEdit>(40);
+    ASSERT_NE(password, nullptr);
+    password->setText(QStringLiteral("tajna"));
+    EXPECT_EQ(password->GetPasswordChar(), QLatin1Char('*'));
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->displayText(), QStringLiteral("*****"));
+    password->SetPasswordChar(QChar());
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(password->displayText(), QStringLiteral("tajna"));
+    password->SetPasswordChar(QLatin1Char('#'));
+    EXPECT_EQ(password->displayText(), QStringLiteral("#####"));
+    EXPECT_EQ(password->text(), QStringLiteral("tajna"));
+
+    auto* plain = host.DlgItem<CEdit>(41);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(plain->GetPasswordChar().isNull());
+
+    auto* list = host.DlgItem<CListCtrl>(42);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetStyle(), LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER);
+    list->InsertColumn(0, QString(), LVCFMT_LEFT, 48);
+    EXPECT_EQ(list->InsertItem(0, QStringLiteral("03")), 0);
+    EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("03"));
+    EXPECT_TRUE(list->horizontalHeader()->isHidden());
+}
+
+TEST(DialogBuilder, GroupBoxesDeclaredLastLetTheMouseThrough)
+{
+    Host host(dialog(502, "Groups", QSize(120, 60),
+                     {control(50, "button", "+", QRect(10, 15, 20, 14)),
+                      control(-1, "group", "Kamere", QRect(3, 3, 110, 50))}));
+    ASSERT_TRUE(host.InstantiateTemplate());
+    host.show();
+    QWidget* button = host.GetDlgItem(50);
+    EXPECT_EQ(host.childAt(button->geometry().center()), button);
 }

@@ -3,7 +3,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QSet>
+#include "MouseInput.h"
 
 #include <tuple>
 
@@ -112,4 +114,138 @@ TEST(CListCtrl, AssistiveTechnologySeesATableOfAllItemsAtOnce)
     f.list.SetItemCountEx(3);
     EXPECT_EQ(table->rowCount(), 3);
     EXPECT_EQ(table->cellAt(2, 0)->text(QAccessible::Name), QStringLiteral("2/0"));
+}
+
+namespace {
+
+// A list that holds its items, recording every notification in order.
+struct HeldList
+{
+    explicit HeldList(long deleteAllResult = 0)
+    {
+        list.ModifyStyle(LVS_OWNERDATA, LVS_NOCOLUMNHEADER);
+        list.InsertColumn(0, QString(), LVCFMT_LEFT, 158);
+        list.resize(200, 120);
+        QObject::connect(&list, &CListCtrl::ItemChanged, [this](int item, unsigned oldState, unsigned newState) {
+            log << QStringLiteral("changed %1 %2>%3").arg(item).arg(oldState).arg(newState);
+        });
+        QObject::connect(&list, &CListCtrl::ItemDeleting, [this](int item) {
+            log << QStringLiteral("delete %1 of %2").arg(item).arg(list.GetItemCount());
+        });
+        QObject::connect(&list, &CListCtrl::AllItemsDeleting, [this, deleteAllResult](long* result) {
+            log << QStringLiteral("delete all of %1").arg(list.GetItemCount());
+            *result = deleteAllResult;
+        });
+        QObject::connect(&list, &CListCtrl::ItemClicked, [this](int item) { log << QStringLiteral("click %1").arg(item); });
+        QObject::connect(&list, &CListCtrl::ItemDoubleClicked,
+                         [this](int item) { log << QStringLiteral("dblclk %1").arg(item); });
+    }
+    void fill(const QStringList& texts)
+    {
+        for (const QString& text : texts)
+            list.InsertItem(list.GetItemCount(), text);
+    }
+    QStringList texts() const
+    {
+        QStringList all;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            all << list.GetItemText(i, 0);
+        return all;
+    }
+    QPoint itemCentre(int item) const { return list.visualRect(list.model()->index(item, 0)).center(); }
+    CListCtrl list;
+    QStringList log;
+};
+
+} // namespace
+
+TEST(CListCtrl, HoldsItsItemsAndSendsNoChangeForDeletions)
+{
+    HeldList f;
+    EXPECT_EQ(f.list.InsertItem(0, QStringLiteral("b")), 0);
+    EXPECT_EQ(f.list.InsertItem(0, QStringLiteral("a")), 0);
+    EXPECT_EQ(f.list.InsertItem(99, QStringLiteral("c")), 2);  // past the end appends
+    EXPECT_EQ(f.list.InsertItem(-1, QStringLiteral("x")), -1);
+    EXPECT_EQ(f.texts(), (QStringList{"a", "b", "c"}));
+    EXPECT_TRUE(f.list.SetItemText(1, 2, QStringLiteral("sub")));
+    EXPECT_EQ(f.list.GetItemText(1, 2), QStringLiteral("sub"));
+    EXPECT_EQ(f.list.GetItemText(1, 0), QStringLiteral("b"));
+    f.list.SetItemCountEx(10);  // owner data only
+    EXPECT_EQ(f.list.GetItemCount(), 3);
+
+    f.list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_TRUE(f.list.DeleteItem(1));
+    EXPECT_FALSE(f.list.DeleteItem(7));
+    EXPECT_EQ(f.log, (QStringList{"changed 1 0>2", "delete 1 of 3"}));
+    EXPECT_EQ(f.texts(), (QStringList{"a", "c"}));
+    EXPECT_EQ(f.list.GetSelectedItem(), -1);
+    EXPECT_TRUE(f.list.horizontalHeader()->isHidden());
+    EXPECT_EQ(f.list.GetColumnWidth(0), 158);
+}
+
+TEST(CListCtrl, DeleteAllReportsEachItemUnlessTheHandlerAnswersNonZero)
+{
+    {
+        HeldList f(0);
+        f.fill({"a", "b", "c"});
+        f.list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+        f.log.clear();
+        EXPECT_TRUE(f.list.DeleteAllItems());
+        // The last item reported is the only one left: its handler sees a count of 1.
+        EXPECT_EQ(f.log, (QStringList{"delete all of 3", "delete 2 of 3", "delete 1 of 2", "delete 0 of 1"}));
+        EXPECT_EQ(f.list.GetItemCount(), 0);
+        EXPECT_EQ(f.list.GetSelectedItem(), -1);
+        f.log.clear();
+        f.list.DeleteAllItems();
+        EXPECT_EQ(f.log, (QStringList{"delete all of 0"}));
+    }
+    {
+        HeldList f(1);
+        f.fill({"a", "b"});
+        f.list.DeleteAllItems();
+        EXPECT_EQ(f.log, (QStringList{"delete all of 2"}));
+        EXPECT_EQ(f.list.GetItemCount(), 0);
+    }
+}
+
+TEST(CListCtrl, ClicksReportTheItemOrEmptySpace)
+{
+    HeldList f;
+    f.fill({"01", "02"});
+    f.list.show();
+    fwtest::leftClick(f.list.viewport(), f.itemCentre(1));
+    fwtest::leftDoubleClick(f.list.viewport(), f.itemCentre(1));
+    EXPECT_EQ(f.log.first(), QStringLiteral("changed 1 0>2"));
+    EXPECT_EQ(f.log.at(1), QStringLiteral("click 1"));
+    EXPECT_TRUE(f.log.contains(QStringLiteral("dblclk 1")));
+    EXPECT_EQ(f.list.GetSelectedItem(), 1);
+
+    f.log.clear();
+    const QPoint empty(10, f.list.viewport()->height() - 5);
+    fwtest::leftClick(f.list.viewport(), empty);
+    EXPECT_EQ(f.log, (QStringList{"changed 1 2>0", "click -1"}));
+    f.log.clear();
+    fwtest::leftDoubleClick(f.list.viewport(), empty);
+    EXPECT_TRUE(f.log.contains(QStringLiteral("dblclk -1")));
+    EXPECT_FALSE(f.log.join(' ').contains(QStringLiteral("changed")));
+}
+
+TEST(CListCtrl, OwnerDataStaysUntilTheListIsEmpty)
+{
+    CListCtrl list;
+    EXPECT_TRUE(list.GetStyle() & LVS_OWNERDATA);
+    EXPECT_EQ(list.InsertItem(0, QStringLiteral("a")), -1);
+    list.SetItemCountEx(2);
+    list.ModifyStyle(LVS_OWNERDATA, 0);
+    EXPECT_TRUE(list.GetStyle() & LVS_OWNERDATA);
+    long seen = -1;
+    QObject::connect(&list, &CListCtrl::AllItemsDeleting, [&seen](long* result) { seen = *result; });
+    QObject::connect(&list, &CListCtrl::ItemDeleting, [] { ADD_FAILURE() << "owner data reports no item"; });
+    list.DeleteAllItems();
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(list.GetItemCount(), 0);
+    list.ModifyStyle(LVS_OWNERDATA, 0);
+    EXPECT_EQ(list.InsertItem(0, QStringLiteral("a")), 0);
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    EXPECT_FALSE(list.showGrid());
 }

@@ -47,6 +47,10 @@ TEST(DialogTemplates, HeadersMatch)
         {1096, "Video folderi", {208, 138}, "Tahoma", {"child", "caption"}, 10},
         {1115, "Živi prikaz", {247, 209}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 28},
         {1150, "Dialog", {186, 95}, "MS Sans Serif", {"popup", "caption", "sysmenu", "modalframe"}, 2},
+        {1100, "Kamere", {217, 129}, "MS Sans Serif", {"child", "disabled", "caption"}, 19},
+        {1101, "Kamera", {133, 137}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 10},
+        {1104, "Terminal", {124, 65}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 6},
+        {1107, "Događaj", {154, 79}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 8},
     };
     for (const Header& h : headers) {
         SCOPED_TRACE(h.id);
@@ -60,7 +64,7 @@ TEST(DialogTemplates, HeadersMatch)
         EXPECT_EQ(t->styles, h.styles);
         EXPECT_EQ(t->controls.size(), h.controlCount);
     }
-    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{106, 129, 1001, 1002, 1003, 1057, 1067, 1096, 1113, 1115, 1121, 1145, 1150}));
+    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{106, 129, 1001, 1002, 1003, 1057, 1067, 1096, 1100, 1101, 1104, 1107, 1113, 1115, 1121, 1145, 1150}));
 }
 
 TEST(DialogTemplates, CombosCarryTheirItemsInOrder)

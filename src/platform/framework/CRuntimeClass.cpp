@@ -1,0 +1,46 @@
+#include "CRuntimeClass.h"
+
+#include "FrameworkLog.h"
+
+#include <QList>
+
+#include <cstring>
+
+namespace platform::framework {
+
+namespace {
+
+// Built on the first registration, so that it outlives every registered class.
+QList<const CRuntimeClass*>& registry()
+{
+    static QList<const CRuntimeClass*> classes;
+    return classes;
+}
+
+} // namespace
+
+CRuntimeClass::CRuntimeClass(const char* className, Factory factory)
+    : m_lpszClassName(className), m_pfnCreateObject(factory)
+{
+    if (FromName(className))
+        qCWarning(lcFramework) << "runtime class" << className << "is registered twice";
+    registry().append(this);
+}
+
+CRuntimeClass::~CRuntimeClass()
+{
+    registry().removeOne(this);
+}
+
+const CRuntimeClass* CRuntimeClass::FromName(const char* className)
+{
+    if (!className)
+        return nullptr;
+    for (const CRuntimeClass* runtimeClass : registry()) {
+        if (std::strcmp(runtimeClass->m_lpszClassName, className) == 0)
+            return runtimeClass;
+    }
+    return nullptr;
+}
+
+} // namespace platform::framework
