@@ -82,9 +82,6 @@ void noAuthentication(const char*, const char*, char*, int, char*, int, char*, i
 
 SMBCCTX* newContext()
 {
-    static std::once_flag threads;
-    std::call_once(threads, [] { smbc_thread_posix(); });
-
     SMBCCTX* context = smbc_new_context();
     if (!context)
         return nullptr;
