@@ -246,4 +246,17 @@ inline constexpr int IDS_REMOVE_TERMINAL = 1097;       // terminal's item text, 
 inline constexpr int IDS_EVENT_ASSIGNED = 1098;        // event number, terminal's item text, camera's name
 inline constexpr int IDS_REMOVE_EVENT = 1099;          // event number, terminal number, camera's name
 
+// Auto-load dialog, computer-browse dialog, and the document strings their file filter reads
+inline constexpr int IDR_CHECKPOINT = 1032;            // checkpoint document string: field 3 is its filter
+inline constexpr int IDR_LIVE = 1072;                  // live-view document string: field 3 is its filter
+inline constexpr int IDD_AUTOLOAD = 1043;
+inline constexpr int IDC_AUTOLOAD_FILES = 10017;
+inline constexpr int IDC_AUTOLOAD_ADD = 10018;
+inline constexpr int IDC_AUTOLOAD_REMOVE = 10019;
+inline constexpr int IDC_AUTOLOAD_NOW = 10020;
+inline constexpr int IDD_BROWSE_COMPUTERS = 1061;
+inline constexpr int IDC_COMPUTERS = 10025;
+inline constexpr int IDS_NO_COMPUTER = 1058;           // "Niste izabrali računar."
+inline constexpr int IDS_OPEN_FILE_TITLE = 2071;       // title of the open-file dialog
+
 } // namespace ids

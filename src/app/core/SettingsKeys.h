@@ -36,6 +36,11 @@ inline constexpr char kDateTo[] = "DateTo";
 inline constexpr char kTimeFrom[] = "TimeFrom";
 inline constexpr char kTimeTo[] = "TimeTo";
 
+// The auto-load list: its own section, a count and the numbered files "File 0", "File 1" ...
+inline constexpr char kAutoLoadSection[] = "AutoLoad";
+inline constexpr char kAutoLoadCount[] = "Count";
+inline constexpr char kAutoLoadFile[] = "File %1";
+
 // Single instance: the lock named after the mutex, the activation endpoint's title.
 inline constexpr char kMutexName[] = "QuorvanelMutex";
 inline constexpr char kActivationWindowTitle[] = "95AD2878-14B5-43B5-BF14-173B00D2E398";

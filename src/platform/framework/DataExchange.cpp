@@ -1,5 +1,6 @@
 #include "DataExchange.h"
 
+#include "CListBox.h"
 #include "DialogHost.h"
 #include "FrameworkLog.h"
 
@@ -139,6 +140,19 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& value)
         value = combo->currentIndex();
     else
         combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : -1);
+}
+
+void DDX_LBString(CDataExchange* pDX, int id, QString& value)
+{
+    auto* list = qobject_cast<CListBox*>(pDX->PrepareCtrl(id));
+    if (!list)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        const int index = list->GetCurSel();
+        value = index == LB_ERR ? QString() : list->GetText(index);
+    } else if (!value.isEmpty()) {
+        list->SelectString(-1, value);
+    }
 }
 
 void DDX_DateTimeCtrl(CDataExchange* pDX, int id, QDateTime& value)

@@ -41,6 +41,9 @@ void DDX_Check(CDataExchange* pDX, int id, bool& value);
 void DDX_Radio(CDataExchange* pDX, int firstId, int& value);
 // Selected index of a combo; -1 none. Setting an index out of range selects none.
 void DDX_CBIndex(CDataExchange* pDX, int id, int& value);
+// Text of a list box's current item (empty when there is none); to the control, selects the first
+// item that begins with the text.
+void DDX_LBString(CDataExchange* pDX, int id, QString& value);
 // Date and time of a date-time picker. An invalid value leaves the control as it is.
 void DDX_DateTimeCtrl(CDataExchange* pDX, int id, QDateTime& value);
 

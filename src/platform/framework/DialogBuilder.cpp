@@ -2,6 +2,7 @@
 
 #include "CEdit.h"
 #include "CIPAddressCtrl.h"
+#include "CListBox.h"
 #include "CListCtrl.h"
 #include "platform/resources/ResourceModule.h"
 
@@ -105,6 +106,25 @@ QWidget* createCombo(const DialogControl& control, QWidget* parent)
     return combo;
 }
 
+QWidget* createListBox(const DialogControl& control, QWidget* parent)
+{
+    auto* list = new CListBox(parent);
+    if (control.hasStyle(QStringLiteral("extendedsel")))
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    else if (control.hasStyle(QStringLiteral("multiplesel")))
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->SetSorted(control.hasStyle(QStringLiteral("sort")));
+    list->SetNotify(control.hasStyle(QStringLiteral("notify")));
+    list->setVerticalScrollBarPolicy(control.hasStyle(QStringLiteral("disablenoscroll")) ? Qt::ScrollBarAlwaysOn
+                                     : control.hasStyle(QStringLiteral("vscroll"))      ? Qt::ScrollBarAsNeeded
+                                                                                        : Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(control.hasStyle(QStringLiteral("hscroll")) ? Qt::ScrollBarAsNeeded
+                                                                                    : Qt::ScrollBarAlwaysOff);
+    if (!control.hasStyle(QStringLiteral("border")))
+        list->setFrameShape(QFrame::NoFrame);
+    return list;
+}
+
 QWidget* createDateTime(const DialogControl& control, QWidget* parent)
 {
     auto* edit = new QDateTimeEdit(parent);
@@ -196,6 +216,8 @@ QWidget* DialogBuilder::createGeneric(const DialogControl& control, QWidget* par
         return createCombo(control, parent);
     if (kind == QLatin1String("listview"))
         return new CListCtrl(parent);
+    if (kind == QLatin1String("listbox"))
+        return createListBox(control, parent);
     if (kind == QLatin1String("datetime"))
         return createDateTime(control, parent);
     if (kind == QLatin1String("picture"))

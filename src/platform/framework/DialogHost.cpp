@@ -1,5 +1,6 @@
 #include "DialogHost.h"
 
+#include "CListBox.h"
 #include "CListCtrl.h"
 #include "DataExchange.h"
 #include "FrameworkLog.h"
@@ -208,6 +209,14 @@ void DialogHost::MapComboSelChange(int id, std::function<void()> handler)
     whenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* combo = qobject_cast<QComboBox*>(widget))
             QObject::connect(combo, &QComboBox::currentIndexChanged, widget, [handler] { handler(); });
+    });
+}
+
+void DialogHost::MapListDblClk(int id, std::function<void()> handler)
+{
+    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+        if (auto* list = qobject_cast<CListBox*>(widget))
+            QObject::connect(list, &CListBox::DblClk, widget, [handler] { handler(); });
     });
 }
 

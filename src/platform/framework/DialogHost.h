@@ -70,6 +70,7 @@ public:
     void MapEditChange(int id, std::function<void()> handler);     // EN_CHANGE
     void MapDateTimeChange(int id, std::function<void()> handler); // DTN_DATETIMECHANGE
     void MapComboSelChange(int id, std::function<void()> handler); // CBN_SELCHANGE (user or code)
+    void MapListDblClk(int id, std::function<void()> handler);     // LBN_DBLCLK of a list box
     // LVN_ITEMCHANGED of an owner-data list: (item, old state, new state).
     void MapListItemChanged(int id, std::function<void(int, unsigned, unsigned)> handler);
     void MapListDeleteItem(int id, std::function<void(int)> handler);          // LVN_DELETEITEM: item

@@ -51,6 +51,8 @@ TEST(DialogTemplates, HeadersMatch)
         {1101, "Kamera", {133, 137}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 10},
         {1104, "Terminal", {124, 65}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 6},
         {1107, "Događaj", {154, 79}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 8},
+        {1043, "Učitavanje na početku", {250, 134}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 8},
+        {1061, "Izbor računara", {160, 98}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 3},
     };
     for (const Header& h : headers) {
         SCOPED_TRACE(h.id);
@@ -64,7 +66,7 @@ TEST(DialogTemplates, HeadersMatch)
         EXPECT_EQ(t->styles, h.styles);
         EXPECT_EQ(t->controls.size(), h.controlCount);
     }
-    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{106, 129, 1001, 1002, 1003, 1057, 1067, 1096, 1100, 1101, 1104, 1107, 1113, 1115, 1121, 1145, 1150}));
+    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{106, 129, 1001, 1002, 1003, 1043, 1057, 1061, 1067, 1096, 1100, 1101, 1104, 1107, 1113, 1115, 1121, 1145, 1150}));
 }
 
 TEST(DialogTemplates, CombosCarryTheirItemsInOrder)
@@ -84,6 +86,10 @@ TEST(DialogTemplates, ControlsCarryIdsRectsAndStyles)
 {
     const ControlCase cases[] = {
         {1113, 0, 10147, "static", "0", {10, 10, 116, 8}, {"center"}},
+        {1043, 1, 10017, "listbox", "", {6, 18, 237, 69},
+         {"notify", "sort", "nointegralheight", "extendedsel", "vscroll", "border", "tabstop"}},
+        {1061, 2, 10025, "listbox", "", {6, 6, 147, 67},
+         {"notify", "sort", "nointegralheight", "vscroll", "disablenoscroll", "border", "tabstop"}},
         {1113, 1, 2, "button", "Pokreni odmah", {43, 30, 50, 14}, {"default", "tabstop"}},
         {129, 0, 1001, "static", "Zaključavanje radne stanice za %d sekundi...", {7, 8, 172, 8}, {"left"}},
         {129, 1, 1002, "button", "Zaklučaj odmah", {37, 28, 60, 14}, {"default", "tabstop"}},

@@ -1,0 +1,25 @@
+#include "NetworkBrowser.h"
+
+namespace platform::netenum {
+
+namespace {
+NetworkBrowserFactory& factory()
+{
+    static NetworkBrowserFactory instance;
+    return instance;
+}
+} // namespace
+
+std::unique_ptr<NetworkBrowser> CreateNetworkBrowser()
+{
+    if (const NetworkBrowserFactory& make = factory())
+        return make();
+    return CreateSmbNetworkBrowser();
+}
+
+NetworkBrowserFactory SetNetworkBrowserFactory(NetworkBrowserFactory newFactory)
+{
+    return std::exchange(factory(), std::move(newFactory));
+}
+
+} // namespace platform::netenum
