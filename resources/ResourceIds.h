@@ -259,4 +259,20 @@ inline constexpr int IDC_COMPUTERS = 10025;
 inline constexpr int IDS_NO_COMPUTER = 1058;           // "Niste izabrali računar."
 inline constexpr int IDS_OPEN_FILE_TITLE = 2071;       // title of the open-file dialog
 
+// Checkpoint, live and video windows: document strings, menus and icons, pop-up menus, commands
+inline constexpr int IDR_CHECKPOINT = 1032;       // document string, menu and icon of a checkpoint window
+inline constexpr int IDR_LIVE = 1072;             // ... of a live-view window
+inline constexpr int IDR_VIDEO = 1091;            // ... of a video window
+inline constexpr int IDR_CHECKPOINT_POPUP = 1059; // pop-up "_CkeckPoint_"
+inline constexpr int IDR_LIVE_POPUP = 1117;       // pop-up "_LIVE_"
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;   // the place of the recent-file list
+inline constexpr int ID_FILE_MRU_LAST = 57631;
+inline constexpr int ID_FILE_AUTOLOAD = 34001;    // "Učitaj na početku..."
+inline constexpr int ID_CHECKPOINT_PROPERTIES = 34003;
+inline constexpr int ID_CONNECT_TERVIX = 34005;
+inline constexpr int ID_FILE_NEW_LIVE = 34012;
+inline constexpr int ID_LIVE_RECORD = 34013;
+inline constexpr int ID_LIVE_VIEW = 34014;
+inline constexpr int ID_LIVE_STOP = 34015;
+
 } // namespace ids

@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6sql6-odbc libqt6sql6-sqlite
+  qt6-webengine-dev
   libjpeg62-turbo-dev zlib1g-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg libsodium-dev libsmbclient-dev
   unixodbc-dev odbc-postgresql
   libgtest-dev libgmock-dev libbenchmark-dev

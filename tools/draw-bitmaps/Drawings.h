@@ -27,6 +27,9 @@ QImage programIcon(int size);
 QImage trayIcon(int size);
 QImage previewIcon(int size);
 QImage cameraIcon(int size);
+QImage checkpointIcon(int size);
+QImage liveIcon(int size);
+QImage videoIcon(int size);
 
 // Strips the alpha channel: the bitmaps are stored as 24-bit images.
 QImage opaque(const QImage& image);

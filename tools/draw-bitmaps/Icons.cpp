@@ -111,4 +111,73 @@ QImage cameraIcon(int size)
     return image;
 }
 
+QImage checkpointIcon(int size)
+{
+    QPainter p;
+    QImage image = canvas(size, p);
+    // A door frame with a card reader beside it.
+    p.setPen(QPen(QColor(40, 44, 52), 1.2));
+    p.setBrush(QColor(150, 110, 70));
+    p.drawRect(QRectF(4, 3, 16, 27));
+    QLinearGradient door(0, 5, 0, 30);
+    door.setColorAt(0, QColor(205, 160, 105));
+    door.setColorAt(1, QColor(160, 115, 70));
+    p.setBrush(door);
+    p.drawRect(QRectF(7, 6, 10, 24));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(250, 220, 90));
+    p.drawEllipse(QPointF(15, 18), 1.2, 1.2);
+    p.setPen(QPen(QColor(30, 34, 44), 1.2));
+    p.setBrush(QColor(60, 66, 80));
+    p.drawRoundedRect(QRectF(22, 12, 7, 11), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 210, 90));
+    p.drawEllipse(QPointF(25.5, 15), 1.4, 1.4);
+    return image;
+}
+
+QImage liveIcon(int size)
+{
+    QPainter p;
+    QImage image = canvas(size, p);
+    // A screen with a live picture and a red recording dot.
+    p.setPen(QPen(QColor(30, 34, 44), 1.2));
+    p.setBrush(QColor(50, 56, 70));
+    p.drawRoundedRect(QRectF(2, 5, 28, 21), 2.5, 2.5);
+    QLinearGradient sky(0, 8, 0, 23);
+    sky.setColorAt(0, QColor(120, 180, 235));
+    sky.setColorAt(1, QColor(60, 120, 70));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sky);
+    p.drawRect(QRectF(5, 8, 22, 15));
+    p.setBrush(QColor(90, 94, 104));
+    p.drawRect(QRectF(13, 26, 6, 3));
+    p.drawRect(QRectF(9, 28.5, 14, 2));
+    p.setPen(QPen(QColor(255, 255, 255), 1));
+    p.setBrush(QColor(225, 30, 30));
+    p.drawEllipse(QPointF(23, 12), 3.2, 3.2);
+    return image;
+}
+
+QImage videoIcon(int size)
+{
+    QPainter p;
+    QImage image = canvas(size, p);
+    // A strip of film with a play mark.
+    p.setPen(QPen(QColor(20, 22, 28), 1.2));
+    p.setBrush(QColor(40, 42, 50));
+    p.drawRect(QRectF(3, 4, 26, 24));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(235, 235, 240));
+    for (int i = 0; i < 6; ++i) {
+        p.drawRect(QRectF(5 + i * 4, 5.5, 2.2, 2.5));
+        p.drawRect(QRectF(5 + i * 4, 24, 2.2, 2.5));
+    }
+    p.setBrush(QColor(110, 160, 220));
+    p.drawRect(QRectF(5, 10, 22, 12));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawPolygon(QPolygonF({QPointF(13, 12), QPointF(21, 16), QPointF(13, 20)}));
+    return image;
+}
+
 } // namespace drawings

@@ -39,7 +39,8 @@ bool writeSet(const QString& root, drawings::Language language)
         && bitmap(1065, toolbarStrip(GlyphStyle::Disabled, false))
         && bitmap(1109, noSnapshot()) && bitmap(1039, noPhoto()) && bitmap(1122, unknownPerson())
         && bitmap(1041, terminal())
-        && icon(1030, programIcon) && icon(1113, trayIcon) && icon(1070, previewIcon) && icon(1106, cameraIcon);
+        && icon(1030, programIcon) && icon(1113, trayIcon) && icon(1070, previewIcon) && icon(1106, cameraIcon)
+        && icon(1032, checkpointIcon) && icon(1072, liveIcon) && icon(1091, videoIcon);
 }
 
 } // namespace

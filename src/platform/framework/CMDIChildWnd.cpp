@@ -5,8 +5,12 @@
 #include "CMultiDocTemplate.h"
 #include "CView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QStyle>
 
 namespace platform::framework {
 
@@ -68,16 +72,97 @@ void CMDIChildWnd::OnUpdateFrameTitle()
         frame->OnUpdateFrameTitle();
 }
 
+void CMDIChildWnd::OnMove(int, int)
+{
+}
+
+void CMDIChildWnd::OnSize(int, int)
+{
+}
+
+void CMDIChildWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
+{
+    const QSize minimum = minimumSize();
+    const QSize maximum = maximumSize();
+    lpMMI->ptMinTrackSize = QPoint(minimum.width(), minimum.height());
+    lpMMI->ptMaxTrackSize = QPoint(maximum.width() < QWIDGETSIZE_MAX ? maximum.width() : 0,
+                                   maximum.height() < QWIDGETSIZE_MAX ? maximum.height() : 0);
+}
+
+void CMDIChildWnd::ApplyMinMaxInfo()
+{
+    MINMAXINFO info;
+    OnGetMinMaxInfo(&info);
+    const QSize minimum(qMax(0, info.ptMinTrackSize.x()), qMax(0, info.ptMinTrackSize.y()));
+    const QSize maximum(info.ptMaxTrackSize.x() > 0 ? info.ptMaxTrackSize.x() : QWIDGETSIZE_MAX,
+                        info.ptMaxTrackSize.y() > 0 ? info.ptMaxTrackSize.y() : QWIDGETSIZE_MAX);
+    if (minimum != minimumSize())
+        setMinimumSize(minimum);
+    if (maximum != maximumSize())
+        setMaximumSize(maximum);
+}
+
+bool CMDIChildWnd::IsWindowVisible() const
+{
+    return m_bVisibleBeforeShow.value_or(isVisible());
+}
+
+QMargins CMDIChildWnd::FrameMargins()
+{
+    // Measured on a probe frame: the sub-window sets its margins from the style only once it has
+    // an MDI area. Kept per style.
+    static const QStyle* measuredStyle = nullptr;
+    static QMargins margins;
+    if (measuredStyle != QApplication::style()) {
+        QMdiArea area;
+        auto* probe = new QMdiSubWindow;
+        probe->setWidget(new QWidget);
+        area.addSubWindow(probe);
+        margins = probe->contentsMargins();
+        measuredStyle = QApplication::style();
+    }
+    return margins;
+}
+
+void CMDIChildWnd::SendShowWindow(bool bShow, bool bWasVisible)
+{
+    m_bVisibleBeforeShow = bWasVisible;
+    OnShowWindow(bShow);
+    m_bVisibleBeforeShow.reset();
+}
+
 void CMDIChildWnd::showEvent(QShowEvent* event)
 {
     QMdiSubWindow::showEvent(event);
-    OnShowWindow(true);
+    // A spontaneous show comes to a frame that stayed visible while its window was an icon.
+    SendShowWindow(true, event->spontaneous());
 }
 
 void CMDIChildWnd::hideEvent(QHideEvent* event)
 {
     QMdiSubWindow::hideEvent(event);
-    OnShowWindow(false);
+    SendShowWindow(false, true);
+}
+
+void CMDIChildWnd::moveEvent(QMoveEvent* event)
+{
+    QMdiSubWindow::moveEvent(event);
+    const QPoint client = event->pos() + contentsRect().topLeft();
+    OnMove(client.x(), client.y());
+}
+
+void CMDIChildWnd::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    OnSize(contentsRect().width(), contentsRect().height());
+}
+
+bool CMDIChildWnd::event(QEvent* event)
+{
+    const bool handled = QMdiSubWindow::event(event);
+    if (event->type() == QEvent::Polish)
+        ApplyMinMaxInfo();
+    return handled;
 }
 
 void CMDIChildWnd::closeEvent(QCloseEvent* event)

@@ -231,7 +231,8 @@ TEST(ResourceModuleBuiltIn, BitmapsHaveTheirSizesAndNoAlpha)
 
 TEST(ResourceModuleBuiltIn, IconsCarryBothSizes)
 {
-    for (int id : {ids::IDI_MAINFRAME, ids::IDI_TRAY, ids::IDI_PREVIEW, ids::IDI_CAMERA}) {
+    for (int id : {ids::IDI_MAINFRAME, ids::IDI_TRAY, ids::IDI_PREVIEW, ids::IDI_CAMERA, ids::IDR_CHECKPOINT, ids::IDR_LIVE,
+                   ids::IDR_VIDEO}) {
         SCOPED_TRACE(id);
         const QIcon icon = sr().icon(id);
         ASSERT_FALSE(icon.isNull());
@@ -240,5 +241,5 @@ TEST(ResourceModuleBuiltIn, IconsCarryBothSizes)
         EXPECT_EQ(sr().iconImage(id, QSize(16, 16)).size(), QSize(16, 16));
         EXPECT_EQ(sr().iconImage(id, QSize(48, 48)).size(), QSize(48, 48));
     }
-    EXPECT_EQ(sr().iconIds(), (QList<int>{1030, 1070, 1106, 1113}));
+    EXPECT_EQ(sr().iconIds(), (QList<int>{1030, 1032, 1070, 1072, 1091, 1106, 1113}));
 }
