@@ -246,9 +246,8 @@ inline constexpr int IDS_REMOVE_TERMINAL = 1097;       // terminal's item text, 
 inline constexpr int IDS_EVENT_ASSIGNED = 1098;        // event number, terminal's item text, camera's name
 inline constexpr int IDS_REMOVE_EVENT = 1099;          // event number, terminal number, camera's name
 
-// Auto-load dialog, computer-browse dialog, and the document strings their file filter reads
-inline constexpr int IDR_CHECKPOINT = 1032;            // checkpoint document string: field 3 is its filter
-inline constexpr int IDR_LIVE = 1072;                  // live-view document string: field 3 is its filter
+// Auto-load dialog (its file filter is field 3 of the document strings IDR_CHECKPOINT and IDR_LIVE),
+// computer-browse dialog
 inline constexpr int IDD_AUTOLOAD = 1043;
 inline constexpr int IDC_AUTOLOAD_FILES = 10017;
 inline constexpr int IDC_AUTOLOAD_ADD = 10018;
