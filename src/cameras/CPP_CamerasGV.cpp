@@ -168,24 +168,25 @@ void CPP_CamerasGV::FillTerminalList()
     FillEventList();
 }
 
+QList<int>* CPP_CamerasGV::SelectedTerminalEvents(TerminalChoice& choice)
+{
+    if (!SelectedText(m_listTerminals, choice.terminalText) || !ReadTwoDigitNumber(choice.terminalText, choice.terminal)
+        || !SelectedText(m_listCameras, choice.name))
+        return nullptr;
+    const auto camera = m_mapCameras.find(choice.name);
+    if (camera == m_mapCameras.end())
+        return nullptr;
+    const auto found = camera->second.m_mapTerminals.find(choice.terminal);
+    return found == camera->second.m_mapTerminals.end() ? nullptr : &found->second;
+}
+
 void CPP_CamerasGV::FillEventList()
 {
     m_listEvents->DeleteAllItems();
-    QString terminalText;
-    if (!SelectedText(m_listTerminals, terminalText))
-        return;
-    int terminal = 0;
-    QString name;
-    if (!ReadTwoDigitNumber(terminalText, terminal) || !SelectedText(m_listCameras, name))
-        return;
-    const auto camera = m_mapCameras.find(name);
-    if (camera == m_mapCameras.end())
-        return;
-    const auto found = camera->second.m_mapTerminals.find(terminal);
-    if (found == camera->second.m_mapTerminals.end())
-        return;
-    for (int event : found->second)
-        m_listEvents->InsertItem(m_listEvents->GetItemCount(), TwoDigits(event));
+    TerminalChoice choice;
+    if (const QList<int>* events = SelectedTerminalEvents(choice))
+        for (int event : *events)
+            m_listEvents->InsertItem(m_listEvents->GetItemCount(), TwoDigits(event));
 }
 
 void CPP_CamerasGV::OnAddCamera()
@@ -336,35 +337,25 @@ void CPP_CamerasGV::OnItemChangedTerminalList(const NMLISTVIEW* pNMListView, lon
 
 void CPP_CamerasGV::OnRemoveTerminal()
 {
-    QString terminalText;
-    int terminal = 0;
-    if (!SelectedText(m_listTerminals, terminalText) || !ReadTwoDigitNumber(terminalText, terminal))
+    TerminalChoice choice;
+    if (!SelectedTerminalEvents(choice))
         return;
-    QString name;
-    if (!SelectedText(m_listCameras, name))
-        return;
-    const auto camera = m_mapCameras.find(name);
-    if (camera == m_mapCameras.end() || camera->second.m_mapTerminals.count(terminal) == 0)
-        return;
-    if (AfxMessageBox(FormatResource(ids::IDS_REMOVE_TERMINAL, terminalText, name), MB_ICONQUESTION | MB_OKCANCEL)
+    if (AfxMessageBox(FormatResource(ids::IDS_REMOVE_TERMINAL, choice.terminalText, choice.name),
+                      MB_ICONQUESTION | MB_OKCANCEL)
         != IDOK)
         return;
-    camera->second.m_mapTerminals.erase(terminal);
+    m_mapCameras.find(choice.name)->second.m_mapTerminals.erase(choice.terminal);
     FillTerminalList();
 }
 
 void CPP_CamerasGV::OnAddEvent()
 {
-    QString terminalText;
-    int terminal = 0;
-    if (!SelectedText(m_listTerminals, terminalText) || !ReadTwoDigitNumber(terminalText, terminal))
+    TerminalChoice choice;
+    if (!SelectedTerminalEvents(choice))
         return;
-    QString name;
-    if (!SelectedText(m_listCameras, name))
-        return;
-    const auto camera = m_mapCameras.find(name);
-    if (camera == m_mapCameras.end() || camera->second.m_mapTerminals.count(terminal) == 0)
-        return;
+    const QString& name = choice.name;
+    const QString& terminalText = choice.terminalText;
+    const int terminal = choice.terminal;
 
     CD_Event dlg(this);
     dlg.m_strCamera = name;
@@ -388,27 +379,18 @@ void CPP_CamerasGV::OnAddEvent()
 
 void CPP_CamerasGV::OnRemoveEvent()
 {
-    QString terminalText;
-    int terminal = 0;
-    if (!SelectedText(m_listTerminals, terminalText) || !ReadTwoDigitNumber(terminalText, terminal))
-        return;
-    QString name;
-    if (!SelectedText(m_listCameras, name))
-        return;
+    TerminalChoice choice;
+    QList<int>* events = SelectedTerminalEvents(choice);
     QString eventText;
     int event = 0;
-    if (!SelectedText(m_listEvents, eventText) || !ReadTwoDigitNumber(eventText, event))
+    if (!events || !SelectedText(m_listEvents, eventText) || !ReadTwoDigitNumber(eventText, event)
+        || !events->contains(event))
         return;
-    const auto camera = m_mapCameras.find(name);
-    if (camera == m_mapCameras.end())
-        return;
-    const auto found = camera->second.m_mapTerminals.find(terminal);
-    if (found == camera->second.m_mapTerminals.end() || !found->second.contains(event))
-        return;
-    if (AfxMessageBox(FormatResource(ids::IDS_REMOVE_EVENT, event, terminal, name), MB_ICONQUESTION | MB_OKCANCEL)
+    if (AfxMessageBox(FormatResource(ids::IDS_REMOVE_EVENT, event, choice.terminal, choice.name),
+                      MB_ICONQUESTION | MB_OKCANCEL)
         != IDOK)
         return;
-    found->second.removeOne(event);
+    events->removeOne(event);
     FillEventList();
 }
 

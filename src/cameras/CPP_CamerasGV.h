@@ -56,7 +56,18 @@ public:
     void OnShowPassword();
 
 private:
+    // The selected camera and its selected terminal, as the lists show them.
+    struct TerminalChoice
+    {
+        QString name;
+        QString terminalText;
+        int terminal = 0;
+    };
+
     void ConnectMessageMap();
+    // The events of the selected camera's selected terminal, choice filled; nullptr when nothing is
+    // selected or the map no longer holds the choice.
+    QList<int>* SelectedTerminalEvents(TerminalChoice& choice);
     void FillCameraList();
     void FillTerminalList();
     void FillEventList();
