@@ -60,7 +60,11 @@ public:
         m_output += m_process.readAllStandardError();
         return m_output.contains(line) ? m_timer.elapsed() : -1;
     }
-    bool WaitForExit(int timeoutMs) { return m_process.waitForFinished(timeoutMs); }
+    // waitForFinished answers false for a process that has already finished.
+    bool WaitForExit(int timeoutMs)
+    {
+        return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+    }
     // Waits for text in the log file.
     bool WaitForLog(const QByteArray& text, int timeoutMs = 5000)
     {

@@ -36,7 +36,10 @@ bool HelperProcess::waitForLine(const QByteArray& line, int timeoutMs)
 
 int HelperProcess::exitCode(int timeoutMs)
 {
-    if (!m_process->waitForFinished(timeoutMs) || m_process->exitStatus() != QProcess::NormalExit)
+    // waitForFinished answers false for a process that has already finished.
+    if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(timeoutMs))
+        return -1;
+    if (m_process->exitStatus() != QProcess::NormalExit)
         return -1;
     return m_process->exitCode();
 }
