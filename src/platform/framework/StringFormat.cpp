@@ -21,7 +21,7 @@ QString FormatArg::text() const
 
 namespace {
 
-struct Spec
+struct Directive
 {
     bool left = false;
     bool plus = false;
@@ -33,17 +33,17 @@ struct Spec
     QChar conversion;
 };
 
-QString pad(const QString& text, const Spec& spec)
+QString pad(const QString& text, const Directive& directive)
 {
-    if (text.size() >= spec.width)
+    if (text.size() >= directive.width)
         return text;
-    const QString fill(spec.width - text.size(), QLatin1Char(' '));
-    return spec.left ? text + fill : fill + text;
+    const QString fill(directive.width - text.size(), QLatin1Char(' '));
+    return directive.left ? text + fill : fill + text;
 }
 
-QString formatNumber(qlonglong value, const Spec& spec)
+QString formatNumber(qlonglong value, const Directive& directive)
 {
-    const char16_t c = spec.conversion.unicode();
+    const char16_t c = directive.conversion.unicode();
     const bool isSigned = c == u'd' || c == u'i';
     const int base = c == u'x' || c == u'X' ? 16 : c == u'o' ? 8 : 10;
     // Unsigned conversions see the 32-bit value of an int, as sprintf does.
@@ -52,56 +52,56 @@ QString formatNumber(qlonglong value, const Spec& spec)
     QString digits = QString::number(magnitude, base);
     if (c == u'X')
         digits = digits.toUpper();
-    if (spec.precision >= 0) {
-        if (spec.precision == 0 && magnitude == 0)
+    if (directive.precision >= 0) {
+        if (directive.precision == 0 && magnitude == 0)
             digits.clear();
-        if (digits.size() < spec.precision)
-            digits.prepend(QString(spec.precision - digits.size(), QLatin1Char('0')));
+        if (digits.size() < directive.precision)
+            digits.prepend(QString(directive.precision - digits.size(), QLatin1Char('0')));
     }
     QString prefix;
     if (isSigned && value < 0)
         prefix = QStringLiteral("-");
-    else if (isSigned && spec.plus)
+    else if (isSigned && directive.plus)
         prefix = QStringLiteral("+");
-    else if (isSigned && spec.space)
+    else if (isSigned && directive.space)
         prefix = QStringLiteral(" ");
-    if (spec.alternate && magnitude != 0)
+    if (directive.alternate && magnitude != 0)
         prefix += base == 16 ? (c == u'X' ? QStringLiteral("0X") : QStringLiteral("0x"))
                   : base == 8 && !digits.startsWith(QLatin1Char('0')) ? QStringLiteral("0")
                                                                       : QString();
-    if (spec.zero && !spec.left && spec.precision < 0) {
-        const qsizetype zeros = spec.width - prefix.size() - digits.size();
+    if (directive.zero && !directive.left && directive.precision < 0) {
+        const qsizetype zeros = directive.width - prefix.size() - digits.size();
         if (zeros > 0)
             digits.prepend(QString(zeros, QLatin1Char('0')));
     }
-    return pad(prefix + digits, spec);
+    return pad(prefix + digits, directive);
 }
 
 // Reads one conversion after its '%' at `i`; false when the text there is not one.
-bool readSpec(const QString& format, qsizetype& i, Spec& spec)
+bool readDirective(const QString& format, qsizetype& i, Directive& directive)
 {
     const qsizetype n = format.size();
     for (; i < n; ++i) {
         const QChar c = format.at(i);
         if (c == u'-')
-            spec.left = true;
+            directive.left = true;
         else if (c == u'+')
-            spec.plus = true;
+            directive.plus = true;
         else if (c == u' ')
-            spec.space = true;
+            directive.space = true;
         else if (c == u'0')
-            spec.zero = true;
+            directive.zero = true;
         else if (c == u'#')
-            spec.alternate = true;
+            directive.alternate = true;
         else
             break;
     }
     for (; i < n && format.at(i).isDigit() && format.at(i).unicode() < 0x80; ++i)
-        spec.width = qMin(spec.width * 10 + format.at(i).digitValue(), 4096);
+        directive.width = qMin(directive.width * 10 + format.at(i).digitValue(), 4096);
     if (i < n && format.at(i) == u'.') {
-        spec.precision = 0;
+        directive.precision = 0;
         for (++i; i < n && format.at(i).isDigit() && format.at(i).unicode() < 0x80; ++i)
-            spec.precision = qMin(spec.precision * 10 + format.at(i).digitValue(), 4096);
+            directive.precision = qMin(directive.precision * 10 + format.at(i).digitValue(), 4096);
     }
     if (format.mid(i, 3) == QLatin1String("I64"))
         i += 3;
@@ -110,7 +110,7 @@ bool readSpec(const QString& format, qsizetype& i, Spec& spec)
             ++i;
     if (i >= n || !QStringView(u"diuxXocs").contains(format.at(i)))
         return false;
-    spec.conversion = format.at(i++);
+    directive.conversion = format.at(i++);
     return true;
 }
 
@@ -135,24 +135,24 @@ QString FormatString(const QString& format, std::initializer_list<FormatArg> arg
             continue;
         }
         const qsizetype start = i++;
-        Spec spec;
-        if (!readSpec(format, i, spec) || next == args.end()) {
+        Directive directive;
+        if (!readDirective(format, i, directive) || next == args.end()) {
             qCWarning(lcFramework) << "format" << format << "has no argument for" << format.mid(start, i - start);
             out += format.mid(start, i - start);
             continue;
         }
         const FormatArg& arg = *next++;
-        if (spec.conversion == u's') {
+        if (directive.conversion == u's') {
             QString text = arg.text();
-            if (spec.precision >= 0)
-                text.truncate(spec.precision);
-            out += pad(text, spec);
-        } else if (spec.conversion == u'c') {
-            out += pad(arg.isText() ? arg.text().left(1) : QString(QChar(char16_t(arg.number()))), spec);
+            if (directive.precision >= 0)
+                text.truncate(directive.precision);
+            out += pad(text, directive);
+        } else if (directive.conversion == u'c') {
+            out += pad(arg.isText() ? arg.text().left(1) : QString(QChar(char16_t(arg.number()))), directive);
         } else if (arg.isText()) {
-            out += pad(arg.text(), spec);  // a text where a number belongs stays a text
+            out += pad(arg.text(), directive);  // a text where a number belongs stays a text
         } else {
-            out += formatNumber(arg.number(), spec);
+            out += formatNumber(arg.number(), directive);
         }
     }
     if (next != args.end())

@@ -13,18 +13,18 @@ namespace avitest {
 
 using platform::video::BITMAPINFOHEADER;
 
-QByteArray MakeDib(const DibSpec& spec, int seed)
+QByteArray MakeDib(const DibSpec& shape, int seed)
 {
     BITMAPINFOHEADER h;
-    h.biWidth = spec.width;
-    h.biHeight = spec.height;
-    h.biBitCount = static_cast<quint16>(spec.bits);
-    h.biClrUsed = spec.clrUsed;
-    quint32 entries = spec.paletteEntries;
-    if (entries == 0 && spec.bits <= 8)
-        entries = spec.clrUsed ? spec.clrUsed : 1u << spec.bits;
-    const int rows = std::abs(spec.height);
-    const int stride = ((spec.width * spec.bits + 31) / 32) * 4;
+    h.biWidth = shape.width;
+    h.biHeight = shape.height;
+    h.biBitCount = static_cast<quint16>(shape.bits);
+    h.biClrUsed = shape.clrUsed;
+    quint32 entries = shape.paletteEntries;
+    if (entries == 0 && shape.bits <= 8)
+        entries = shape.clrUsed ? shape.clrUsed : 1u << shape.bits;
+    const int rows = std::abs(shape.height);
+    const int stride = ((shape.width * shape.bits + 31) / 32) * 4;
     QByteArray out(reinterpret_cast<const char*>(&h), sizeof h);
     for (quint32 i = 0; i < entries; ++i) {
         const char entry[4] = {static_cast<char>(i * 7), static_cast<char>(255 - i),
@@ -32,21 +32,21 @@ QByteArray MakeDib(const DibSpec& spec, int seed)
         out.append(entry, 4);
     }
     QByteArray bits(stride * rows, '\0');
-    const quint32 colours = spec.bits <= 8 ? std::min<quint32>(entries, 1u << spec.bits) : 0;
+    const quint32 colours = shape.bits <= 8 ? std::min<quint32>(entries, 1u << shape.bits) : 0;
     for (int y = 0; y < rows; ++y) {
         auto* row = reinterpret_cast<quint8*>(bits.data()) + y * stride;
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < shape.width; ++x) {
             // Smooth in x and y so that a lossy codec stays close.
-            const int v = x * 200 / std::max(63, spec.width - 1) + seed * 8;
+            const int v = x * 200 / std::max(63, shape.width - 1) + seed * 8;
             const int w = y * 200 / std::max(63, rows - 1) + 20;
-            switch (spec.bits) {
+            switch (shape.bits) {
             case 24:
             case 32: {
-                quint8* p = row + x * (spec.bits / 8);
+                quint8* p = row + x * (shape.bits / 8);
                 p[0] = static_cast<quint8>(v);
                 p[1] = static_cast<quint8>(w);
                 p[2] = static_cast<quint8>((v + w) / 2);
-                if (spec.bits == 32)
+                if (shape.bits == 32)
                     p[3] = 0;
                 break;
             }
@@ -57,9 +57,9 @@ QByteArray MakeDib(const DibSpec& spec, int seed)
                 break;
             }
             default: {
-                const int perByte = 8 / spec.bits;
+                const int perByte = 8 / shape.bits;
                 const quint32 index = colours ? static_cast<quint32>(x + y + seed) % colours : 0;
-                row[x / perByte] |= static_cast<quint8>(index << (8 - spec.bits * (x % perByte + 1)));
+                row[x / perByte] |= static_cast<quint8>(index << (8 - shape.bits * (x % perByte + 1)));
             }
             }
         }

@@ -25,7 +25,7 @@ struct DibSpec
 };
 
 // A packed bitmap whose pixels vary with x, y and seed; the block holds exactly header, palette, bits.
-QByteArray MakeDib(const DibSpec& spec, int seed);
+QByteArray MakeDib(const DibSpec& shape, int seed);
 std::shared_ptr<platform::oleauto::GlobalBlock> ToBlock(const QByteArray& bytes);
 // The picture of a packed bitmap as top-down B, G, R rows without padding.
 QByteArray DibToBgr(const QByteArray& dib);

@@ -44,22 +44,22 @@ protected:
         AviFile::SetSizeLimit(AviFile::DefaultSizeLimit);
     }
 
-    // Writes frames 0..count-1 of spec; true when every frame was taken and the file finished.
-    bool Record(const DibSpec& spec, const QString& codec, int count, int rate = 8, int quality = 7500)
+    // Writes frames 0..count-1 of shape; true when every frame was taken and the file finished.
+    bool Record(const DibSpec& shape, const QString& codec, int count, int rate = 8, int quality = 7500)
     {
         if (!AviStart(m_path))
             return false;
         bool all = true;
         for (int i = 0; i < count; ++i)
-            all = AviAddDibFrame(ToBlock(MakeDib(spec, i)), codec, rate, quality) && all;
+            all = AviAddDibFrame(ToBlock(MakeDib(shape, i)), codec, rate, quality) && all;
         return AviStop() && all;
     }
 
-    QByteArray Expected(const DibSpec& spec, int count) const
+    QByteArray Expected(const DibSpec& shape, int count) const
     {
         QByteArray all;
         for (int i = 0; i < count; ++i)
-            all += DibToBgr(MakeDib(spec, i));
+            all += DibToBgr(MakeDib(shape, i));
         return all;
     }
 
@@ -107,7 +107,7 @@ TEST_F(AviWriter, UncompressedFramesDecodeExactly)
     const struct
     {
         const char* name;
-        DibSpec spec;
+        DibSpec shape;
     } cases[] = {
         {"24 bits 320x240", {320, 240, 24}},
         {"24 bits width 1", {1, 5, 24}},
@@ -122,12 +122,12 @@ TEST_F(AviWriter, UncompressedFramesDecodeExactly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Record(c.spec, QStringLiteral("DIB "), 3));
+        ASSERT_TRUE(Record(c.shape, QStringLiteral("DIB "), 3));
         const QJsonObject video = VideoStream();
-        EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), c.spec.width);
-        EXPECT_EQ(video.value(QStringLiteral("height")).toInt(), std::abs(c.spec.height));
+        EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), c.shape.width);
+        EXPECT_EQ(video.value(QStringLiteral("height")).toInt(), std::abs(c.shape.height));
         EXPECT_EQ(video.value(QStringLiteral("nb_read_frames")).toString(), QStringLiteral("3"));
-        EXPECT_EQ(DecodeBgr(m_path), Expected(c.spec, 3));
+        EXPECT_EQ(DecodeBgr(m_path), Expected(c.shape, 3));
         EXPECT_EQ(FilesIn(m_dir.path()), QStringList{QStringLiteral("out.avi")});
     }
 }
@@ -137,7 +137,7 @@ TEST_F(AviWriter, MotionJpegFramesDecodeClose)
     const struct
     {
         const char* name;
-        DibSpec spec;
+        DibSpec shape;
     } cases[] = {
         {"24 bits 64x48", {64, 48, 24}},
         {"24 bits 640x480", {640, 480, 24}},
@@ -149,30 +149,30 @@ TEST_F(AviWriter, MotionJpegFramesDecodeClose)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Record(c.spec, QStringLiteral("MJPG"), 4, 8, 10000));
+        ASSERT_TRUE(Record(c.shape, QStringLiteral("MJPG"), 4, 8, 10000));
         const QJsonObject video = VideoStream();
         EXPECT_EQ(video.value(QStringLiteral("codec_name")).toString(), QStringLiteral("mjpeg"));
         EXPECT_EQ(video.value(QStringLiteral("nb_read_frames")).toString(), QStringLiteral("4"));
         const QByteArray decoded = DecodeBgr(m_path);
-        ASSERT_EQ(decoded.size(), Expected(c.spec, 4).size());
+        ASSERT_EQ(decoded.size(), Expected(c.shape, 4).size());
         // 8-bit frames step through their palette colours: a looser bound.
-        EXPECT_LT(MeanDifference(decoded, Expected(c.spec, 4)), c.spec.bits == 8 ? 10.0 : 6.0);
+        EXPECT_LT(MeanDifference(decoded, Expected(c.shape, 4)), c.shape.bits == 8 ? 10.0 : 6.0);
     }
 }
 
 // Every compressor offered writes a stream that ffmpeg decodes, one key frame a sample.
 TEST_F(AviWriter, EveryListedCompressorWritesADecodableStream)
 {
-    const DibSpec spec{64, 48, 24};
+    const DibSpec shape{64, 48, 24};
     for (const CompressorInfo& c : AvailableCompressors()) {
         const QString code = FourCCToString(c.fccHandler);
         SCOPED_TRACE(code.toStdString());
-        ASSERT_TRUE(Record(spec, code, 3, 8, c.defaultQuality));
+        ASSERT_TRUE(Record(shape, code, 3, 8, c.defaultQuality));
         const QJsonObject video = VideoStream();
         EXPECT_EQ(video.value(QStringLiteral("nb_read_frames")).toString(), QStringLiteral("3"));
         EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), 64);
         const QByteArray decoded = DecodeBgr(m_path);
-        EXPECT_LT(MeanDifference(decoded, Expected(spec, 3)), 12.0);
+        EXPECT_LT(MeanDifference(decoded, Expected(shape, 3)), 12.0);
         const auto index = ChunksOf(ReadRiff(m_path), "idx1");
         ASSERT_EQ(index.size(), 1u);
         for (int i = 0; i < 3; ++i)
@@ -182,8 +182,8 @@ TEST_F(AviWriter, EveryListedCompressorWritesADecodableStream)
 
 TEST_F(AviWriter, VideoStreamHeaderAndIndex)
 {
-    const DibSpec spec{320, 240, 24};
-    ASSERT_TRUE(Record(spec, QStringLiteral("MJPG"), 5, 8));
+    const DibSpec shape{320, 240, 24};
+    ASSERT_TRUE(Record(shape, QStringLiteral("MJPG"), 5, 8));
 
     const QJsonObject video = VideoStream();
     EXPECT_EQ(video.value(QStringLiteral("r_frame_rate")).toString(), QStringLiteral("8/1"));
@@ -403,18 +403,18 @@ TEST_F(AviWriter, StartReplacesAnExistingFile)
 // Past the size a plain AVI file may have, frames are refused and the file stays readable.
 TEST_F(AviWriter, FramesPastTheSizeLimitAreRefused)
 {
-    const DibSpec spec{64, 64, 24};  // 12288 bytes a frame
+    const DibSpec shape{64, 64, 24};  // 12288 bytes a frame
     AviFile::SetSizeLimit(8192 + 12 + 5 * (8 + 12288) + 8 + 5 * 16 + 100);
     ASSERT_TRUE(AviStart(m_path));
     int taken = 0;
     for (int i = 0; i < 8; ++i)
-        taken += AviAddDibFrame(ToBlock(MakeDib(spec, i)), QStringLiteral("DIB "), 8, 0) ? 1 : 0;
+        taken += AviAddDibFrame(ToBlock(MakeDib(shape, i)), QStringLiteral("DIB "), 8, 0) ? 1 : 0;
     EXPECT_EQ(taken, 5);
     EXPECT_EQ(m_messages.size(), 3u);
     ASSERT_TRUE(AviStop());
     EXPECT_LE(QFileInfo(m_path).size(), AviFile::SizeLimit());
     EXPECT_EQ(VideoStream().value(QStringLiteral("nb_read_frames")).toString(), QStringLiteral("5"));
-    EXPECT_EQ(DecodeBgr(m_path), Expected(spec, 5));
+    EXPECT_EQ(DecodeBgr(m_path), Expected(shape, 5));
 }
 
 // The index and headers go to the file last; a file that cannot take them makes AviStop fail.

@@ -61,13 +61,13 @@ protected:
 
 TEST_F(AviWriteTool, WritesEachBmpAsAFrame)
 {
-    const DibSpec spec{33, 17, 24};
+    const DibSpec shape{33, 17, 24};
     QStringList args{QStringLiteral("--codec"), QStringLiteral("DIB "), QStringLiteral("--quality"),
                      QStringLiteral("0"), QStringLiteral("--rate"), QStringLiteral("5"), Out()};
     QByteArray expected;
     for (int i = 0; i < 3; ++i) {
-        args << WriteBmp(QStringLiteral("f%1.bmp").arg(i), MakeDib(spec, i), i * 2);
-        expected += DibToBgr(MakeDib(spec, i));
+        args << WriteBmp(QStringLiteral("f%1.bmp").arg(i), MakeDib(shape, i), i * 2);
+        expected += DibToBgr(MakeDib(shape, i));
     }
     const ToolRun run = RunTool(args);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -81,12 +81,12 @@ TEST_F(AviWriteTool, WritesEachBmpAsAFrame)
 
 TEST_F(AviWriteTool, MotionJpegWithAText)
 {
-    const DibSpec spec{64, 48, 8};
+    const DibSpec shape{64, 48, 8};
     const QStringList args{QStringLiteral("--codec"), QStringLiteral("MJPG"), QStringLiteral("--quality"),
                            QStringLiteral("9000"), QStringLiteral("--rate"), QStringLiteral("8"),
                            QStringLiteral("--text"), QStringLiteral("Ulaz 3"), Out(),
-                           WriteBmp(QStringLiteral("a.bmp"), MakeDib(spec, 0)),
-                           WriteBmp(QStringLiteral("b.bmp"), MakeDib(spec, 1))};
+                           WriteBmp(QStringLiteral("a.bmp"), MakeDib(shape, 0)),
+                           WriteBmp(QStringLiteral("b.bmp"), MakeDib(shape, 1))};
     const ToolRun run = RunTool(args);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const auto probe = Probe(Out());
@@ -98,7 +98,7 @@ TEST_F(AviWriteTool, MotionJpegWithAText)
     const auto text = ChunksOf(ReadRiff(Out()), "01tx");
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].data, QByteArray("Ulaz 3", 7));
-    EXPECT_LT(MeanDifference(DecodeBgr(Out()), DibToBgr(MakeDib(spec, 0)) + DibToBgr(MakeDib(spec, 1))), 10.0);
+    EXPECT_LT(MeanDifference(DecodeBgr(Out()), DibToBgr(MakeDib(shape, 0)) + DibToBgr(MakeDib(shape, 1))), 10.0);
 }
 
 TEST_F(AviWriteTool, RefusesBadArgumentsAndBadFrames)
