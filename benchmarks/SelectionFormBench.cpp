@@ -4,7 +4,7 @@
 // (the demo's holmbrak_demo by default; scripts/run-demo.sh creates it).
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
-#include "browser/CStaticPic.h"
+#include "browser/controls/CStaticPic.h"
 #include "browser/C_PreviewForm.h"
 #include "platform/framework/ListNotify.h"
 #include "browser/PreviewTemplate.h"

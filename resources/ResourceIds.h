@@ -274,4 +274,29 @@ inline constexpr int ID_LIVE_RECORD = 34013;
 inline constexpr int ID_LIVE_VIEW = 34014;
 inline constexpr int ID_LIVE_STOP = 34015;
 
+// The user-defined database mapping
+inline constexpr int IDS_FIELDS_UNDEFINED = 2061;  // "Niste definisali sva polja " (trailing blank kept)
+inline constexpr int IDD_USER_DATABASE = 1142;
+inline constexpr int IDC_UDB_TABLE_MODE = 10195;
+inline constexpr int IDC_UDB_SQL_MODE = 10033;
+inline constexpr int IDC_UDB_SQL = 10196;
+inline constexpr int IDC_UDB_TABLE = 10197;
+inline constexpr int IDC_UDB_RUN_QUERY = 10204;
+inline constexpr int IDC_UDB_DATETIME_FIELD = 10198;
+inline constexpr int IDC_UDB_NAME_FIELD = 10199;
+inline constexpr int IDC_UDB_MEDIAID_FIELD = 10200;
+inline constexpr int IDC_UDB_EVENT_FIELD = 10201;
+inline constexpr int IDC_UDB_TERMINAL_FIELD = 10202;
+inline constexpr int IDC_UDB_DEPARTMENT_FIELD = 10203;
+inline constexpr int IDC_UDB_PHOTO_FIELD = 10207;
+inline constexpr int IDC_UDB_DATETIME = 10194;
+inline constexpr int IDC_UDB_NAME = 10205;
+inline constexpr int IDC_UDB_MEDIAID = 10206;
+inline constexpr int IDC_UDB_EVENT = 10213;
+inline constexpr int IDC_UDB_TERMINAL = 10214;
+inline constexpr int IDC_UDB_DEPARTMENT = 10215;
+inline constexpr int IDC_UDB_NO_PHOTO = 10208;
+inline constexpr int IDC_UDB_IMAGE_PATH = 10212;
+inline constexpr int IDC_UDB_PHOTO = 10081;
+
 } // namespace ids

@@ -4,7 +4,7 @@
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
 #include "browser/CStaticLabel.h"
-#include "browser/CStaticPic.h"
+#include "browser/controls/CStaticPic.h"
 #include "browser/SelectionPhotos.h"
 #include "browser/core/ListColumns.h"
 #include "browser/core/LoadRegistrations.h"

@@ -5,6 +5,7 @@
 #include "browser/core/RecordsetWalk.h"
 #include "browser/core/RegistrationQuery.h"
 #include "platform/db/ADORecordset.h"
+#include "platform/db/ComError.h"
 #include "platform/oleauto/Variant.h"
 
 namespace browser {
@@ -63,8 +64,10 @@ int LoadEmployeePhoto(CADORecordset& rs, const RowData& row, const EmployeePhoto
     int placeholder = 0;
     bool obtained = true;
     const auto prepare = [&](CADORecordset& result) {
-        if (userDatabase)
-            result.SetFilter(QStringLiteral("%1 = '%2'").arg(source.mediaIdField, QuoteSql(row.m_strCard)));
+        // A filter that cannot be applied must not show the first row's person; the layer has logged why.
+        if (userDatabase
+            && !result.SetFilter(QStringLiteral("%1 = '%2'").arg(source.mediaIdField, QuoteSql(row.m_strCard))))
+            throw platform::db::ComError(QStringLiteral("The card filter of the user database cannot be applied"));
     };
     const auto readFirst = [&](CADORecordset& first) {
         const QString field = userDatabase ? source.photoField : QStringLiteral("Photograph");

@@ -1,6 +1,6 @@
 #include "app/QuorvanelApp.h"
 #include "browser/CStaticLabel.h"
-#include "browser/CStaticPic.h"
+#include "browser/controls/CStaticPic.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "TestEnvironment.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
-#include "browser/CStaticPic.h"
+#include "browser/controls/CStaticPic.h"
 #include "browser/PreviewTemplate.h"
 #include "platform/framework/CDocument.h"
 #include "platform/framework/CListCtrl.h"

@@ -2,7 +2,7 @@
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
-#include "browser/CStaticPic.h"
+#include "browser/controls/CStaticPic.h"
 #include "platform/framework/CListCtrl.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
-#include "browser/CStaticPic.h"
+#include "browser/controls/CStaticPic.h"
 #include "browser/C_PreviewFrame.h"
 #include "platform/framework/CCmdUI.h"
 #include "platform/framework/CDocument.h"

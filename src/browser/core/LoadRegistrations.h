@@ -21,7 +21,8 @@ bool LoadRegistrations(platform::db::CADODatabase& db, const QString& query, con
 
 // The same for the second database mode: the user's query, its blank names set to one blank inside a
 // rolled-back transaction, the filter of the range and the choices applied to the fetched rows, sorted
-// by the time column.
+// by the time column. A filter that cannot be applied (a column that the result lacks, a name that
+// does not parse) leaves out empty and gives false; the transaction is rolled back on every way out.
 bool LoadUserRegistrations(platform::db::CADODatabase& db, const QString& query,
                            const platform::oleauto::COleDateTime& dateFrom,
                            const platform::oleauto::COleDateTime& timeFrom,

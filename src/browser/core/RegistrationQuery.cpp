@@ -2,6 +2,8 @@
 
 #include "platform/db/ADORecordset.h"
 
+#include <QDateTime>
+
 namespace browser {
 
 namespace {
@@ -56,6 +58,20 @@ QString fill(const char* format, const QStringList& values)
         out += text.at(i);
     }
     return out;
+}
+
+// A time stored as text (SQLite keeps dates so): "%Y-%m-%d %H:%M", empty when it is no date.
+QString DateTimeTextOfText(platform::db::CADORecordset& rs, const QString& column)
+{
+    QString text;
+    rs.GetFieldValue(column, text);
+    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
+                               "yyyy-MM-dd"}) {
+        const QDateTime value = QDateTime::fromString(text.trimmed(), QLatin1String(format));
+        if (value.isValid())
+            return value.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    return {};
 }
 
 } // namespace
@@ -231,6 +247,8 @@ RowData BuildUserRow(platform::db::CADORecordset& rs, const UserDbFields& fields
     COleDateTime time = COleDateTime::Null();
     if (rs.GetFieldValue(fields.dateTime, time))
         row.m_strDateTime = time.Format("%Y-%m-%d %H:%M");
+    else
+        row.m_strDateTime = DateTimeTextOfText(rs, fields.dateTime);
     QString event;
     if (rs.IsFieldNull(fields.event)) {
         row.m_strEvent = QStringLiteral("--");

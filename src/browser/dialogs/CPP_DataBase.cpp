@@ -2,6 +2,7 @@
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
+#include "browser/dialogs/CD_UserDatabase.h"
 #include "browser/dialogs/CDataSourceLocator.h"
 #include "platform/db/ADODatabase.h"
 #include "platform/framework/DataExchange.h"
@@ -91,6 +92,9 @@ void CPP_DataBase::OnDefineUserFields()
 
 void CPP_DataBase::RunUserDatabaseMapping()
 {
+    // The dialog writes the application's mapping on OK; its result is not needed here.
+    CD_UserDatabase dialog(nullptr);
+    dialog.DoModal();
 }
 
 } // namespace browser

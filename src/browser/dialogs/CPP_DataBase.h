@@ -32,7 +32,7 @@ public:
 
 private:
     void ConnectMessageMap();
-    // The user-defined database mapping; the program has no such dialog yet, so nothing is shown.
+    // The user-defined database mapping, run modally without a parent.
     void RunUserDatabaseMapping();
 };
 

@@ -314,6 +314,41 @@ QStringList CADODatabase::columnNames(const QString& table) const
     return names;
 }
 
+QString CADODatabase::QuoteIdentifier(const QString& name) const
+{
+    const bool foldsToLower = m_driver == QLatin1String("QPSQL");
+    bool plain = !name.isEmpty() && !name.at(0).isDigit();
+    for (const QChar c : name) {
+        const bool letter = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                            || (!foldsToLower && c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        if (!letter && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('_')) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return name;
+    // The driver's quote characters, learnt from a name without a dot, which it would split.
+    QString open = QStringLiteral("\"");
+    QString close = open;
+    const QSqlDatabase db = database();
+    if (db.isValid() && db.driver()) {
+        const QString probe = db.driver()->escapeIdentifier(QStringLiteral("x"), QSqlDriver::TableName);
+        if (probe.size() >= 3 && probe.mid(1, probe.size() - 2) == QLatin1String("x")) {
+            open = probe.left(1);
+            close = probe.right(1);
+        }
+    }
+    QString body = name;
+    body.replace(close, close + close);
+    return open + body + close;
+}
+
+void* CADODatabase::odbcHandle() const
+{
+    return m_driver == QLatin1String("QODBC") ? driverHandle(database(), {"void*"}) : nullptr;
+}
+
 QSqlDatabase CADODatabase::database() const
 {
     if (!QSqlDatabase::contains(m_connectionName))

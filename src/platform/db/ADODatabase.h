@@ -68,6 +68,11 @@ public:
     QStringList systemTableNames() const;
     QStringList columnNames(const QString& table) const;
 
+    // The name as an identifier of this connection's SQL: unchanged when the database reads it as
+    // written without quotes (PostgreSQL: lower-case ASCII letters, digits and '_'; others: ASCII
+    // letters, digits and '_'), else quoted with the driver's identifier quotes. Nothing is split at dots.
+    QString QuoteIdentifier(const QString& name) const;
+
     QString connectionName() const { return m_connectionName; }
 
     // Sets the last error text with every secret of the connection removed, and reports it. A failure
@@ -78,6 +83,7 @@ private:
     friend class CADORecordset;
 
     QSqlDatabase database() const;
+    void* odbcHandle() const;  // the connection's HDBC with QODBC, else null
     bool openWith(const QString& connection, const QString& user, const QString& password);
     bool applyCommandTimeout();
     bool connectionAlive() const;

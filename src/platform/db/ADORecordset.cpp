@@ -5,6 +5,7 @@
 #include "platform/db/MemoryTable.h"
 #include "platform/db/PgRawResult.h"
 #include "platform/db/RowFilter.h"
+#include "platform/db/SchemaRowsets.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -112,31 +113,24 @@ bool CADORecordset::Open(const QString& source, int option)
     return true;
 }
 
-bool CADORecordset::OpenSchema(int schema)
+bool CADORecordset::OpenSchema(int schema, const QString& table)
 {
     Close();
     if (!m_database || !m_database->IsOpen())
         return false;
-    if (schema == schemaTables) {
-        m_table = std::make_unique<MemoryTable>(QStringList{QStringLiteral("TABLE_NAME"), QStringLiteral("TABLE_TYPE")});
-        const std::pair<QStringList, QString> kinds[] = {{m_database->tableNames(), QStringLiteral("TABLE")},
-                                                          {m_database->viewNames(), QStringLiteral("VIEW")},
-                                                          {m_database->systemTableNames(), QStringLiteral("SYSTEM TABLE")}};
-        for (const auto& [names, type] : kinds) {
-            for (const QString& name : names)
-                m_table->appendRow({name, type});
-        }
-    } else if (schema == schemaColumns) {
-        m_table = std::make_unique<MemoryTable>(
-            QStringList{QStringLiteral("TABLE_NAME"), QStringLiteral("COLUMN_NAME"), QStringLiteral("ORDINAL_POSITION")});
-        for (const QString& table : m_database->tableNames() + m_database->viewNames()) {
-            const QStringList columns = m_database->columnNames(table);
-            for (int i = 0; i < columns.size(); ++i)
-                m_table->appendRow({table, columns.at(i), i + 1});
-        }
-    } else {
+    QString error;
+    if (schema == schemaTables)
+        m_table = ReadTablesRowset(m_database->database(), m_database->GetDriverName(), m_database->odbcHandle(), error);
+    else if (schema == schemaColumns)
+        m_table = ReadColumnsRowset(m_database->database(), m_database->GetDriverName(), m_database->odbcHandle(),
+                                    table, error);
+    else
+        error = QStringLiteral("Schema %1 is not supported").arg(schema);
+    if (!m_table) {
+        m_database->setLastError(QStringLiteral("OpenSchema: ") + error);
         return false;
     }
+    m_query.clear();
     m_fieldNames = m_table->columns();
     m_open = true;
     m_count = 0;

@@ -35,8 +35,10 @@ public:
     // Runs the query (leading white space removed and kept for GetQuery). False on any failure,
     // also when the database is not open; no message. A connection found lost is opened again first.
     bool Open(const QString& source, int option = openUnknown);
-    // Schema rowsets: tables (TABLE_TYPE, TABLE_NAME) or columns (TABLE_NAME, COLUMN_NAME).
-    bool OpenSchema(int schema);
+    // Schema rowsets from the driver's catalogue: tables (TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE) or
+    // columns (TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION). A non-empty table restricts
+    // the rows to the tables of exactly that name. False when the catalogue cannot be read.
+    bool OpenSchema(int schema, const QString& table = {});
     void Close();
     bool IsOpen() const;
 

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -234,7 +235,19 @@ TEST_F(OptionsSheet, DefiningUserFieldsTestsTheConnectionFirst)
         });
         theApp.m_strConnection = c.connection;
         CPP_DataBase page;
+        // The mapping dialog opens modally when the connection opens; note its caption and close it.
+        QString opened;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&opened] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        watcher.start(10);
         page.OnDefineUserFields();
+        watcher.stop();
+        EXPECT_EQ(opened, c.messages ? QString() : QStringLiteral("Korisnička baza podataka"));
         ASSERT_EQ(texts.size(), c.messages);
         if (c.messages) {
             EXPECT_EQ(texts.first(), QStringLiteral("Niste izabrali odgovarajuću bazu podataka."));

@@ -1,4 +1,4 @@
-#include "browser/CStaticPic.h"
+#include "browser/controls/CStaticPic.h"
 
 #include <QPainter>
 
