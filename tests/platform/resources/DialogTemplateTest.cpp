@@ -53,6 +53,7 @@ TEST(DialogTemplates, HeadersMatch)
         {1107, "Događaj", {154, 79}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 8},
         {1043, "Učitavanje na početku", {250, 134}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 8},
         {1061, "Izbor računara", {160, 98}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 3},
+        {1142, "Korisnička baza podataka", {427, 274}, "MS Sans Serif", {"popup", "modalframe", "caption", "sysmenu"}, 39},
     };
     for (const Header& h : headers) {
         SCOPED_TRACE(h.id);
@@ -66,7 +67,7 @@ TEST(DialogTemplates, HeadersMatch)
         EXPECT_EQ(t->styles, h.styles);
         EXPECT_EQ(t->controls.size(), h.controlCount);
     }
-    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{106, 129, 1001, 1002, 1003, 1043, 1057, 1061, 1067, 1096, 1100, 1101, 1104, 1107, 1113, 1115, 1121, 1145, 1150}));
+    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{106, 129, 1001, 1002, 1003, 1043, 1057, 1061, 1067, 1096, 1100, 1101, 1104, 1107, 1113, 1115, 1121, 1142, 1145, 1150}));
 }
 
 TEST(DialogTemplates, CombosCarryTheirItemsInOrder)
