@@ -14,14 +14,7 @@ registrations=${QUORVANEL_BENCH_REGISTRATIONS:-1000000}
 [ -f "$build/build.ninja" ] || "$top/scripts/build.sh"
 cmake --build "$build" --target demo-db refresh_bench
 
-port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-if [ -s "$dir/port" ]; then
-  port=$(cat "$dir/port")
-else
-  port=56432
-  while port_in_use "$port"; do port=$((port + 1)); done
-  echo "$port" >"$dir/port"
-fi
+port=$("$top/scripts/cluster-port.sh" "$dir/port" 56432)
 "$top/scripts/pg-cluster.sh" start "$dir/pg" "$port"
 psql=(psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U postgres)
 
