@@ -14,6 +14,7 @@
 #include <libsmbclient.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -29,6 +30,60 @@ namespace {
 
 // libsmbclient's own limit for each connection and answer.
 constexpr int kSmbTimeoutMs = 2000;
+// How long the ending process waits for workers and look-ups still running.
+constexpr std::chrono::seconds kExitWait{5};
+
+// Threads left to finish alone are counted; the process waits for them (at most kExitWait) when it
+// ends, so that none of them runs on into libraries that are being torn down.
+struct Stragglers
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    int count = 0;
+};
+
+Stragglers& stragglers()
+{
+    static auto* const state = new Stragglers;  // never freed: a late thread may still report to it
+    return *state;
+}
+
+struct StragglersAtExit
+{
+    ~StragglersAtExit()
+    {
+        Stragglers& state = stragglers();
+        std::unique_lock lock(state.mutex);
+        state.done.wait_for(lock, kExitWait, [&] { return state.count == 0; });
+    }
+};
+
+// Held by a thread's function object from before the thread starts until it ends.
+class StragglerToken
+{
+public:
+    static std::shared_ptr<StragglerToken> make()
+    {
+        // Made on first use, so destroyed early at the process's end, before the libraries.
+        static StragglersAtExit atExit;
+        return std::shared_ptr<StragglerToken>(new StragglerToken);
+    }
+    ~StragglerToken()
+    {
+        Stragglers& state = stragglers();
+        std::lock_guard lock(state.mutex);
+        --state.count;
+        state.done.notify_all();
+    }
+
+private:
+    StragglerToken()
+    {
+        Stragglers& state = stragglers();
+        std::lock_guard lock(state.mutex);
+        ++state.count;
+    }
+};
 
 struct Call
 {
@@ -179,6 +234,13 @@ void list(SMBCCTX* context, const Job& job)
     call.finish(complete);
 }
 
+// Held by a worker while it is inside libsmbclient.
+std::mutex& smbclientLock()
+{
+    static auto* const lock = new std::mutex;  // never freed: a late worker may still hold it
+    return *lock;
+}
+
 void runWorker(const std::shared_ptr<WorkerState>& state)
 {
     SMBCCTX* context = nullptr;
@@ -197,14 +259,19 @@ void runWorker(const std::shared_ptr<WorkerState>& state)
             job.call->finish(false);
             continue;
         }
+        // libsmbclient's global state is not safe for two threads at once (its thread hooks are not
+        // exported here), and an earlier session's worker may still be inside a call.
+        std::lock_guard smb(smbclientLock());
         if (!contextTried) {
             context = newContext();
             contextTried = true;
         }
         list(context, job);
     }
-    if (context)
+    if (context) {
+        std::lock_guard smb(smbclientLock());
         smbc_free_context(context, 1);
+    }
 }
 
 struct Lookup
@@ -220,7 +287,7 @@ class SmbNetworkBrowser final : public NetworkBrowser
 public:
     SmbNetworkBrowser() : m_state(std::make_shared<WorkerState>())
     {
-        m_worker = std::thread([state = m_state] { runWorker(state); });
+        m_worker = std::thread([state = m_state, token = StragglerToken::make()] { runWorker(state); });
     }
 
     ~SmbNetworkBrowser() override
@@ -257,7 +324,7 @@ public:
             return std::nullopt;
         auto lookup = std::make_shared<Lookup>();
         // getaddrinfo has no time limit of its own: it runs apart, and a late answer is dropped.
-        std::thread([lookup, name] {
+        std::thread([lookup, name, token = StragglerToken::make()] {
             addrinfo hints{};
             hints.ai_family = AF_INET;
             hints.ai_socktype = SOCK_STREAM;
