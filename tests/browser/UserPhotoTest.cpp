@@ -4,6 +4,8 @@
 #include "platform/db/ADODatabase.h"
 #include "platform/db/ADORecordset.h"
 
+#include "TestPictures.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QSqlDatabase>
@@ -18,17 +20,6 @@ using platform::db::CADODatabase;
 using platform::db::CADORecordset;
 
 namespace {
-
-QByteArray Png(QColor color)
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // The employee photo of the second database mode, from the user's query filtered by the card.
 TEST(UserDatabasePhoto, TheCardFilterFindsThePersonOrShowsNoPhoto)
@@ -47,7 +38,7 @@ TEST(UserDatabasePhoto, TheCardFilterFindsThePersonOrShowsNoPhoto)
         for (const auto& [card, color] : {std::pair{"11111111", Qt::red}, std::pair{"22222222", Qt::blue}}) {
             q.addBindValue(QString::fromLatin1(card));
             q.addBindValue(QString::fromLatin1(card));
-            q.addBindValue(Png(color));
+            q.addBindValue(testsupport::SolidPng(color));
             ASSERT_TRUE(q.exec());
         }
     }

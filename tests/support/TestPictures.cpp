@@ -1,5 +1,7 @@
 #include "TestPictures.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -61,6 +63,17 @@ QByteArray TransparentPng(quint32 width, quint32 height)
     appendChunk(png, "IDAT", data);
     appendChunk(png, "IEND", QByteArray());
     return png;
+}
+
+QByteArray SolidPng(QColor color, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace testsupport

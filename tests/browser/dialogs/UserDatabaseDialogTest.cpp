@@ -9,6 +9,8 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/resources/ResourceModule.h"
 
+#include "TestPictures.h"
+
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QCheckBox>
@@ -33,17 +35,6 @@ using dialogtests::RunModal;
 using namespace platform::framework;
 
 namespace {
-
-QByteArray PngBytes(QColor color)
-{
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QStringList Items(const QComboBox* combo)
 {
@@ -107,7 +98,7 @@ protected:
             return IDOK;
         });
         m_photoFile = m_dir.filePath(QStringLiteral("slika.png"));
-        ASSERT_TRUE(QImage::fromData(PngBytes(Qt::green)).save(m_photoFile));
+        ASSERT_TRUE(QImage::fromData(testsupport::SolidPng(Qt::green)).save(m_photoFile));
 
         const QString file = m_dir.filePath(QStringLiteral("korisnik.db"));
         {
@@ -129,7 +120,7 @@ protected:
             ASSERT_TRUE(q.prepare(QStringLiteral("insert into \"Registracije 2026\" values "
                                                  "('2026-03-07 08:05:00', 'Ana O''Brien', '12345678', 1, '3', "
                                                  "'Uprava', ?, ?, 'tekst', 'x')")));
-            q.addBindValue(PngBytes(Qt::red));
+            q.addBindValue(testsupport::SolidPng(Qt::red));
             q.addBindValue(m_photoFile);
             ASSERT_TRUE(q.exec());
             ASSERT_TRUE(q.exec(QStringLiteral("insert into \"Registracije 2026\" values "
