@@ -1,7 +1,6 @@
 #include "cameras/CD_Camera.h"
 
 #include "ResourceIds.h"
-#include "cameras/NumberCombo.h"
 #include "platform/framework/DataExchange.h"
 
 #include <QComboBox>
@@ -10,7 +9,6 @@ using namespace platform::framework;
 
 CD_Camera::CD_Camera(QWidget* parent) : CDialog(ids::IDD_CAMERA, parent)
 {
-    SetControlFactory(ids::IDC_CAMERA_ID, NumberComboFactory(1, 16));
 }
 
 CD_Camera::~CD_Camera() = default;

@@ -1,14 +1,12 @@
 #include "cameras/CD_Event.h"
 
 #include "ResourceIds.h"
-#include "cameras/NumberCombo.h"
 #include "platform/framework/DataExchange.h"
 
 using namespace platform::framework;
 
 CD_Event::CD_Event(QWidget* parent) : CDialog(ids::IDD_EVENT, parent)
 {
-    SetControlFactory(ids::IDC_EVENT_ID, NumberComboFactory(0, 16));
 }
 
 CD_Event::~CD_Event() = default;

@@ -1,14 +1,12 @@
 #include "cameras/CD_Terminal.h"
 
 #include "ResourceIds.h"
-#include "cameras/NumberCombo.h"
 #include "platform/framework/DataExchange.h"
 
 using namespace platform::framework;
 
 CD_Terminal::CD_Terminal(QWidget* parent) : CDialog(ids::IDD_TERMINAL, parent)
 {
-    SetControlFactory(ids::IDC_TERMINAL_ID, NumberComboFactory(0, 16));
 }
 
 CD_Terminal::~CD_Terminal() = default;
