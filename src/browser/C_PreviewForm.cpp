@@ -247,14 +247,12 @@ void C_PreviewForm::OnGetDispInfoList(NMLVDISPINFO* pDispInfo, long* pResult)
     *pResult = 0;
     if (pDispInfo->iItem < 0)
         return;
-    const RowData* row = m_rows.find(std::size_t(pDispInfo->iItem));
-    if (!row || !pDispInfo->pszText || pDispInfo->cchTextMax <= 0)
+    if (std::size_t(pDispInfo->iItem) >= m_rows.size() || !pDispInfo->pszText || pDispInfo->cchTextMax <= 0
+        || pDispInfo->iSubItem < 0 || pDispInfo->iSubItem >= ColumnCount)
         return;
-    const QString* text = ColumnText(*row, pDispInfo->iSubItem);
-    if (!text)
-        return;
-    const int count = int(qMin<qsizetype>(text->size(), pDispInfo->cchTextMax - 1));
-    std::copy_n(text->constData(), count, pDispInfo->pszText);
+    const QString text = m_rows.columnText(std::size_t(pDispInfo->iItem), pDispInfo->iSubItem);
+    const int count = int(qMin<qsizetype>(text.size(), pDispInfo->cchTextMax - 1));
+    std::copy_n(text.constData(), count, pDispInfo->pszText);
     pDispInfo->pszText[count] = QChar(0);
 }
 
@@ -336,7 +334,8 @@ void C_PreviewForm::OnItemChangedList(const NMLISTVIEW* pNMListView, long* pResu
 {
     *pResult = 0;
     const bool selected = pNMListView->uNewState & LVIS_SELECTED;
-    const RowData* row = pNMListView->iItem >= 0 ? m_rows.find(std::size_t(pNMListView->iItem)) : nullptr;
+    const std::optional<RowData> row = pNMListView->iItem >= 0 ? m_rows.find(std::size_t(pNMListView->iItem))
+                                                               : std::nullopt;
     if (selected && !row)
         return;
     m_comboCamera->clear();

@@ -5,6 +5,10 @@
 #include "platform/db/ADODatabase.h"
 #include "platform/db/ADORecordset.h"
 #include "platform/db/ComError.h"
+#include "platform/db/Cursor.h"
+
+#include <cstdint>
+#include <unordered_map>
 
 namespace browser {
 
@@ -42,22 +46,118 @@ private:
     bool m_active = false;
 };
 
+// Builds the rows of the registration query as they arrive, each distinct text made once.
+class RegistrationSink final : public platform::db::RowSink
+{
+public:
+    RegistrationSink(RowStore& out, const QString& manualText) : m_out(out), m_manualText(manualText) {}
+
+    void begin(const platform::db::Cursor& cursor) override
+    {
+        for (auto& [name, index] : m_columns)
+            index = cursor.column(QLatin1String(name));
+        m_timeIsDate = cursor.isDateColumn(m_columns[Time].second);
+        m_dash = m_out.intern(QStringLiteral("--"));
+    }
+
+    bool row(const platform::db::Cursor& cursor) override
+    {
+        using Slot = RowStore;
+        RowStore::PackedRow row;
+        if (m_timeIsDate) {
+            // A NULL time gives an empty text.
+            if (const auto time = cursor.dateTime(m_columns[Time].second); time && time->IsValid()) {
+                row.date = time->GetYear() * 10000 + time->GetMonth() * 100 + time->GetDay();
+                row.minute = std::uint16_t(time->GetHour() * 60 + time->GetMinute());
+            }
+        }
+        const int eventColumn = m_columns[HardWareAct].second;
+        const platform::db::Cell event = cursor.cell(eventColumn);
+        const bool eventNull = eventColumn >= 0 && event.null;
+        if (eventNull) {
+            row.texts[Slot::SlotEvent] = m_dash;
+            row.texts[Slot::SlotDoor] = m_dash;
+        } else {
+            row.texts[Slot::SlotEvent] = intern(event);
+        }
+        const QString& eventCode = eventNull ? m_none : m_out.text(row.texts[Slot::SlotEvent]);
+        row.texts[Slot::SlotName] = name(intern(cursor.cell(m_columns[FirstName].second)),
+                                         intern(cursor.cell(m_columns[LastName].second)), eventCode);
+        row.texts[Slot::SlotCard] = intern(cursor.cell(m_columns[CardNo].second));
+        row.texts[Slot::SlotTerminal] = terminal(intern(cursor.cell(m_columns[TermNo].second)));
+        row.texts[Slot::SlotEventText] = intern(cursor.cell(m_columns[OpisLogAkt].second));
+        row.texts[Slot::SlotTerminalText] = intern(cursor.cell(m_columns[OpisTerminala].second));
+        if (!eventNull)
+            row.texts[Slot::SlotDoor] = intern(cursor.cell(m_columns[NazivVrata].second));
+        m_out.append(row);
+        return true;
+    }
+
+    void restart() override
+    {
+        m_out.clear();
+        m_names.clear();
+        m_terminals.clear();
+    }
+
+private:
+    enum Column { Time, HardWareAct, FirstName, LastName, CardNo, TermNo, OpisLogAkt, OpisTerminala, NazivVrata };
+
+    RowStore::TextId intern(const platform::db::Cell& cell)
+    {
+        if (cell.null)
+            return 0;
+        return cell.encoding == platform::db::Cell::Utf8 ? m_out.internUtf8(cell.bytes()) : m_out.internUtf16(cell.bytes());
+    }
+
+    // The rules run once for each distinct first and last name, and each distinct terminal.
+    RowStore::TextId name(RowStore::TextId first, RowStore::TextId last, const QString& eventCode)
+    {
+        const std::uint64_t key = (std::uint64_t(first) << 32) | last;
+        auto found = m_names.find(key);
+        if (found == m_names.end()) {
+            const QString joined = m_out.text(first) + QLatin1Char(' ') + m_out.text(last);
+            const bool blank = joined == QLatin1String(" ");
+            found = m_names.emplace(key, blank ? Blank : m_out.intern(NameText(joined, QString()))).first;
+        }
+        if (found->second != Blank)
+            return found->second;
+        return m_out.intern(NameText(QString(), eventCode));
+    }
+
+    RowStore::TextId terminal(RowStore::TextId number)
+    {
+        auto found = m_terminals.find(number);
+        if (found == m_terminals.end())
+            found = m_terminals.emplace(number, m_out.intern(TerminalText(m_out.text(number), m_manualText))).first;
+        return found->second;
+    }
+
+    static constexpr RowStore::TextId Blank = ~RowStore::TextId(0);
+
+    RowStore& m_out;
+    const QString& m_manualText;
+    const QString m_none;
+    std::pair<const char*, int> m_columns[9] = {{"Time", -1},       {"HardWareAct", -1}, {"FirstName", -1},
+                                                {"LastName", -1},   {"CardNo", -1},      {"TermNo", -1},
+                                                {"OpisLogAkt", -1}, {"OpisTerminala", -1}, {"NazivVrata", -1}};
+    bool m_timeIsDate = false;
+    RowStore::TextId m_dash = 0;
+    std::unordered_map<std::uint64_t, RowStore::TextId> m_names;
+    std::unordered_map<RowStore::TextId, RowStore::TextId> m_terminals;
+};
+
 } // namespace
 
 bool LoadRegistrations(platform::db::CADODatabase& db, const QString& query, const QString& manualText,
                        RowStore& out)
 {
     out.clear();
-    platform::db::CADORecordset rs(&db);
-    const WalkResult result = WalkRecordset(rs, query, [&out, &manualText](platform::db::CADORecordset& row) {
-        if (out.empty())
-            out.reserve(static_cast<std::size_t>(row.GetRecordCount()));
-        out.append(BuildRow(row, manualText));
-        return true;
-    });
-    if (result == WalkResult::Failed)
+    RegistrationSink sink(out, manualText);
+    const platform::db::ReadResult result = db.Read(query, sink, true);
+    if (result != platform::db::ReadResult::Done)
         out.clear();
-    return result == WalkResult::Walked || result == WalkResult::NoRows;
+    return result == platform::db::ReadResult::Done;
 }
 
 bool LoadUserRegistrations(platform::db::CADODatabase& db, const QString& query,

@@ -208,39 +208,6 @@ QString NameText(const QString& joinedName, const QString& eventCode)
     return joinedName;
 }
 
-RowData BuildRow(platform::db::CADORecordset& rs, const QString& manualText)
-{
-    RowData row;
-    COleDateTime time = COleDateTime::Null();
-    if (rs.GetFieldValue(QStringLiteral("Time"), time))
-        row.m_strDateTime = time.Format("%Y-%m-%d %H:%M");
-
-    QString event;
-    if (rs.IsFieldNull(QStringLiteral("HardWareAct"))) {
-        row.m_strEvent = QStringLiteral("--");
-        row.m_strDoor = QStringLiteral("--");
-    } else {
-        rs.GetFieldValue(QStringLiteral("HardWareAct"), event);
-        row.m_strEvent = event;
-    }
-
-    QString firstName;
-    QString lastName;
-    rs.GetFieldValue(QStringLiteral("FirstName"), firstName);
-    rs.GetFieldValue(QStringLiteral("LastName"), lastName);
-    row.m_strName = NameText(firstName + QLatin1Char(' ') + lastName, event);
-
-    rs.GetFieldValue(QStringLiteral("CardNo"), row.m_strCard);
-    QString terminal;
-    rs.GetFieldValue(QStringLiteral("TermNo"), terminal);
-    row.m_strTerminal = TerminalText(terminal, manualText);
-    rs.GetFieldValue(QStringLiteral("OpisLogAkt"), row.m_strEventText);
-    rs.GetFieldValue(QStringLiteral("OpisTerminala"), row.m_strTerminalText);
-    if (row.m_strDoor.isEmpty())
-        rs.GetFieldValue(QStringLiteral("NazivVrata"), row.m_strDoor);
-    return row;
-}
-
 RowData BuildUserRow(platform::db::CADORecordset& rs, const UserDbFields& fields, const QString& manualText)
 {
     RowData row;

@@ -43,10 +43,14 @@ QString BuildUserFilter(const COleDateTime& dateFrom, const COleDateTime& timeFr
                         const COleDateTime& dateTo, const COleDateTime& timeTo,
                         const FilterChoices& choices, const UserDbFields& fields);
 
-// The row of the current record of the registration query; manualText replaces the terminal
-// numbers of manual entries. Failed reads leave their text empty.
-RowData BuildRow(platform::db::CADORecordset& rs, const QString& manualText);
-// The same for the second database mode, from the mapped columns.
+// The rules of a row. The terminal as the list shows it: manualText for the numbers of manual
+// entries, else the number.
+QString TerminalText(const QString& terminal, const QString& manualText);
+// The name as the list shows it: "T" for a registration without a person (event code 15), "--" for
+// another one without a name, else the name.
+QString NameText(const QString& joinedName, const QString& eventCode);
+// The row of the current record of the second database mode, from the mapped columns; manualText
+// replaces the terminal numbers of manual entries. Failed reads leave their text empty.
 RowData BuildUserRow(platform::db::CADORecordset& rs, const UserDbFields& fields, const QString& manualText);
 
 // The terminal text as the row shows it: manualText for "99", "-10" and numbers beginning with "M".

@@ -3,7 +3,13 @@
 #include "platform/core/Logging.h"
 #include "platform/db/ComError.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Cursor.h"
 #include "platform/db/DriverConnection.h"
+#include "platform/db/OdbcCursor.h"
+#include "platform/db/PgCursor.h"
+#include "platform/db/QtCursor.h"
+
+#include <QDeadlineTimer>
 
 #include <QMutex>
 #include <QSqlDatabase>
@@ -96,19 +102,122 @@ bool CADODatabase::Open(const QString& connection, const QString& user, const QS
         m_connection = connection;
     m_user = user;
     m_password = password;
+    m_bWanted = true;
     return openWith(m_connection, user, password);
 }
 
 bool CADODatabase::Reconnect()
 {
-    // A driver may close a connection that the server ended.
-    if (m_bConnected && !IsOpen())
-        m_bLost = true;
-    if (!m_bLost)
-        return IsOpen();
-    Close();
-    m_bLost = true;  // until an open succeeds, every use tries again
-    return openWith(m_connection, m_user, m_password);
+    if (IsOpen() && !m_bLost)
+        return true;
+    // A connection that the program closed, or never opened, stays closed.
+    if (!m_bWanted || m_connection.isEmpty())
+        return false;
+    report(m_bConnected ? QStringLiteral("Database: the connection was lost; opening it again")
+                        : QStringLiteral("Database: the connection is not open; opening it again"));
+    if (!openWith(m_connection, m_user, m_password))
+        return false;
+    report(QStringLiteral("Database: the connection is open again"));
+    return true;
+}
+
+void CADODatabase::markLost()
+{
+    m_bLost = true;
+    // Closed now: a query still running on it is dropped with its socket.
+    if (m_handle) {
+        m_handle->close();
+        m_handle.reset();
+    }
+}
+
+namespace {
+
+// Takes nothing: for statements without rows.
+class NoRows final : public RowSink
+{
+public:
+    void begin(const Cursor&) override {}
+    bool row(const Cursor&) override { return true; }
+    void restart() override {}
+};
+
+} // namespace
+
+ReadResult CADODatabase::Read(const QString& sql, RowSink& sink, bool stream)
+{
+    for (int run = 0;; ++run) {
+        if (!Reconnect())
+            return ReadResult::NotOpened;
+        bool lost = false;
+        const ReadResult result = runOnce(sql, sink, stream, lost);
+        // A read runs once more, on a connection opened anew, and only once.
+        if (!lost || run > 0)
+            return result;
+        markLost();
+        sink.restart();
+    }
+}
+
+ReadResult CADODatabase::runOnce(const QString& sql, RowSink& sink, bool stream, bool& lost)
+{
+    lost = false;
+    if (!IsOpen()) {
+        setLastError(QStringLiteral("The connection is not open"));
+        return ReadResult::NotOpened;
+    }
+    const QDeadlineTimer deadline = m_nCommandTimeout > 0 ? QDeadlineTimer(qint64(m_nCommandTimeout) * 1000)
+                                                          : QDeadlineTimer(QDeadlineTimer::Forever);
+    std::unique_ptr<Cursor> cursor;
+    bool started = false;
+    if (void* conn = pgHandle()) {
+        auto pg = std::make_unique<PgCursor>(conn, deadline);
+        started = pg->start(sql);
+        cursor = std::move(pg);
+    } else if (void* hdbc = odbcHandle()) {
+        auto odbc = std::make_unique<OdbcCursor>(hdbc, deadline);
+        started = odbc->start(sql, stream);
+        cursor = std::move(odbc);
+    } else {
+        auto qt = std::make_unique<QtCursor>(*m_handle);
+        started = qt->start(sql);
+        cursor = std::move(qt);
+    }
+    if (started) {
+        sink.begin(*cursor);
+        while (cursor->next() && sink.row(*cursor)) {
+        }
+        if (auto* pg = dynamic_cast<PgCursor*>(cursor.get()))
+            pg->finish();
+    }
+    const Cursor::Failure failure = cursor->failure();
+    if (failure == Cursor::Failure::None)
+        return ReadResult::Done;
+    setLastError(cursor->errorText());
+    cursor.reset();
+    switch (failure) {
+    case Cursor::Failure::Lost:
+        lost = true;
+        break;
+    case Cursor::Failure::Deadline:
+        // The rest of the time limit is gone: no second run, the connection is opened at the next use.
+        markLost();
+        break;
+    default:
+        lost = !probeAfterFailure();
+        break;
+    }
+    return started ? ReadResult::Failed : ReadResult::NotOpened;
+}
+
+// A driver whose failure texts do not tell a lost connection: a cheap statement does.
+bool CADODatabase::probeAfterFailure()
+{
+    void* hdbc = odbcHandle();
+    if (!hdbc)
+        return !pgHandle() || PQstatus(static_cast<PGconn*>(pgHandle())) != CONNECTION_BAD;
+    const long seconds = m_nCommandTimeout > 0 ? qMin<long>(m_nCommandTimeout, 5) : 5;
+    return OdbcCursor::probe(hdbc, int(seconds));
 }
 
 bool CADODatabase::openWith(const QString& connection, const QString& user, const QString& password)
@@ -123,6 +232,10 @@ bool CADODatabase::openWith(const QString& connection, const QString& user, cons
         m_secrets << password;
 
     const QString provider = cs.value(QStringLiteral("Provider"));
+    if (m_handle) {
+        m_handle->close();
+        m_handle.reset();
+    }
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
 
@@ -130,7 +243,14 @@ bool CADODatabase::openWith(const QString& connection, const QString& user, cons
     QStringList ignored;
     if (provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
         m_driver = QStringLiteral("QPSQL");
-        const PostgresConnection pg = MapPostgresConnection(cs);
+        PostgresConnection pg = MapPostgresConnection(cs);
+        // A server that stops answering, or a network that goes, ends the connection within the limits.
+        const long commandMs = m_nCommandTimeout > 0 ? m_nCommandTimeout * 1000 : DefaultCommandTimeout * 1000;
+        pg.addDefault(QStringLiteral("keepalives"), QStringLiteral("1"));
+        pg.addDefault(QStringLiteral("keepalives_idle"), QStringLiteral("10"));
+        pg.addDefault(QStringLiteral("keepalives_interval"), QStringLiteral("5"));
+        pg.addDefault(QStringLiteral("keepalives_count"), QStringLiteral("3"));
+        pg.addDefault(QStringLiteral("tcp_user_timeout"), QString::number(commandMs));
         ignored = pg.ignored;
         db = QSqlDatabase::addDatabase(m_driver, m_connectionName);
         // The driver quotes these four itself.
@@ -174,6 +294,7 @@ bool CADODatabase::openWith(const QString& connection, const QString& user, cons
         setLastError(errorText(db.lastError()));
         return false;
     }
+    m_handle = std::make_unique<QSqlDatabase>(db);
     m_bConnected = true;
     m_bLost = false;
     m_lastError.clear();
@@ -193,11 +314,7 @@ bool CADODatabase::applyCommandTimeout()
     const long seconds = m_nCommandTimeout > 0 ? m_nCommandTimeout : 0;
     if (m_driver == QLatin1String("QPSQL")) {
         // Milliseconds; 0 is no limit. The server ends the statement, the connection stays usable.
-        QSqlQuery query(database());
-        if (!query.exec(QStringLiteral("set statement_timeout = %1").arg(qint64(seconds) * 1000))) {
-            setLastError(errorText(query.lastError()));
-            return false;
-        }
+        return Execute(QStringLiteral("set statement_timeout = %1").arg(qint64(seconds) * 1000));
     } else if (m_driver == QLatin1String("QODBC")) {
         if (void* hdbc = driverHandle(database(), {"void*"})) {
             // The request time-out of the connection, else the query time-out as the default of its
@@ -213,38 +330,20 @@ bool CADODatabase::applyCommandTimeout()
     return true;
 }
 
-bool CADODatabase::connectionAlive() const
-{
-    const QSqlDatabase db = database();
-    if (m_driver == QLatin1String("QPSQL")) {
-        if (void* conn = driverHandle(db, {"PGconn*", "pg_conn*"}))
-            return PQstatus(static_cast<PGconn*>(conn)) != CONNECTION_BAD;
-    } else if (m_driver == QLatin1String("QODBC")) {
-        if (void* hdbc = driverHandle(db, {"void*"})) {
-            SQLUINTEGER dead = SQL_CD_FALSE;
-            const SQLRETURN rc = SQLGetConnectAttr(static_cast<SQLHDBC>(hdbc), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
-            return !SQL_SUCCEEDED(rc) || dead != SQL_CD_TRUE;
-        }
-    }
-    return true;
-}
-
 void CADODatabase::Close()
 {
+    m_bWanted = false;
     m_bConnected = false;
     m_bLost = false;
-    if (!QSqlDatabase::contains(m_connectionName))
-        return;
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (db.isOpen())
-        db.close();
+    if (m_handle) {
+        m_handle->close();
+        m_handle.reset();
+    }
 }
 
 bool CADODatabase::IsOpen() const
 {
-    if (!QSqlDatabase::contains(m_connectionName))
-        return false;
-    return QSqlDatabase::database(m_connectionName, false).isOpen();
+    return m_handle && m_handle->isOpen();
 }
 
 void CADODatabase::BeginTrans()
@@ -276,16 +375,13 @@ void CADODatabase::RollbackTrans()
 
 bool CADODatabase::Execute(const QString& sql)
 {
-    if (!IsOpen()) {
-        setLastError(QStringLiteral("The connection is not open"));
-        return false;
-    }
-    QSqlQuery query(database());
-    if (!query.exec(sql)) {
-        setLastError(errorText(query.lastError()));
-        return false;
-    }
-    return true;
+    // Not a read: it runs once, whatever happens to the connection.
+    NoRows sink;
+    bool lost = false;
+    const ReadResult result = runOnce(sql, sink, false, lost);
+    if (lost)
+        markLost();
+    return result == ReadResult::Done;
 }
 
 QStringList CADODatabase::tableNames() const
@@ -346,20 +442,23 @@ QString CADODatabase::QuoteIdentifier(const QString& name) const
 
 void* CADODatabase::odbcHandle() const
 {
-    return m_driver == QLatin1String("QODBC") ? driverHandle(database(), {"void*"}) : nullptr;
+    return m_handle && m_driver == QLatin1String("QODBC") ? driverHandle(*m_handle, {"void*"}) : nullptr;
+}
+
+void* CADODatabase::pgHandle() const
+{
+    return m_handle && m_driver == QLatin1String("QPSQL") ? driverHandle(*m_handle, {"PGconn*", "pg_conn*"}) : nullptr;
 }
 
 QSqlDatabase CADODatabase::database() const
 {
-    if (!QSqlDatabase::contains(m_connectionName))
-        return {};
-    return QSqlDatabase::database(m_connectionName, false);
+    return m_handle ? *m_handle : QSqlDatabase();
 }
 
 void CADODatabase::setLastError(const QString& text)
 {
     m_lastError = redact(text);
-    if (m_bConnected && (!IsOpen() || !connectionAlive()))
+    if (void* conn = pgHandle(); conn && PQstatus(static_cast<PGconn*>(conn)) == CONNECTION_BAD)
         m_bLost = true;
     // One log line for each failure.
     QString line = m_lastError;

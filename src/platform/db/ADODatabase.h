@@ -5,12 +5,33 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QSqlDatabase;
 
 namespace platform::db {
 
 class CADORecordset;
+class Cursor;
+
+// What a read does with its rows.
+class RowSink
+{
+public:
+    virtual ~RowSink() = default;
+    // The result's columns are known; called once per run of the query.
+    virtual void begin(const Cursor& cursor) = 0;
+    // One row; false ends the read.
+    virtual bool row(const Cursor& cursor) = 0;
+    // The read runs again on a connection opened anew: forget the rows of the run before.
+    virtual void restart() = 0;
+};
+
+enum class ReadResult {
+    NotOpened,  // no connection, or the query did not run
+    Done,       // every row was handed over, or the sink ended the read
+    Failed,     // a failure ended the rows; those handed over are incomplete
+};
 
 // Makes QtSql's list of connections now, so that it outlives a static database object made after it.
 void PrepareConnectionRegistry();
@@ -46,8 +67,14 @@ public:
     void SetCommandTimeout(long seconds);
     long GetCommandTimeout() const { return m_nCommandTimeout; }
 
-    // Opens the connection again when a failure found it lost; true when it is open.
+    // Makes sure that the connection is open: one that a failure found lost, or that did not open,
+    // is opened again (within the connection time-out), unless the program closed it. True when open.
     bool Reconnect();
+
+    // Runs a query and hands its rows to sink as they arrive, within the command time-out. When the
+    // connection turns out lost it is opened again at once and the query runs once more. With stream,
+    // values of a bounded size come in blocks and every value but a date reads as text.
+    ReadResult Read(const QString& sql, RowSink& sink, bool stream = false);
 
     // Raise ComError when the connection refuses.
     void BeginTrans();
@@ -84,9 +111,13 @@ private:
 
     QSqlDatabase database() const;
     void* odbcHandle() const;  // the connection's HDBC with QODBC, else null
+    void* pgHandle() const;    // the connection's PGconn with QPSQL, else null
     bool openWith(const QString& connection, const QString& user, const QString& password);
     bool applyCommandTimeout();
-    bool connectionAlive() const;
+    // Runs sql within the command time-out once; the failure, if any, is recorded and reported.
+    ReadResult runOnce(const QString& sql, RowSink& sink, bool stream, bool& lost);
+    bool probeAfterFailure();
+    void markLost();
     QString redact(const QString& text) const;
 
     QString m_connectionName;
@@ -98,8 +129,10 @@ private:
     QStringList m_secrets;
     long m_nConnectionTimeout = DefaultConnectionTimeout;
     long m_nCommandTimeout = DefaultCommandTimeout;
-    bool m_bConnected = false;  // the last Open succeeded and nothing closed the connection since
-    bool m_bLost = false;       // the server ended it: the next query opens it again
+    std::unique_ptr<QSqlDatabase> m_handle;  // the open connection's handle, null when none
+    bool m_bWanted = false;     // Open was called and Close was not: a query may open it again
+    bool m_bConnected = false;  // an open succeeded since the last Open or Close of the program
+    bool m_bLost = false;       // a failure found it gone: the next query opens it again
 };
 
 } // namespace platform::db

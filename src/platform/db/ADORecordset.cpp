@@ -3,16 +3,12 @@
 #include "platform/db/ADODatabase.h"
 #include "platform/db/ComError.h"
 #include "platform/db/MemoryTable.h"
-#include "platform/db/PgRawResult.h"
+#include "platform/db/Cursor.h"
 #include "platform/db/RowFilter.h"
 #include "platform/db/SchemaRowsets.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlField>
-#include <QSqlRecord>
 
 namespace platform::db {
 
@@ -28,38 +24,7 @@ bool isDateType(int type)
 
 COleDateTime toOleDate(const QVariant& value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        return COleDateTime(value.toDate().startOfDay());
-    case QMetaType::QTime: {
-        COleDateTime t;
-        const QTime time = value.toTime();
-        t.SetTime(time.hour(), time.minute(), time.second());
-        return t;
-    }
-    default:
-        return COleDateTime(value.toDateTime());
-    }
-}
-
-QString toText(const QVariant& value, const QString& dateFormat)
-{
-    if (value.isNull())
-        return {};
-    const int type = value.metaType().id();
-    if (isDateType(type))
-        return toOleDate(value).Format(dateFormat.isEmpty() ? QStringLiteral("%Y-%m-%d %H:%M:%S") : dateFormat);
-    switch (type) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(value.toByteArray());
-    default:
-        return value.toString();
-    }
+    return DateTimeOfValue(value).value_or(COleDateTime());
 }
 
 } // namespace
@@ -73,6 +38,30 @@ CADORecordset::~CADORecordset()
     Close();
 }
 
+namespace {
+
+// Keeps every row of a read, typed.
+class TableSink final : public RowSink
+{
+public:
+    void begin(const Cursor& cursor) override { table = std::make_unique<MemoryTable>(cursor.columns()); }
+    bool row(const Cursor& cursor) override
+    {
+        QVariantList values;
+        const int count = int(cursor.columns().size());
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values.append(cursor.value(i));
+        table->appendRow(std::move(values));
+        return true;
+    }
+    void restart() override { table.reset(); }
+
+    std::unique_ptr<MemoryTable> table;
+};
+
+} // namespace
+
 bool CADORecordset::Open(const QString& source, int option)
 {
     Close();
@@ -80,36 +69,20 @@ bool CADORecordset::Open(const QString& source, int option)
     while (start < source.size() && source.at(start).isSpace())
         ++start;
     m_query = source.mid(start);
-    if (!m_database || m_query.isEmpty() || !m_database->Reconnect())
+    if (!m_database || m_query.isEmpty())
         return false;
 
     const QString sql = option == openTable ? QStringLiteral("select * from ") + m_query : m_query;
-    // A scrollable result: the driver then knows the row count and MoveFirst needs no new query.
-    auto query = std::make_unique<QSqlQuery>(m_database->database());
-    query->setForwardOnly(false);
-    if (!query->exec(sql)) {
-        m_database->setLastError(query->lastError().text());
+    // The rows are read whole: counting and moving back to the first row need no new query.
+    TableSink sink;
+    if (m_database->Read(sql, sink) != ReadResult::Done)
         return false;
-    }
-    const QSqlRecord record = query->record();
-    for (int i = 0; i < record.count(); ++i) {
-        m_fieldNames << record.fieldName(i);
-        const int type = record.field(i).metaType().id();
-        m_dateColumns.push_back(isDateType(type));
-        m_plainColumns.push_back(type == QMetaType::QString || type == QMetaType::Int || type == QMetaType::LongLong
-                                 || type == QMetaType::Short);
-    }
-    if (auto raw = PgRawResult::of(*query))
-        m_raw = std::make_unique<PgRawResult>(*raw);
-    m_sql = std::move(query);
+    m_table = sink.table ? std::move(sink.table) : std::make_unique<MemoryTable>(QStringList());
+    m_fieldNames = m_table->columns();
     m_open = true;
+    m_fromQuery = true;
     m_bof = false;
-    m_eof = !m_sql->isSelect() || !m_sql->first();
-    if (m_eof && m_sql->lastError().isValid()) {
-        m_database->setLastError(m_sql->lastError().text());
-        Close();
-        return false;
-    }
+    m_eof = m_table->visibleCount() == 0;
     return true;
 }
 
@@ -133,7 +106,6 @@ bool CADORecordset::OpenSchema(int schema, const QString& table)
     m_query.clear();
     m_fieldNames = m_table->columns();
     m_open = true;
-    m_count = 0;
     m_bof = false;
     m_eof = m_table->visibleCount() == 0;
     return true;
@@ -141,16 +113,12 @@ bool CADORecordset::OpenSchema(int schema, const QString& table)
 
 void CADORecordset::Close()
 {
-    m_raw.reset();
-    m_dateColumns.clear();
-    m_plainColumns.clear();
-    m_sql.reset();
     m_table.reset();
     m_fieldCache.clear();
     m_fieldNames.clear();
-    m_count = -1;
     m_position = 0;
     m_open = false;
+    m_fromQuery = false;
     m_eof = true;
     m_bof = true;
     m_editing = false;
@@ -171,51 +139,24 @@ bool CADORecordset::IsOpen() const
 
 void CADORecordset::checkOpen(const char* operation) const
 {
-    if (!m_open)
+    if (!m_open || !m_table)
         raise(operation, QStringLiteral("The recordset is not open"));
-    if (m_sql && (!m_database || !m_database->IsOpen() || !m_sql->isActive()))
+    if (m_fromQuery && (!m_database || !m_database->IsOpen()))
         raise(operation, QStringLiteral("The connection is not open"));
 }
 
 long CADORecordset::GetRecordCount()
 {
     checkOpen("GetRecordCount");
-    if (m_table)
-        return m_table->visibleCount();
-    if (m_count >= 0)
-        return m_count;
-    if (!m_sql->isSelect())
-        return m_count = 0;
-    const int size = m_sql->size();
-    if (size >= 0)
-        return m_count = size;
-    // The driver cannot tell: walk to the end, then back to the first row.
-    long count = 0;
-    if (m_sql->first()) {
-        count = 1;
-        while (m_sql->next())
-            ++count;
-    }
-    if (m_sql->lastError().isValid())
-        raise("GetRecordCount", m_sql->lastError().text());
-    m_count = count;
-    m_bof = false;
-    m_eof = !m_sql->first();
-    return m_count;
+    return m_table->visibleCount();
 }
 
 void CADORecordset::MoveFirst()
 {
     checkOpen("MoveFirst");
     m_bof = false;
-    if (m_table) {
-        m_position = 0;
-        m_eof = m_table->visibleCount() == 0;
-        return;
-    }
-    m_eof = !m_sql->isSelect() || !m_sql->first();
-    if (m_eof && m_sql->lastError().isValid())
-        raise("MoveFirst", m_sql->lastError().text());
+    m_position = 0;
+    m_eof = m_table->visibleCount() == 0;
 }
 
 void CADORecordset::MoveNext()
@@ -223,17 +164,8 @@ void CADORecordset::MoveNext()
     checkOpen("MoveNext");
     if (m_eof)
         raise("MoveNext", QStringLiteral("Either BOF or EOF is true"));
-    if (m_table) {
-        ++m_position;
-        m_eof = m_position >= m_table->visibleCount();
-        return;
-    }
-    if (!m_sql->next()) {
-        // The end of the rows, or a failure such as a lost connection.
-        if (m_sql->lastError().isValid() || !m_sql->isActive())
-            raise("MoveNext", m_sql->lastError().text());
-        m_eof = true;
-    }
+    ++m_position;
+    m_eof = m_position >= m_table->visibleCount();
 }
 
 bool CADORecordset::IsEOF()
@@ -266,16 +198,12 @@ int CADORecordset::GetFieldIndex(const QString& name)
 
 QVariant CADORecordset::currentValue(int index)
 {
-    if (m_table)
-        return m_table->value(m_position, index);
-    return m_sql->value(index);
+    return m_table->value(m_position, index);
 }
 
 bool CADORecordset::hasCurrentRow() const
 {
-    if (!m_open || m_eof)
-        return false;
-    return !m_sql || (m_database && m_database->IsOpen() && m_sql->isActive());
+    return m_open && m_table && !m_eof && (!m_fromQuery || (m_database && m_database->IsOpen()));
 }
 
 bool CADORecordset::GetFieldValue(const QString& name, QString& value, const QString& dateFormat)
@@ -283,40 +211,11 @@ bool CADORecordset::GetFieldValue(const QString& name, QString& value, const QSt
     return GetFieldValue(GetFieldIndex(name), value, dateFormat);
 }
 
-bool CADORecordset::fastDate(int index, COleDateTime& value, bool& isNull)
-{
-    if (!m_raw || m_table || !m_sql || index >= static_cast<int>(m_dateColumns.size()) || !m_dateColumns[index])
-        return false;
-    const int row = m_sql->at();
-    if (row < 0)
-        return false;
-    isNull = m_raw->isNull(row, index);
-    if (isNull) {
-        value = COleDateTime::Null();
-        return true;
-    }
-    const auto parsed = m_raw->dateTime(row, index);
-    if (!parsed)
-        return false;
-    value = *parsed;
-    return true;
-}
-
 bool CADORecordset::GetFieldValue(int index, QString& value, const QString& dateFormat)
 {
     if (index < 0 || index >= m_fieldNames.size() || !hasCurrentRow())
         return false;
-    if (m_raw && !m_table && m_plainColumns[index] && m_sql->at() >= 0) {
-        value = m_raw->text(m_sql->at(), index);
-        return true;
-    }
-    COleDateTime date;
-    bool isNull = false;
-    if (fastDate(index, date, isNull)) {
-        value = isNull ? QString() : date.Format(dateFormat.isEmpty() ? QStringLiteral("%Y-%m-%d %H:%M:%S") : dateFormat);
-        return true;
-    }
-    value = toText(currentValue(index), dateFormat);
+    value = TextOfValue(currentValue(index), dateFormat);
     return true;
 }
 
@@ -325,9 +224,6 @@ bool CADORecordset::GetFieldValue(const QString& name, COleDateTime& value)
     const int index = GetFieldIndex(name);
     if (index < 0 || !hasCurrentRow())
         return false;
-    bool isNull = false;
-    if (fastDate(index, value, isNull))
-        return true;
     const QVariant v = currentValue(index);
     if (v.isNull()) {
         value = COleDateTime::Null();
@@ -344,8 +240,6 @@ bool CADORecordset::IsFieldNull(const QString& name)
     const int index = GetFieldIndex(name);
     if (index < 0 || !hasCurrentRow())
         return false;
-    if (m_raw && !m_table && m_sql->at() >= 0)
-        return m_raw->isNull(m_sql->at(), index);
     return currentValue(index).isNull();
 }
 
@@ -362,7 +256,7 @@ long CADORecordset::GetFieldActualSize(const QString& name)
         return 0;
     if (v.metaType().id() == QMetaType::QByteArray)
         return static_cast<long>(v.toByteArray().size());
-    return static_cast<long>(toText(v, {}).toUtf8().size());
+    return static_cast<long>(TextOfValue(v, {}).toUtf8().size());
 }
 
 Variant CADORecordset::GetFieldChunk(const QString& name, long count)
@@ -395,39 +289,14 @@ Variant CADORecordset::GetFieldChunk(const QString& name, long count)
     default:
         if (isDateType(v.metaType().id()))
             return Variant::fromDate(toOleDate(v));
-        return Variant::fromText(toText(v, {}).left(n));
+        return Variant::fromText(TextOfValue(v, {}).left(n));
     }
-}
-
-void CADORecordset::materialise()
-{
-    if (m_table || !m_sql)
-        return;
-    auto table = std::make_unique<MemoryTable>(m_fieldNames);
-    const int at = m_sql->at();
-    if (m_sql->isSelect() && m_sql->first()) {
-        do {
-            QVariantList row;
-            row.reserve(m_fieldNames.size());
-            for (int i = 0; i < m_fieldNames.size(); ++i)
-                row.append(m_sql->value(i));
-            table->appendRow(std::move(row));
-        } while (m_sql->next());
-    }
-    if (m_sql->lastError().isValid())
-        raise("Fetch", m_sql->lastError().text());
-    // Keeps the position: the rows are the same, in the same order.
-    m_position = m_eof ? table->visibleCount() : (at >= 0 ? at : 0);
-    m_table = std::move(table);
-    m_raw.reset();
-    m_sql.reset();
 }
 
 bool CADORecordset::Edit()
 {
     if (!hasCurrentRow())
         return false;
-    materialise();
     m_editing = true;
     return true;
 }
@@ -437,7 +306,6 @@ bool CADORecordset::SetFieldValue(const QString& name, const QString& value)
     const int index = GetFieldIndex(name);
     if (index < 0 || !hasCurrentRow())
         return false;
-    materialise();
     m_table->setValue(m_position, index, value);
     return true;
 }
@@ -460,9 +328,8 @@ bool CADORecordset::CancelUpdate()
 
 bool CADORecordset::SetFilter(const QString& filter)
 {
-    if (!m_open)
+    if (!m_open || !m_table)
         return false;
-    materialise();
     if (filter.trimmed().isEmpty()) {
         m_table->clearFilter();
     } else {
@@ -488,9 +355,8 @@ bool CADORecordset::SetSort(const QString& column)
     if (name.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive))
         name.chop(4);
     const int index = GetFieldIndex(name.trimmed());
-    if (index < 0)
+    if (index < 0 || !m_table)
         return false;
-    materialise();
     m_table->sortBy(index);
     m_position = 0;
     m_bof = false;

@@ -12,13 +12,10 @@
 #include <memory>
 #include <vector>
 
-class QSqlQuery;
-
 namespace platform::db {
 
 class CADODatabase;
 class MemoryTable;
-class PgRawResult;
 
 class CADORecordset
 {
@@ -32,8 +29,9 @@ public:
     CADORecordset(const CADORecordset&) = delete;
     CADORecordset& operator=(const CADORecordset&) = delete;
 
-    // Runs the query (leading white space removed and kept for GetQuery). False on any failure,
-    // also when the database is not open; no message. A connection found lost is opened again first.
+    // Runs the query (leading white space removed and kept for GetQuery) and reads its rows. False on
+    // any failure, also when the database cannot be opened; no message. A connection found lost is
+    // opened again and the query runs once more.
     bool Open(const QString& source, int option = openUnknown);
     // Schema rowsets from the driver's catalogue: tables (TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE) or
     // columns (TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION). A non-empty table restricts
@@ -42,7 +40,7 @@ public:
     void Close();
     bool IsOpen() const;
 
-    // These raise ComError on a failure, such as a lost connection or a closed result.
+    // These raise ComError on a failure, such as a closed result.
     long GetRecordCount();
     void MoveFirst();
     void MoveNext();
@@ -85,25 +83,18 @@ public:
 private:
     QVariant currentValue(int index);
     bool hasCurrentRow() const;
-    // Reads a date column of a QPSQL result without the driver's conversion; false when it cannot.
-    bool fastDate(int index, oleauto::COleDateTime& value, bool& isNull);
-    void materialise();
     void checkOpen(const char* operation) const;
     [[noreturn]] void raise(const char* operation, const QString& detail) const;
 
     CADODatabase* m_database = nullptr;
     QString m_query;
-    std::unique_ptr<QSqlQuery> m_sql;
-    std::unique_ptr<MemoryTable> m_table;  // schema rowsets and rows fetched for filter/sort/edit
+    std::unique_ptr<MemoryTable> m_table;  // the rows of the result or of the schema rowset
     QHash<QString, int> m_fieldCache;       // names as asked for -> column index
     QStringList m_fieldNames;
-    long m_count = -1;
-    long m_position = 0;  // row of m_table
-    std::unique_ptr<PgRawResult> m_raw;  // cells of m_sql's result, when it runs on QPSQL
-    std::vector<bool> m_dateColumns;
-    std::vector<bool> m_plainColumns;  // texts and whole numbers: the server's text is the value's text
+    long m_position = 0;  // visible row of m_table
     bool m_editing = false;
     bool m_open = false;
+    bool m_fromQuery = false;  // the rows of a query: walking them needs the connection open
     bool m_eof = true;
     bool m_bof = true;
 };

@@ -73,6 +73,15 @@ QString QuoteOdbcValue(const QString& value)
     return QLatin1Char('{') + escaped + QLatin1Char('}');
 }
 
+void PostgresConnection::addDefault(const QString& key, const QString& value)
+{
+    for (const auto& option : std::as_const(options)) {
+        if (option.first == key)
+            return;
+    }
+    options.append({key, value});
+}
+
 QString PostgresConnection::optionText(long connectTimeout) const
 {
     QStringList parts;

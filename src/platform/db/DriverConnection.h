@@ -28,6 +28,8 @@ struct PostgresConnection
     // Keys of the pairs that reach no driver and are worth a log line.
     QStringList ignored;
 
+    // Adds the option unless the connection string gave it.
+    void addDefault(const QString& key, const QString& value);
     // The options as libpq's connection text ("key='value' ..."); connectTimeout 0 adds none.
     QString optionText(long connectTimeout) const;
 };

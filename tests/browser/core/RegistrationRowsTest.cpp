@@ -245,16 +245,17 @@ TEST_F(RegistrationRows, FailedQueryEmptiesTheStore)
     EXPECT_TRUE(rows.empty());
 }
 
-TEST_F(RegistrationRows, ConnectionLostDuringTheRefreshGivesAnEmptyStoreAndTheNextRefreshReconnects)
+TEST_F(RegistrationRows, AConnectionLostDuringOrBeforeTheRefreshIsOpenedAgainAndTheRowsListedOnce)
 {
     QStringList reported;
     CADODatabase::SetErrorReporter([&reported](const QString& text) { reported << text; });
     RowStore rows = load(FilterChoices());
     const std::size_t count = rows.size();
     ASSERT_GT(count, 0u);
-    // The server stalls on the third row; the session is ended meanwhile from another connection.
+    // The server stalls on the third row; the session is ended meanwhile from another connection. The
+    // rows of the first run are dropped and the query runs once more.
     const QString slow = QStringLiteral(
-        "select g as CardNo, case when g = 3 then pg_sleep(20)::text else 'x' end as TermNo "
+        "select g as CardNo, case when g = 3 then pg_sleep(2)::text else 'x' end as TermNo "
         "from generate_series(1, 5) g");
     std::thread killer([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -264,22 +265,20 @@ TEST_F(RegistrationRows, ConnectionLostDuringTheRefreshGivesAnEmptyStoreAndTheNe
     timer.start();
     const bool loaded = LoadRegistrations(m_db, slow, Manual, rows);
     killer.join();
-    EXPECT_FALSE(loaded);
-    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows.at(0).m_strCard, QStringLiteral("1"));
+    EXPECT_EQ(rows.at(4).m_strCard, QStringLiteral("5"));
     EXPECT_LT(timer.elapsed(), 15000);
-    // The failure is reported, and the next refresh opens the connection again.
-    EXPECT_FALSE(reported.isEmpty());
-    EXPECT_EQ(load(FilterChoices()).size(), count);
-
-    // Ended between two refreshes: the first query fails, the one after it finds the rows again.
-    ASSERT_GE(s_pg->terminateBackends(), 1);
-    reported.clear();
-    EXPECT_FALSE(LoadRegistrations(m_db, BuildEmployeeQuery(), Manual, rows));
-    EXPECT_TRUE(rows.empty());
-    ASSERT_EQ(reported.size(), 1);
+    ASSERT_FALSE(reported.isEmpty());
     EXPECT_TRUE(reported.first().startsWith(QLatin1String("Database error: "))) << reported.first().toStdString();
     EXPECT_FALSE(reported.first().contains(QLatin1Char('\n')));
+
+    // Ended between two refreshes: the next one lists the rows.
+    ASSERT_GE(s_pg->terminateBackends(), 1);
+    reported.clear();
     EXPECT_EQ(load(FilterChoices()).size(), count);
+    EXPECT_EQ(reported.size(), 3) << reported.join(QLatin1Char('\n')).toStdString();
     CADODatabase::SetErrorReporter({});
 }
 

@@ -1,3 +1,4 @@
+#include "browser/core/ListColumns.h"
 #include "browser/core/RowStore.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +32,43 @@ TEST(RowStore, KeepsOrderAndSharesRepeatedTexts)
     EXPECT_EQ(store.at(1).m_strDateTime, QStringLiteral("2024-03-05 08:01"));
     EXPECT_EQ(store.at(0).m_strName.constData(), store.at(1).m_strName.constData());
     EXPECT_EQ(store.at(0).m_strDoor.constData(), store.at(1).m_strDoor.constData());
-    EXPECT_EQ(store.find(2), nullptr);
+    EXPECT_FALSE(store.find(2).has_value());
     EXPECT_GT(store.memoryBytes(), 0u);
 
     store.clear();
     EXPECT_TRUE(store.empty());
-    EXPECT_EQ(store.find(0), nullptr);
+    EXPECT_FALSE(store.find(0).has_value());
+}
+
+TEST(RowStore, GivesBackEveryTimeTextAsItWasStored)
+{
+    // Times of the usual form are held as numbers; any other text is kept as it is.
+    const char* const times[] = {"2024-03-05 08:01", "1899-12-30 00:00", "9999-12-31 23:59", "", "2024-03-05 8:01",
+                                 "0000-01-01 00:00", "2024-03-05 24:00", "2024-03-05T08:01", "2024-03-05 08:01:00",
+                                 "٢٠٢٤-03-05 08:01"};
+    RowStore store;
+    for (const char* time : times)
+        store.append(row(QString::fromUtf8(time), QStringLiteral("Ana")));
+    for (std::size_t i = 0; i < std::size(times); ++i) {
+        EXPECT_EQ(store.at(i).m_strDateTime, QString::fromUtf8(times[i]));
+        EXPECT_EQ(store.columnText(i, ColumnDateTime), QString::fromUtf8(times[i]));
+    }
+}
+
+TEST(RowStore, ColumnTextsAreTheListsColumns)
+{
+    RowStore store;
+    store.append(RowData{"2024-03-07 00:00", "1", "Ulaz", "Ana Kovač", "00001111", "01", "Portirnica", "Glavna"});
+    const char* const expected[] = {"2024-03-07 00:00", "Ana Kovač", "00001111", "1", "01"};
+    for (int column = 0; column < ColumnCount; ++column)
+        EXPECT_EQ(store.columnText(0, column), QString::fromUtf8(expected[column])) << column;
+    EXPECT_EQ(store.columnText(0, ColumnCount), QString());
+    EXPECT_EQ(store.columnText(1, ColumnName), QString());
+    // Texts from the driver's bytes: one id for equal bytes, the text decoded.
+    const RowStore::TextId id = store.internUtf8("Ana Kovač");
+    EXPECT_EQ(store.internUtf8("Ana Kovač"), id);
+    EXPECT_EQ(store.text(id), QStringLiteral("Ana Kovač"));
+    EXPECT_EQ(store.internUtf8(""), 0u);
 }
 
 } // namespace

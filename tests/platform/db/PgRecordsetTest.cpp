@@ -1,7 +1,11 @@
 #include "PgTestDatabase.h"
+#include "TcpProxy.h"
 #include "platform/db/ADODatabase.h"
 #include "platform/db/ADORecordset.h"
 #include "platform/db/ComError.h"
+#include "platform/db/Cursor.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,41 +126,116 @@ TEST_F(PgRecordset, ClosedDatabaseFailsToOpenAQuery)
     EXPECT_THROW(m_db.BeginTrans(), ComError);
 }
 
-TEST_F(PgRecordset, LostConnectionFailsQuietlyAndCanBeReopened)
+QString OdbcConnection(int port, const QString& database)
 {
-    ASSERT_GE(s_pg->terminateBackends(), 1);
-    CADORecordset rs(&m_db);
-    EXPECT_FALSE(rs.Open(QStringLiteral("select 1 as One")));
-    EXPECT_FALSE(m_db.GetLastError().isEmpty());
-
-    ASSERT_TRUE(m_db.Open(s_pg->connectionString()));
-    ASSERT_TRUE(rs.Open(QStringLiteral("select 1 as One")));
-    EXPECT_EQ(rs.GetRecordCount(), 1);
+    return QStringLiteral("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=%2;UID=postgres")
+        .arg(port)
+        .arg(database);
 }
 
-TEST_F(PgRecordset, LostConnectionIsOpenedAgainByTheNextQuery)
+QString PgConnection(int port, const QString& database)
 {
-    const QString odbc = QStringLiteral("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=%2;UID=postgres")
-                             .arg(s_pg->port())
-                             .arg(s_pg->databaseName());
-    for (const QString& connection : {s_pg->connectionString(), odbc}) {
-        SCOPED_TRACE(connection.toStdString());
-        CADODatabase db;
-        ASSERT_TRUE(db.Open(connection)) << db.GetLastError().toStdString();
-        ASSERT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QStringLiteral("1"));
-        Reports reports;
-        ASSERT_GE(s_pg->terminateBackends(), 1);
-        CADORecordset rs(&db);
-        EXPECT_FALSE(rs.Open(QStringLiteral("select 2 as Two")));
-        ASSERT_EQ(reports.lines.size(), 1);
-        EXPECT_TRUE(reports.lines.first().startsWith(QLatin1String("Database error: ")));
-        // No Open of the program's: the query finds the connection lost and opens it again.
-        EXPECT_EQ(FirstValue(db, QStringLiteral("select 3 as Three")), QStringLiteral("3"));
-        EXPECT_EQ(reports.lines.size(), 1);
+    return QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;Database=%2;User ID=postgres")
+        .arg(port)
+        .arg(database);
+}
+
+TEST_F(PgRecordset, ConnectionLostBetweenTwoQueriesIsOpenedAgainAndTheQueryRunsAtOnce)
+{
+    // The server ends the sessions, or they are cut without a word (a restart, a network gone).
+    testsupport::TcpProxy proxy(s_pg->port());
+    for (const bool odbc : {false, true}) {
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(std::string(odbc ? "ODBC" : "QPSQL") + (cut ? ", cut" : ", ended by the server"));
+            CADODatabase db;
+            const int port = cut ? proxy.port() : s_pg->port();
+            ASSERT_TRUE(db.Open(odbc ? OdbcConnection(port, s_pg->databaseName()) : PgConnection(port, s_pg->databaseName())))
+                << db.GetLastError().toStdString();
+            ASSERT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QStringLiteral("1"));
+            Reports reports;
+            if (cut)
+                proxy.dropConnections();
+            else
+                ASSERT_GE(s_pg->terminateBackends(), 1);
+            EXPECT_EQ(FirstValue(db, QStringLiteral("select 2 as Two")), QStringLiteral("2"));
+            ASSERT_EQ(reports.lines.size(), 3) << reports.lines.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(reports.lines[0].startsWith(QLatin1String("Database error: ")));
+            EXPECT_EQ(reports.lines[1], QStringLiteral("Database: the connection was lost; opening it again"));
+            EXPECT_EQ(reports.lines[2], QStringLiteral("Database: the connection is open again"));
+            // Nothing more to do for the query after it.
+            EXPECT_EQ(FirstValue(db, QStringLiteral("select 3 as Three")), QStringLiteral("3"));
+            EXPECT_EQ(reports.lines.size(), 3);
+        }
     }
     // A connection that the program closed stays closed.
     m_db.Close();
     EXPECT_EQ(FirstValue(m_db, QStringLiteral("select 1 as One")), QString());
+}
+
+TEST_F(PgRecordset, AConnectionThatDidNotOpenIsTriedAgainByEachQuery)
+{
+    const QString later = s_pg->databaseName() + QStringLiteral("_later");
+    for (const bool odbc : {false, true}) {
+        SCOPED_TRACE(odbc ? "ODBC" : "QPSQL");
+        Reports reports;
+        CADODatabase db;
+        EXPECT_FALSE(db.Open(odbc ? OdbcConnection(s_pg->port(), later) : PgConnection(s_pg->port(), later)));
+        ASSERT_EQ(reports.lines.size(), 1);
+        // Still missing: one try, the failure in the log, no rows.
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QString());
+        ASSERT_EQ(reports.lines.size(), 3) << reports.lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(reports.lines[1], QStringLiteral("Database: the connection is not open; opening it again"));
+        EXPECT_TRUE(reports.lines[2].startsWith(QLatin1String("Database error: ")));
+
+        ASSERT_TRUE(s_pg->execute(QStringLiteral("create database %1").arg(later)));
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QStringLiteral("1"));
+        EXPECT_EQ(reports.lines.last(), QStringLiteral("Database: the connection is open again"));
+        db.Close();
+        ASSERT_TRUE(s_pg->execute(QStringLiteral("drop database %1 with (force)").arg(later)));
+    }
+}
+
+TEST_F(PgRecordset, AServerThatStopsAnsweringEndsTheQueryAtTheCommandTimeout)
+{
+    testsupport::TcpProxy proxy(s_pg->port());
+    CADODatabase db;
+    db.SetCommandTimeout(2);
+    ASSERT_TRUE(db.Open(PgConnection(proxy.port(), s_pg->databaseName()))) << db.GetLastError().toStdString();
+    ASSERT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QStringLiteral("1"));
+    Reports reports;
+    proxy.freeze();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(FirstValue(db, QStringLiteral("select 2 as Two")), QString());
+    EXPECT_GE(timer.elapsed(), 1900);
+    EXPECT_LT(timer.elapsed(), 10000);
+    ASSERT_FALSE(reports.lines.isEmpty());
+    EXPECT_TRUE(reports.lines[0].startsWith(QLatin1String("Database error: The command did not end within its time limit")))
+        << reports.lines[0].toStdString();
+    // The connection counts as lost: the next query opens a new one.
+    proxy.thaw();
+    EXPECT_EQ(FirstValue(db, QStringLiteral("select 3 as Three")), QStringLiteral("3"));
+    EXPECT_EQ(reports.lines.last(), QStringLiteral("Database: the connection is open again"));
+}
+
+TEST_F(PgRecordset, AQueryStoppedEarlyLeavesTheConnectionUsable)
+{
+    // A sink that takes the first of many rows; the rest of the query is cancelled and read away.
+    struct FirstOnly final : platform::db::RowSink
+    {
+        void begin(const platform::db::Cursor&) override {}
+        bool row(const platform::db::Cursor& cursor) override
+        {
+            first = cursor.cell(0).toString();
+            return false;
+        }
+        void restart() override {}
+        QString first;
+    } sink;
+    EXPECT_EQ(m_db.Read(QStringLiteral("select g from generate_series(1, 1000000) g"), sink, true),
+              platform::db::ReadResult::Done);
+    EXPECT_EQ(sink.first, QStringLiteral("1"));
+    EXPECT_EQ(FirstValue(m_db, QStringLiteral("select 4 as Four")), QStringLiteral("4"));
 }
 
 TEST_F(PgRecordset, ConnectionStringPairsReachTheDriverQuotedOrNotAtAll)
