@@ -7,11 +7,15 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -27,11 +31,11 @@ QString host() { return env("QUORVANEL_BENCH_HOST", "127.0.0.1"); }
 QString port() { return env("QUORVANEL_BENCH_PORT", "5432"); }
 QString database() { return env("QUORVANEL_BENCH_DB", "holmbrak_bench"); }
 
-// Every registration of the last 40 days, with the filter's defaults.
+// Three whole days of registrations (about 100,000 of the benchmark's million), with the filter's defaults.
 QString monthQuery()
 {
-    const QDate today = QDate::currentDate();
-    const QDate first = today.addDays(-40);
+    const QDate today = QDate::currentDate().addDays(-1);
+    const QDate first = today.addDays(-2);
     return browser::BuildRegistrationQuery(
         browser::COleDateTime(first.year(), first.month(), first.day(), 0, 0, 0),
         browser::COleDateTime(1899, 12, 30, 0, 0, 0),
@@ -42,11 +46,34 @@ QString monthQuery()
 struct Figures
 {
     std::vector<double> loadSeconds;
+    std::vector<double> odbcSeconds;
     std::vector<double> psqlSeconds;
     std::size_t rows = 0;
     std::size_t memoryBytes = 0;
+    long residentAfter = 0;  // bytes kept after the refresh, over the resident size before it
+    long residentPeak = 0;   // the peak during it, over the resident size before it
 };
 Figures g_figures;
+
+long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Lets the peak resident size start again from the present one.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
 
 double median(std::vector<double> values)
 {
@@ -56,11 +83,13 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void BM_LoadRegistrations(benchmark::State& state)
+void loadRegistrations(benchmark::State& state, bool odbc)
 {
     platform::db::CADODatabase db;
-    const QString connection = QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=%3;User ID=postgres")
-                                   .arg(host(), port(), database());
+    const QString connection =
+        odbc ? QStringLiteral("Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=postgres").arg(host(), port(), database())
+             : QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=%3;User ID=postgres").arg(host(), port(), database());
+    db.SetCommandTimeout(0);
     if (!db.Open(connection)) {
         state.SkipWithError(qPrintable(db.GetLastError()));
         return;
@@ -68,15 +97,23 @@ void BM_LoadRegistrations(benchmark::State& state)
     const QString query = monthQuery();
     for (auto _ : state) {
         browser::RowStore rows;
+        // Memory freed by the runs before goes back to the system, so that this run's own shows.
+        malloc_trim(0);
+        const long before = statusKb("VmRSS:");
+        resetPeak();
         QElapsedTimer timer;
         timer.start();
         if (!browser::LoadRegistrations(db, query, QStringLiteral("Ručno"), rows)) {
             state.SkipWithError("the query failed");
             return;
         }
-        g_figures.loadSeconds.push_back(timer.nsecsElapsed() / 1e9);
-        g_figures.rows = rows.size();
-        g_figures.memoryBytes = rows.memoryBytes();
+        (odbc ? g_figures.odbcSeconds : g_figures.loadSeconds).push_back(timer.nsecsElapsed() / 1e9);
+        if (!odbc) {
+            g_figures.rows = rows.size();
+            g_figures.memoryBytes = rows.memoryBytes();
+            g_figures.residentAfter = (statusKb("VmRSS:") - before) * 1024;
+            g_figures.residentPeak = (statusKb("VmHWM:") - before) * 1024;
+        }
         state.counters["rows"] = double(rows.size());
         state.counters["bytes/row"] = rows.empty() ? 0.0 : double(rows.memoryBytes()) / double(rows.size());
     }
@@ -84,7 +121,7 @@ void BM_LoadRegistrations(benchmark::State& state)
 
 void BM_Psql(benchmark::State& state)
 {
-    const QStringList arguments = {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), host(),
+    const QStringList arguments = {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-h"), host(),
                                    QStringLiteral("-p"), port(), QStringLiteral("-U"), QStringLiteral("postgres"),
                                    QStringLiteral("-d"), database(), QStringLiteral("-c"), monthQuery(),
                                    QStringLiteral("-o"), QStringLiteral("/dev/null")};
@@ -101,8 +138,13 @@ void BM_Psql(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_LoadRegistrations)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Psql)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_LoadRegistrations(benchmark::State& state) { loadRegistrations(state, false); }
+void BM_LoadRegistrationsOdbc(benchmark::State& state) { loadRegistrations(state, true); }
+
+// Alternately, so that a noisy machine weighs on each alike.
+BENCHMARK(BM_Psql)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadRegistrations)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadRegistrationsOdbc)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -114,10 +156,16 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     const double load = median(g_figures.loadSeconds);
+    const double odbc = median(g_figures.odbcSeconds);
     const double psql = median(g_figures.psqlSeconds);
-    std::printf("\nrows: %zu\nLoadRegistrations (median): %.3f s\npsql (median): %.3f s\n", g_figures.rows, load, psql);
+    std::printf("\nrows: %zu\nLoadRegistrations (median): %.3f s\nthrough ODBC (median): %.3f s\npsql (median): %.3f s\n",
+                g_figures.rows, load, odbc, psql);
     if (psql > 0)
-        std::printf("ratio LoadRegistrations / psql: %.2f\n", load / psql);
+        std::printf("ratio LoadRegistrations / psql: %.2f\nratio ODBC / psql: %.2f\n", load / psql, odbc / psql);
+    if (g_figures.rows > 0)
+        std::printf("resident bytes per row after the refresh: %.1f, at its peak: %.1f\n",
+                    double(g_figures.residentAfter) / double(g_figures.rows),
+                    double(g_figures.residentPeak) / double(g_figures.rows));
     if (g_figures.rows > 0)
         std::printf("RowStore::memoryBytes() / rows: %.1f bytes\n", double(g_figures.memoryBytes) / double(g_figures.rows));
     return 0;

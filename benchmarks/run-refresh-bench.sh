@@ -28,5 +28,5 @@ if [ "$count" != "$registrations" ]; then
 fi
 
 QUORVANEL_BENCH_HOST=127.0.0.1 QUORVANEL_BENCH_PORT=$port QUORVANEL_BENCH_DB=$database \
-  "$build/bin/refresh_bench" "$@"
+  "$build/bin/refresh_bench" --benchmark_enable_random_interleaving=true "$@"
 echo "The cluster keeps running; stop it with: $top/scripts/pg-cluster.sh stop $dir/pg $port"
