@@ -232,10 +232,8 @@ bool OdbcCursor::bindBlocks()
     return true;
 }
 
-bool OdbcCursor::fetchBlock()
+bool OdbcCursor::fetch()
 {
-    m_fetched = 0;
-    m_row = 0;
     const SQLRETURN rc = SQLFetch(m_hstmt);
     if (rc == SQL_NO_DATA) {
         m_atEnd = true;
@@ -245,6 +243,15 @@ bool OdbcCursor::fetchBlock()
         failFrom(SQL_HANDLE_STMT, m_hstmt, "SQLFetch");
         return false;
     }
+    return true;
+}
+
+bool OdbcCursor::fetchBlock()
+{
+    m_fetched = 0;
+    m_row = 0;
+    if (!fetch())
+        return false;
     if (m_fetched == 0) {
         m_atEnd = true;
         return false;
@@ -255,15 +262,8 @@ bool OdbcCursor::fetchBlock()
 // Fetches one row and reads its cells in column order, as every driver allows.
 bool OdbcCursor::readRow()
 {
-    const SQLRETURN rc = SQLFetch(m_hstmt);
-    if (rc == SQL_NO_DATA) {
-        m_atEnd = true;
+    if (!fetch())
         return false;
-    }
-    if (!SQL_SUCCEEDED(rc)) {
-        failFrom(SQL_HANDLE_STMT, m_hstmt, "SQLFetch");
-        return false;
-    }
     m_values.assign(m_columnInfo.size(), QVariant());
     for (std::size_t i = 0; i < m_columnInfo.size(); ++i) {
         const SQLSMALLINT type = m_columnInfo[i].sqlType;

@@ -37,6 +37,7 @@ private:
     struct Watch;
 
     bool bindBlocks();
+    bool fetch();
     bool fetchBlock();
     bool readRow();
     void failFrom(short handleType, void* handle, const char* step);
