@@ -139,6 +139,26 @@ TEST_F(RegistrationRows, DefaultFilterListsTheRangeInTimeOrderWithTheRowRules)
     }
 }
 
+TEST_F(RegistrationRows, ThroughOdbcTheRowsAreTheSame)
+{
+    const RowStore direct = load(FilterChoices());
+    ASSERT_TRUE(m_db.Open(QStringLiteral("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=%2;UID=postgres")
+                              .arg(s_pg->port())
+                              .arg(s_pg->databaseName())))
+        << m_db.GetLastError().toStdString();
+    const RowStore odbc = load(FilterChoices());
+    ASSERT_EQ(odbc.size(), direct.size());
+    for (std::size_t i = 0; i < direct.size(); ++i) {
+        const RowData a = direct.at(i);
+        const RowData b = odbc.at(i);
+        const QStringList left = {a.m_strDateTime, a.m_strEvent, a.m_strEventText, a.m_strName, a.m_strCard, a.m_strTerminal,
+                                  a.m_strTerminalText, a.m_strDoor};
+        const QStringList right = {b.m_strDateTime, b.m_strEvent, b.m_strEventText, b.m_strName, b.m_strCard, b.m_strTerminal,
+                                   b.m_strTerminalText, b.m_strDoor};
+        EXPECT_EQ(right, left) << i;
+    }
+}
+
 TEST_F(RegistrationRows, EveryFilterCombinationListsItsRows)
 {
     struct Case
