@@ -72,6 +72,13 @@ void* driverHandle(const QSqlDatabase& db, std::initializer_list<const char*> ty
 
 } // namespace
 
+struct CADODatabase::Abandoned
+{
+    std::unique_ptr<QSqlDatabase> handle;
+    QString name;
+    std::function<bool()> done;
+};
+
 void PrepareConnectionRegistry()
 {
     QSqlDatabase::contains(QString());
@@ -93,6 +100,29 @@ CADODatabase::~CADODatabase()
     Close();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
+    closeAbandonedWhenDone();
+    // A call that never returned keeps its connection to the end of the process.
+    for (Abandoned& entry : m_abandoned)
+        (void)entry.handle.release();
+}
+
+void CADODatabase::abandon(std::function<bool()> workDone)
+{
+    m_abandoned.push_back({std::move(m_handle), m_connectionName, std::move(workDone)});
+    m_connectionName = QStringLiteral("quorvanel-db-%1").arg(g_nextConnection.fetch_add(1));
+    m_bLost = true;
+}
+
+void CADODatabase::closeAbandonedWhenDone()
+{
+    std::erase_if(m_abandoned, [](Abandoned& entry) {
+        if (!entry.done())
+            return false;
+        entry.handle->close();
+        entry.handle.reset();
+        QSqlDatabase::removeDatabase(entry.name);
+        return true;
+    });
 }
 
 bool CADODatabase::Open(const QString& connection, const QString& user, const QString& password)
@@ -108,6 +138,7 @@ bool CADODatabase::Open(const QString& connection, const QString& user, const QS
 
 bool CADODatabase::Reconnect()
 {
+    closeAbandonedWhenDone();
     if (IsOpen() && !m_bLost)
         return true;
     // A connection that the program closed, or never opened, stays closed.
@@ -194,6 +225,12 @@ ReadResult CADODatabase::runOnce(const QString& sql, RowSink& sink, bool stream,
     if (failure == Cursor::Failure::None)
         return ReadResult::Done;
     setLastError(cursor->errorText());
+    if (auto* odbc = dynamic_cast<OdbcCursor*>(cursor.get())) {
+        if (auto done = odbc->abandonedWorkDone()) {
+            abandon(std::move(done));
+            return started ? ReadResult::Failed : ReadResult::NotOpened;
+        }
+    }
     cursor.reset();
     switch (failure) {
     case Cursor::Failure::Lost:

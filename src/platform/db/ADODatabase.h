@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QSqlDatabase;
 
@@ -118,6 +119,9 @@ private:
     ReadResult runOnce(const QString& sql, RowSink& sink, bool stream, bool& lost);
     bool probeAfterFailure();
     void markLost();
+    // The connection's handle goes to the work still running on it; a new one is opened under a new name.
+    void abandon(std::function<bool()> workDone);
+    void closeAbandonedWhenDone();
     QString redact(const QString& text) const;
 
     QString m_connectionName;
@@ -130,6 +134,8 @@ private:
     long m_nConnectionTimeout = DefaultConnectionTimeout;
     long m_nCommandTimeout = DefaultCommandTimeout;
     std::unique_ptr<QSqlDatabase> m_handle;  // the open connection's handle, null when none
+    struct Abandoned;
+    std::vector<Abandoned> m_abandoned;      // connections a driver call still runs on
     bool m_bWanted = false;     // Open was called and Close was not: a query may open it again
     bool m_bConnected = false;  // an open succeeded since the last Open or Close of the program
     bool m_bLost = false;       // a failure found it gone: the next query opens it again

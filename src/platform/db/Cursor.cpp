@@ -22,7 +22,7 @@ int Cursor::column(const QString& name) const
     return -1;
 }
 
-Cell Cursor::cellOf(const QVariant& value, QString& holder)
+Cell CellOfValue(const QVariant& value, QString& holder)
 {
     Cell cell;
     if (value.isNull())

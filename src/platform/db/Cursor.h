@@ -62,8 +62,6 @@ public:
 
 protected:
     void fail(Failure failure, const QString& text);
-    // The cell of a value held by the cursor; texts other than strings are made in holder.
-    static Cell cellOf(const QVariant& value, QString& holder);
 
     QStringList m_columns;
     QList<bool> m_dateColumns;
@@ -75,6 +73,9 @@ private:
 
 // A QtSql value of a date, time or date-time type as a date-time; nullopt for any other.
 std::optional<oleauto::COleDateTime> DateTimeOfValue(const QVariant& value);
+
+// The cell of a value that a cursor holds; the text of a value that is no string is made in holder.
+Cell CellOfValue(const QVariant& value, QString& holder);
 
 // A value as the program reads it as text: empty for NULL, whole numbers in decimal, doubles with 15
 // digits, bools as 1 or 0, dates by dateFormat ("%Y-%m-%d %H:%M:%S" when empty).

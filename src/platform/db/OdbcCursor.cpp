@@ -5,13 +5,17 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 namespace platform::db {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(QChar), "the driver manager's wide characters are UTF-16");
+
+constexpr std::chrono::milliseconds kCancelGrace{1000};  // for the driver to return after a cancel
 
 namespace {
 
@@ -54,7 +58,7 @@ oleauto::COleDateTime fromTimestamp(const SQL_TIMESTAMP_STRUCT& t, bool& ok)
 
 } // namespace
 
-struct OdbcCursor::Column
+struct Column
 {
     SQLSMALLINT sqlType = SQL_UNKNOWN_TYPE;
     SQLULEN size = 0;
@@ -64,47 +68,84 @@ struct OdbcCursor::Column
     std::vector<SQLLEN> indicators;
 };
 
-// Cancels the statement at the deadline unless the cursor is done first.
-struct OdbcCursor::Watch
+// One statement and its rows; every call but cancel comes from one thread at a time.
+class OdbcStatement
 {
-    std::mutex lock;
-    std::condition_variable wake;
-    SQLHSTMT hstmt = SQL_NULL_HSTMT;
-    bool done = false;
-    bool cancelled = false;
+public:
+    explicit OdbcStatement(void* hdbc) : m_hdbc(hdbc) {}
+    ~OdbcStatement();
+    OdbcStatement(const OdbcStatement&) = delete;
+    OdbcStatement& operator=(const OdbcStatement&) = delete;
 
-    void run(QDeadlineTimer deadline)
-    {
-        std::unique_lock guard(lock);
-        while (!done) {
-            const qint64 remaining = deadline.remainingTime();
-            if (remaining == 0) {
-                // Held while cancelling: the statement cannot be freed under the call.
-                SQLCancel(hstmt);
-                cancelled = true;
-                return;
-            }
-            wake.wait_for(guard, std::chrono::milliseconds(remaining));
-        }
-    }
+    bool start(const QString& sql, bool blocks);
+    bool next();
+    // False when next() only moves within the block fetched already.
+    bool needsFetch() const;
+    Cell cell(int column) const;
+    std::optional<oleauto::COleDateTime> dateTime(int column) const;
+    QVariant value(int column) const;
+    // From any thread, while another is in a call.
+    void cancel();
+
+    const QStringList& columns() const { return m_columns; }
+    const QList<bool>& dateColumns() const { return m_dateColumns; }
+    Cursor::Failure failure() const { return m_failure; }
+    const QString& errorText() const { return m_error; }
+
+private:
+    void fail(Cursor::Failure failure, const QString& text);
+    bool bindBlocks();
+    bool fetch();
+    bool fetchBlock();
+    bool readRow();
+    void failFrom(short handleType, void* handle, const char* step);
+
+    void* m_hdbc;
+    SQLHSTMT m_hstmt = nullptr;
+    std::mutex m_cancelLock;  // the statement is not freed under a cancel
+    std::atomic<bool> m_cancelled{false};
+    QStringList m_columns;
+    QList<bool> m_dateColumns;
+    Cursor::Failure m_failure = Cursor::Failure::None;
+    QString m_error;
+    std::vector<Column> m_columnInfo;
+    bool m_blocks = false;        // columns bound, rows fetched a block at a time
+    unsigned long m_blockRows = 0;
+    SQLULEN m_fetched = 0;        // rows of the current block
+    unsigned long m_row = 0;      // the current row within the block
+    bool m_started = false;
+    bool m_atEnd = false;
+    std::vector<QVariant> m_values;  // the current row, when cells are read in turn
+    mutable std::vector<QString> m_texts;  // cells of m_values that are no strings, as text
 };
 
-OdbcCursor::OdbcCursor(void* hdbc, QDeadlineTimer deadline) : m_hdbc(hdbc), m_deadline(deadline) {}
 
-OdbcCursor::~OdbcCursor()
+OdbcStatement::~OdbcStatement()
 {
-    if (m_watch) {
-        const std::lock_guard guard(m_watch->lock);
-        m_watch->done = true;
-        m_watch->wake.notify_all();
-    }
+    const std::lock_guard guard(m_cancelLock);
     if (m_hstmt) {
         SQLFreeStmt(m_hstmt, SQL_CLOSE);
         SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
     }
 }
 
-void OdbcCursor::failFrom(short handleType, void* handle, const char* step)
+void OdbcStatement::cancel()
+{
+    const std::lock_guard guard(m_cancelLock);
+    m_cancelled = true;
+    if (m_hstmt)
+        SQLCancel(m_hstmt);
+}
+
+void OdbcStatement::fail(Cursor::Failure failure, const QString& text)
+{
+    if (m_failure != Cursor::Failure::None)
+        return;
+    m_failure = failure;
+    m_error = text;
+}
+
+void OdbcStatement::failFrom(short handleType, void* handle, const char* step)
 {
     SQLWCHAR state[6] = {};
     SQLWCHAR message[1024] = {};
@@ -126,30 +167,20 @@ void OdbcCursor::failFrom(short handleType, void* handle, const char* step)
     }
     if (text.isEmpty())
         text = QStringLiteral("%1 failed").arg(QLatin1String(step));
-    bool cancelled = false;
-    if (m_watch) {
-        const std::lock_guard guard(m_watch->lock);
-        cancelled = m_watch->cancelled;
-    }
-    if (cancelled || firstState == QLatin1String("HYT00") || firstState == QLatin1String("HYT01"))
-        fail(Failure::Deadline, QStringLiteral("The command did not end within its time limit: ") + text);
+    if (m_cancelled || firstState == QLatin1String("HYT00") || firstState == QLatin1String("HYT01"))
+        fail(Cursor::Failure::Deadline, QStringLiteral("The command did not end within its time limit: ") + text);
     else if (firstState.startsWith(QLatin1String("08")))
-        fail(Failure::Lost, text);
+        fail(Cursor::Failure::Lost, text);
     else
-        fail(Failure::Query, text);
+        fail(Cursor::Failure::Query, text);
 }
 
-bool OdbcCursor::start(const QString& sql, bool blocks)
+bool OdbcStatement::start(const QString& sql, bool blocks)
 {
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(m_hdbc), &m_hstmt))) {
         m_hstmt = nullptr;
         failFrom(SQL_HANDLE_DBC, m_hdbc, "SQLAllocHandle");
         return false;
-    }
-    if (!m_deadline.isForever()) {
-        m_watch = std::make_shared<Watch>();
-        m_watch->hstmt = m_hstmt;
-        std::thread([watch = m_watch, deadline = m_deadline] { watch->run(deadline); }).detach();
     }
     const SQLRETURN rc = SQLExecDirectW(m_hstmt, reinterpret_cast<SQLWCHAR*>(const_cast<QChar*>(sql.constData())),
                                         SQLINTEGER(sql.size()));
@@ -179,11 +210,11 @@ bool OdbcCursor::start(const QString& sql, bool blocks)
         m_atEnd = true;
     else if (blocks)
         m_blocks = bindBlocks();
-    return failure() == Failure::None;
+    return m_failure == Cursor::Failure::None;
 }
 
 // Binds every column to buffers of a block of rows; false (nothing bound) when a column is too long.
-bool OdbcCursor::bindBlocks()
+bool OdbcStatement::bindBlocks()
 {
     std::size_t rowBytes = 0;
     for (Column& column : m_columnInfo) {
@@ -232,7 +263,7 @@ bool OdbcCursor::bindBlocks()
     return true;
 }
 
-bool OdbcCursor::fetch()
+bool OdbcStatement::fetch()
 {
     const SQLRETURN rc = SQLFetch(m_hstmt);
     if (rc == SQL_NO_DATA) {
@@ -246,7 +277,7 @@ bool OdbcCursor::fetch()
     return true;
 }
 
-bool OdbcCursor::fetchBlock()
+bool OdbcStatement::fetchBlock()
 {
     m_fetched = 0;
     m_row = 0;
@@ -260,7 +291,7 @@ bool OdbcCursor::fetchBlock()
 }
 
 // Fetches one row and reads its cells in column order, as every driver allows.
-bool OdbcCursor::readRow()
+bool OdbcStatement::readRow()
 {
     if (!fetch())
         return false;
@@ -339,9 +370,9 @@ bool OdbcCursor::readRow()
     return true;
 }
 
-bool OdbcCursor::next()
+bool OdbcStatement::next()
 {
-    if (m_atEnd || failure() != Failure::None)
+    if (m_atEnd || m_failure != Cursor::Failure::None)
         return false;
     if (!m_blocks)
         return readRow();
@@ -353,14 +384,14 @@ bool OdbcCursor::next()
     return fetchBlock();
 }
 
-Cell OdbcCursor::cell(int column) const
+Cell OdbcStatement::cell(int column) const
 {
     Cell cell;
     if (column < 0 || column >= int(m_columnInfo.size()))
         return cell;
     if (!m_blocks) {
         m_texts.resize(m_columnInfo.size());
-        return cellOf(m_values.size() > std::size_t(column) ? m_values[std::size_t(column)] : QVariant(),
+        return CellOfValue(m_values.size() > std::size_t(column) ? m_values[std::size_t(column)] : QVariant(),
                       m_texts[std::size_t(column)]);
     }
     const Column& info = m_columnInfo[std::size_t(column)];
@@ -375,9 +406,9 @@ Cell OdbcCursor::cell(int column) const
     return cell;
 }
 
-std::optional<oleauto::COleDateTime> OdbcCursor::dateTime(int column) const
+std::optional<oleauto::COleDateTime> OdbcStatement::dateTime(int column) const
 {
-    if (!isDateColumn(column))
+    if (column < 0 || column >= m_dateColumns.size() || !m_dateColumns[column])
         return std::nullopt;
     if (!m_blocks)
         return DateTimeOfValue(value(column));
@@ -399,7 +430,7 @@ std::optional<oleauto::COleDateTime> OdbcCursor::dateTime(int column) const
     return ok ? std::optional(value) : std::nullopt;
 }
 
-QVariant OdbcCursor::value(int column) const
+QVariant OdbcStatement::value(int column) const
 {
     if (column < 0 || column >= int(m_columnInfo.size()))
         return {};
@@ -418,6 +449,138 @@ QVariant OdbcCursor::value(int column) const
     if (info.cType == SQL_C_TYPE_TIME)
         return date->time();
     return date->toQDateTime();
+}
+
+bool OdbcStatement::needsFetch() const
+{
+    return !m_blocks || !m_started || m_row + 1 >= m_fetched;
+}
+
+// The blocking steps run on a thread of their own, so that a driver that waits for a server which no
+// longer answers cannot hold the caller past the deadline.
+struct OdbcCursor::Worker
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    std::function<bool()> task;
+    bool done = false;
+    bool result = false;
+    bool quit = false;
+    std::atomic<bool> finished{false};
+
+    void loop()
+    {
+        std::unique_lock guard(lock);
+        for (;;) {
+            wake.wait(guard, [this] { return task || quit; });
+            if (!task)
+                break;
+            std::function<bool()> step = std::move(task);
+            task = nullptr;
+            guard.unlock();
+            const bool ok = step();
+            step = nullptr;  // the statement is freed here when the cursor has let it go
+            guard.lock();
+            result = ok;
+            done = true;
+            wake.notify_all();
+        }
+        finished = true;
+    }
+};
+
+OdbcCursor::OdbcCursor(void* hdbc, QDeadlineTimer deadline)
+    : m_statement(std::make_shared<OdbcStatement>(hdbc)), m_deadline(deadline)
+{
+}
+
+OdbcCursor::~OdbcCursor()
+{
+    if (!m_worker)
+        return;
+    const std::lock_guard guard(m_worker->lock);
+    m_worker->quit = true;
+    m_worker->wake.notify_all();
+}
+
+bool OdbcCursor::run(std::function<bool()> step)
+{
+    if (m_abandoned)
+        return false;
+    if (m_deadline.isForever())
+        return step();
+    if (!m_worker) {
+        m_worker = std::make_shared<Worker>();
+        std::thread([worker = m_worker] { worker->loop(); }).detach();
+    }
+    std::unique_lock guard(m_worker->lock);
+    m_worker->done = false;
+    m_worker->task = std::move(step);
+    m_worker->wake.notify_all();
+    const auto finishedBy = [&](QDeadlineTimer limit) {
+        return m_worker->wake.wait_until(guard, limit.deadline<std::chrono::steady_clock>(),
+                                         [this] { return m_worker->done; });
+    };
+    if (finishedBy(m_deadline))
+        return m_worker->result;
+    // The driver is asked to cancel from a thread of its own: the request may wait for the server too.
+    std::thread([statement = m_statement] { statement->cancel(); }).detach();
+    if (finishedBy(QDeadlineTimer(kCancelGrace)))
+        return m_worker->result;
+    // Still waiting: the statement and its connection stay with the worker until the driver returns.
+    m_abandoned = true;
+    fail(Failure::Deadline, QStringLiteral("The command did not end within its time limit"));
+    return false;
+}
+
+void OdbcCursor::takeFailure()
+{
+    if (m_statement->failure() != Failure::None)
+        fail(m_statement->failure(), m_statement->errorText());
+}
+
+bool OdbcCursor::start(const QString& sql, bool blocks)
+{
+    const bool ok = run([statement = m_statement, sql, blocks] { return statement->start(sql, blocks); });
+    if (!m_abandoned) {
+        m_columns = m_statement->columns();
+        m_dateColumns = m_statement->dateColumns();
+        takeFailure();
+    }
+    return ok && !m_abandoned;
+}
+
+bool OdbcCursor::next()
+{
+    if (m_abandoned)
+        return false;
+    const bool ok = m_statement->needsFetch() ? run([statement = m_statement] { return statement->next(); })
+                                              : m_statement->next();
+    if (!m_abandoned)
+        takeFailure();
+    return ok && !m_abandoned;
+}
+
+Cell OdbcCursor::cell(int column) const
+{
+    return m_abandoned ? Cell() : m_statement->cell(column);
+}
+
+std::optional<oleauto::COleDateTime> OdbcCursor::dateTime(int column) const
+{
+    return m_abandoned ? std::nullopt : m_statement->dateTime(column);
+}
+
+QVariant OdbcCursor::value(int column) const
+{
+    return m_abandoned ? QVariant() : m_statement->value(column);
+}
+
+std::function<bool()> OdbcCursor::abandonedWorkDone() const
+{
+    if (!m_abandoned)
+        return {};
+    return [worker = m_worker] { return worker->finished.load(); };
 }
 
 bool OdbcCursor::probe(void* hdbc, int seconds)

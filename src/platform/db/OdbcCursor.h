@@ -1,20 +1,24 @@
 // A cursor over an ODBC connection: its own statement, columns bound in blocks of rows where their
-// sizes allow, else each cell read in turn; at the command's deadline the statement is cancelled.
+// sizes allow, else each cell read in turn. The driver's calls run on a worker; at the command's
+// deadline the statement is cancelled, and a call that still does not return is left to the worker.
 #pragma once
 
 #include "platform/db/Cursor.h"
 
 #include <QDeadlineTimer>
 
+#include <functional>
 #include <memory>
-#include <vector>
 
 namespace platform::db {
+
+class OdbcStatement;
 
 class OdbcCursor final : public Cursor
 {
 public:
-    // hdbc is an open connection; it must outlive the cursor.
+    // hdbc is an open connection; it must outlive the cursor, or, when the cursor gave up on a call,
+    // the moment abandonedWorkDone() answers true.
     OdbcCursor(void* hdbc, QDeadlineTimer deadline);
     ~OdbcCursor() override;
     OdbcCursor(const OdbcCursor&) = delete;
@@ -29,32 +33,24 @@ public:
     std::optional<oleauto::COleDateTime> dateTime(int column) const override;
     QVariant value(int column) const override;
 
+    // Empty unless a call of the driver was still running at the deadline and a moment after the
+    // cancel; then it tells when that call has returned (the connection may be closed from then on).
+    std::function<bool()> abandonedWorkDone() const;
+
     // Runs "select 1": false when the connection does not answer it.
     static bool probe(void* hdbc, int seconds);
 
 private:
-    struct Column;
-    struct Watch;
+    struct Worker;
 
-    bool bindBlocks();
-    bool fetch();
-    bool fetchBlock();
-    bool readRow();
-    void failFrom(short handleType, void* handle, const char* step);
+    // Runs a step on the worker within the deadline; without one, here.
+    bool run(std::function<bool()> step);
+    void takeFailure();
 
-    void* m_hdbc;
-    void* m_hstmt = nullptr;
+    std::shared_ptr<OdbcStatement> m_statement;  // shared with the worker while a call runs
+    std::shared_ptr<Worker> m_worker;
     QDeadlineTimer m_deadline;
-    std::shared_ptr<Watch> m_watch;
-    std::vector<Column> m_columnInfo;
-    bool m_blocks = false;        // columns bound, rows fetched a block at a time
-    unsigned long m_blockRows = 0;
-    unsigned long m_fetched = 0;  // rows of the current block
-    unsigned long m_row = 0;      // the current row within the block
-    bool m_started = false;
-    bool m_atEnd = false;
-    std::vector<QVariant> m_values;  // the current row, when cells are read in turn
-    mutable std::vector<QString> m_texts;  // cells of m_values that are no strings, as text
+    bool m_abandoned = false;
 };
 
 } // namespace platform::db

@@ -59,7 +59,7 @@ Cell QtCursor::cell(int column) const
 {
     if (column < 0 || column >= m_values.size())
         return {};
-    return cellOf(m_values.at(column), m_texts[std::size_t(column)]);
+    return CellOfValue(m_values.at(column), m_texts[std::size_t(column)]);
 }
 
 std::optional<oleauto::COleDateTime> QtCursor::dateTime(int column) const

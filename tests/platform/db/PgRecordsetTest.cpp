@@ -197,25 +197,30 @@ TEST_F(PgRecordset, AConnectionThatDidNotOpenIsTriedAgainByEachQuery)
 
 TEST_F(PgRecordset, AServerThatStopsAnsweringEndsTheQueryAtTheCommandTimeout)
 {
-    testsupport::TcpProxy proxy(s_pg->port());
-    CADODatabase db;
-    db.SetCommandTimeout(2);
-    ASSERT_TRUE(db.Open(PgConnection(proxy.port(), s_pg->databaseName()))) << db.GetLastError().toStdString();
-    ASSERT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QStringLiteral("1"));
-    Reports reports;
-    proxy.freeze();
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(FirstValue(db, QStringLiteral("select 2 as Two")), QString());
-    EXPECT_GE(timer.elapsed(), 1900);
-    EXPECT_LT(timer.elapsed(), 10000);
-    ASSERT_FALSE(reports.lines.isEmpty());
-    EXPECT_TRUE(reports.lines[0].startsWith(QLatin1String("Database error: The command did not end within its time limit")))
-        << reports.lines[0].toStdString();
-    // The connection counts as lost: the next query opens a new one.
-    proxy.thaw();
-    EXPECT_EQ(FirstValue(db, QStringLiteral("select 3 as Three")), QStringLiteral("3"));
-    EXPECT_EQ(reports.lines.last(), QStringLiteral("Database: the connection is open again"));
+    for (const bool odbc : {false, true}) {
+        SCOPED_TRACE(odbc ? "ODBC" : "QPSQL");
+        testsupport::TcpProxy proxy(s_pg->port());
+        CADODatabase db;
+        db.SetCommandTimeout(2);
+        ASSERT_TRUE(db.Open(odbc ? OdbcConnection(proxy.port(), s_pg->databaseName())
+                                 : PgConnection(proxy.port(), s_pg->databaseName())))
+            << db.GetLastError().toStdString();
+        ASSERT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QStringLiteral("1"));
+        Reports reports;
+        proxy.freeze();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select 2 as Two")), QString());
+        EXPECT_GE(timer.elapsed(), 1900);
+        EXPECT_LT(timer.elapsed(), 10000);
+        ASSERT_FALSE(reports.lines.isEmpty());
+        EXPECT_TRUE(reports.lines[0].startsWith(QLatin1String("Database error: The command did not end within its time limit")))
+            << reports.lines[0].toStdString();
+        // The connection counts as lost: the next query opens a new one.
+        proxy.thaw();
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select 3 as Three")), QStringLiteral("3"));
+        EXPECT_EQ(reports.lines.last(), QStringLiteral("Database: the connection is open again"));
+    }
 }
 
 TEST_F(PgRecordset, AQueryStoppedEarlyLeavesTheConnectionUsable)
