@@ -1,10 +1,20 @@
-// Refresh over the demo database: LoadRegistrations against psql running the same query text.
+// The refresh of a preview window ("&Osveži" until the window has answered again: rows, list model
+// and view) against psql running the same query text, directly and through ODBC.
 // The database comes from QUORVANEL_BENCH_HOST, QUORVANEL_BENCH_PORT and QUORVANEL_BENCH_DB.
-#include "browser/core/LoadRegistrations.h"
+#include "app/QuorvanelApp.h"
+#include "app/core/SettingsKeys.h"
+#include "browser/C_PreviewForm.h"
+#include "browser/PreviewTemplate.h"
 #include "browser/core/RegistrationQuery.h"
 #include "platform/db/ADODatabase.h"
+#include "platform/framework/CDocument.h"
+#include "platform/framework/CListCtrl.h"
+#include "platform/framework/CMDIFrameWnd.h"
+#include "platform/framework/CMultiDocTemplate.h"
+#include "ResourceIds.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTemporaryDir>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,9 +42,14 @@ QString port() { return env("QUORVANEL_BENCH_PORT", "5432"); }
 QString database() { return env("QUORVANEL_BENCH_DB", "holmbrak_bench"); }
 
 // Three whole days of registrations (about 100,000 of the benchmark's million), with the filter's defaults.
+QDate lastDay()
+{
+    return QDate::currentDate().addDays(-1);
+}
+
 QString monthQuery()
 {
-    const QDate today = QDate::currentDate().addDays(-1);
+    const QDate today = lastDay();
     const QDate first = today.addDays(-2);
     return browser::BuildRegistrationQuery(
         browser::COleDateTime(first.year(), first.month(), first.day(), 0, 0, 0),
@@ -83,9 +98,11 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+browser::C_PreviewForm* g_form = nullptr;
+
 void loadRegistrations(benchmark::State& state, bool odbc)
 {
-    platform::db::CADODatabase db;
+    platform::db::CADODatabase& db = theApp.m_db;
     const QString connection =
         odbc ? QStringLiteral("Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=postgres").arg(host(), port(), database())
              : QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=%3;User ID=postgres").arg(host(), port(), database());
@@ -94,16 +111,21 @@ void loadRegistrations(benchmark::State& state, bool odbc)
         state.SkipWithError(qPrintable(db.GetLastError()));
         return;
     }
-    const QString query = monthQuery();
     for (auto _ : state) {
-        browser::RowStore rows;
+        g_form->m_list->SetItemCountEx(0);
+        g_form->ClearRows();
+        QApplication::processEvents();
         // Memory freed by the runs before goes back to the system, so that this run's own shows.
         malloc_trim(0);
         const long before = statusKb("VmRSS:");
         resetPeak();
         QElapsedTimer timer;
         timer.start();
-        if (!browser::LoadRegistrations(db, query, QStringLiteral("Ručno"), rows)) {
+        g_form->OnRefresh();
+        // Until the window answers again: the list lays out and paints its rows.
+        QApplication::processEvents();
+        const browser::RowStore& rows = g_form->m_rows;
+        if (rows.empty()) {
             state.SkipWithError("the query failed");
             return;
         }
@@ -150,18 +172,53 @@ BENCHMARK(BM_LoadRegistrationsOdbc)->Iterations(1)->Repetitions(5)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    theApp.SetRegistryKey(QLatin1String(settings::kRegistryKey));
+    g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
+    theApp.m_fontMenuBold = QApplication::font("QMenu");
+    const QDate first = lastDay().addDays(-2);
+    const QDate last = lastDay();
+    const QString section = QLatin1String(settings::kSection);
+    using platform::oleauto::COleDateTime;
+    theApp.WriteProfileBinary(section, settings::kDateFrom, COleDateTime(first.year(), first.month(), first.day(), 0, 0, 0).toBytes());
+    theApp.WriteProfileBinary(section, settings::kDateTo, COleDateTime(last.year(), last.month(), last.day(), 0, 0, 0).toBytes());
+    theApp.WriteProfileBinary(section, settings::kTimeFrom, COleDateTime(1899, 12, 30, 0, 0, 0).toBytes());
+    theApp.WriteProfileBinary(section, settings::kTimeTo, COleDateTime(1899, 12, 30, 23, 59, 0).toBytes());
+    auto* frame = new platform::framework::CMDIFrameWnd;
+    frame->resize(1200, 800);
+    theApp.m_pMainWnd = frame;
+    platform::framework::CMultiDocTemplate* preview = browser::CreatePreviewTemplate();
+    preview->SetMDIFrame(frame);
+    frame->show();
+    platform::framework::CDocument* doc = preview->OpenDocumentFile();
+    g_form = doc && !doc->GetViews().isEmpty() ? qobject_cast<browser::C_PreviewForm*>(doc->GetViews().first()) : nullptr;
+    if (!g_form) {
+        std::fprintf(stderr, "no preview\n");
+        return 1;
+    }
+    QApplication::processEvents();
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_form = nullptr;
+    preview->CloseAllDocuments(false);
+    delete preview;
+    delete frame;
+    theApp.m_pMainWnd = nullptr;
+    theApp.m_db.Close();
 
     const double load = median(g_figures.loadSeconds);
     const double odbc = median(g_figures.odbcSeconds);
     const double psql = median(g_figures.psqlSeconds);
-    std::printf("\nrows: %zu\nLoadRegistrations (median): %.3f s\nthrough ODBC (median): %.3f s\npsql (median): %.3f s\n",
+    std::printf("\nrows: %zu\nrefresh of the window (median): %.3f s\nthrough ODBC (median): %.3f s\npsql (median): %.3f s\n",
                 g_figures.rows, load, odbc, psql);
     if (psql > 0)
-        std::printf("ratio LoadRegistrations / psql: %.2f\nratio ODBC / psql: %.2f\n", load / psql, odbc / psql);
+        std::printf("ratio refresh / psql: %.2f\nratio ODBC / psql: %.2f\n", load / psql, odbc / psql);
     if (g_figures.rows > 0)
         std::printf("resident bytes per row after the refresh: %.1f, at its peak: %.1f\n",
                     double(g_figures.residentAfter) / double(g_figures.rows),
