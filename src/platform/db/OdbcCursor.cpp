@@ -580,7 +580,10 @@ std::function<bool()> OdbcCursor::abandonedWorkDone() const
 {
     if (!m_abandoned)
         return {};
-    return [worker = m_worker] { return worker->finished.load(); };
+    // Done once the statement is freed too: a cancel still waiting holds it.
+    return [worker = m_worker, statement = std::weak_ptr<OdbcStatement>(m_statement)] {
+        return worker->finished.load() && statement.expired();
+    };
 }
 
 bool OdbcCursor::probe(void* hdbc, int seconds)
