@@ -12,6 +12,7 @@
 #include "TestPictures.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -290,6 +292,42 @@ TEST_F(UserDatabaseDialog, ColumnsStandInAlphabeticalOrderAndAnIndexIsAPlaceInIt
         EXPECT_EQ(CD_UserDatabase::GetComboText(dlg.m_cbEvent), QStringLiteral("Čas"));
         EXPECT_EQ(dlg.m_edName->text(), QStringLiteral("Z1"));
         EXPECT_EQ(dlg.m_edEvent->text(), QStringLiteral("č1"));
+    });
+}
+
+TEST_F(UserDatabaseDialog, TogglesOfAnAssistiveTechnologyRunTheHandlersAsClicksDo)
+{
+    theApp.m_strTable = QStringLiteral("Registracije 2026");
+    CD_UserDatabase dlg;
+    RunModal(dlg, [&] {
+        const auto toggle = [&](int id) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(dlg.GetDlgItem(id));
+            ASSERT_TRUE(iface && iface->actionInterface()) << id;
+            EXPECT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        ASSERT_FALSE(dlg.m_edSQL->isEnabled());
+        ASSERT_FALSE(dlg.m_btnRunQuery->isEnabled());
+
+        // "SQL upit": the mode changes and the query edit and "Izvrši upit" take over from the table list.
+        toggle(ids::IDC_UDB_SQL_MODE);
+        EXPECT_EQ(dlg.m_nMode, 1);
+        EXPECT_TRUE(dlg.m_edSQL->isEnabled());
+        EXPECT_TRUE(dlg.m_btnRunQuery->isEnabled());
+        EXPECT_FALSE(dlg.m_cbTable->isEnabled());
+        EXPECT_EQ(dlg.m_cbName->count(), 0) << "no query yet: the table's columns are gone";
+
+        // "Bez fotografije": the photo list and "Putanja do fajla" are disabled.
+        toggle(ids::IDC_UDB_NO_PHOTO);
+        EXPECT_TRUE(dlg.m_bNoPhoto);
+        EXPECT_FALSE(dlg.m_cbPhoto->isEnabled());
+        EXPECT_FALSE(dlg.m_chkImagePath->isEnabled());
+
+        // "Tabela" again: the table's columns are back.
+        toggle(ids::IDC_UDB_TABLE_MODE);
+        EXPECT_EQ(dlg.m_nMode, 0);
+        EXPECT_TRUE(dlg.m_cbTable->isEnabled());
+        EXPECT_EQ(Items(dlg.m_cbName), QStringList(std::begin(kColumns), std::end(kColumns)));
     });
 }
 
