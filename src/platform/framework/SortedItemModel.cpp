@@ -34,11 +34,15 @@ void SortedItemModel::PlaceRows(const QModelIndex& parent, int first, int last)
         });
         order.insert(place, row);
     }
-    bool moved = false;
-    for (int i = 0; i < rows && !moved; ++i)
-        moved = order[static_cast<size_t>(i)] != i;
-    if (!moved)
+    // Only the rows from the first to the last that moved change.
+    int begin = 0;
+    while (begin < rows && order[static_cast<size_t>(begin)] == begin)
+        ++begin;
+    if (begin == rows)
         return;
+    int end = rows;
+    while (order[static_cast<size_t>(end - 1)] == end - 1)
+        --end;
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const int columns = columnCount();
@@ -47,26 +51,28 @@ void SortedItemModel::PlaceRows(const QModelIndex& parent, int first, int last)
         QMap<int, QVariant> data;
         Qt::ItemFlags flags;
     };
-    std::vector<Cell> cells;
-    cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns));
-    for (int row = 0; row < rows; ++row) {
+    std::vector<Cell> cells;  // rows begin to end, as they stand
+    cells.reserve(static_cast<size_t>(end - begin) * static_cast<size_t>(columns));
+    for (int row = begin; row < end; ++row) {
         for (int column = 0; column < columns; ++column) {
             const QStandardItem* cell = item(row, column);
             cells.push_back({itemData(index(row, column)), cell ? cell->flags() : Qt::ItemFlags()});
         }
     }
+    const auto cellOf = [&](int row, int column) -> const Cell& {
+        return cells[static_cast<size_t>(row - begin) * static_cast<size_t>(columns) + static_cast<size_t>(column)];
+    };
     {
         // The items stay where they are and take the contents of their new rows; the layout
         // signals tell the views.
         const QSignalBlocker blocker(this);
-        for (int row = 0; row < rows; ++row) {
-            const auto from = static_cast<size_t>(order[static_cast<size_t>(row)]);
+        for (int row = begin; row < end; ++row) {
+            const int from = order[static_cast<size_t>(row)];
             for (int column = 0; column < columns; ++column) {
-                const Cell& cell = cells[from * static_cast<size_t>(columns) + static_cast<size_t>(column)];
                 if (QStandardItem* target = item(row, column)) {
                     target->clearData();
-                    setItemData(index(row, column), cell.data);
-                    target->setFlags(cell.flags);
+                    setItemData(index(row, column), cellOf(from, column).data);
+                    target->setFlags(cellOf(from, column).flags);
                 }
             }
         }

@@ -117,4 +117,21 @@ TEST_F(SortedLists, TheChosenItemStaysChosenWhileOthersComeBeforeIt)
     EXPECT_EQ(changes, 0) << "adding an item is no change of the selection";
 }
 
+TEST_F(SortedLists, AnItemInsertedAnywhereTakesItsPlaceWithItsData)
+{
+    QLocale::setDefault(kSerbian);
+    Host host;
+    ASSERT_TRUE(host.InstantiateTemplate());
+    auto* combo = host.DlgItem<QComboBox>(5);
+    for (const char* name : {"b", "d", "f", "h"})
+        combo->addItem(QString::fromLatin1(name), QString::fromLatin1(name).toUpper());
+    combo->insertItem(0, QStringLiteral("g"), QStringLiteral("G"));
+    combo->insertItem(3, QStringLiteral("a"), QStringLiteral("A"));
+    combo->insertItem(combo->count(), QStringLiteral("e"), QStringLiteral("E"));
+    const QStringList expected{"a", "b", "d", "e", "f", "g", "h"};
+    EXPECT_EQ(Items(combo), expected);
+    for (int i = 0; i < combo->count(); ++i)
+        EXPECT_EQ(combo->itemData(i).toString(), expected[i].toUpper()) << i;
+}
+
 } // namespace
