@@ -1,7 +1,7 @@
 #include "cameras/CPP_Video.h"
 
 #include "ResourceIds.h"
-#include "browser/dialogs/BrowseForFolder.h"
+#include "platform/framework/BrowseForFolder.h"
 #include "platform/framework/DataExchange.h"
 
 #include <vector>
@@ -50,8 +50,8 @@ void CPP_Video::OnBrowseACTi()
 void CPP_Video::BrowseFolder(QString& folder)
 {
     UpdateData(true);
-    std::vector<QChar> chosen(browser::MaxFolderPath);
-    if (!browser::BrowseForFolder(this, folder, chosen.data(), static_cast<int>(chosen.size())))
+    std::vector<QChar> chosen(platform::framework::MaxFolderPath);
+    if (!platform::framework::BrowseForFolder(this, folder, chosen.data(), static_cast<int>(chosen.size())))
         return;
     // Taken as the dialog gave it, without a separator added.
     folder = QString(chosen.data());

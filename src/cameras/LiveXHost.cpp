@@ -2,11 +2,11 @@
 
 LiveXHost g_dlgLiveX;
 
-CD_LiveX& LiveXHost::get()
+bool LiveXHost::Create(QWidget* owner)
 {
     if (!m_dialog)
-        m_dialog = std::make_unique<CD_LiveX>();
-    return *m_dialog;
+        m_dialog = new CD_LiveX(owner);
+    return m_dialog->Create(owner);
 }
 
 namespace {
@@ -18,17 +18,13 @@ public:
 
     bool Create(QWidget* parent) override
     {
-        if (!g_dlgLiveX->Create(parent))
+        if (!g_dlgLiveX.Create(parent))
             return false;
         g_dlgLiveX->hide();
         return true;
     }
 
-    void Destroy() override
-    {
-        if (g_dlgLiveX.exists())
-            g_dlgLiveX.reset();
-    }
+    void Destroy() override { g_dlgLiveX.reset(); }
 };
 
 } // namespace

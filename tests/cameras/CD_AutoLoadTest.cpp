@@ -8,6 +8,7 @@
 #include "platform/framework/CFileDialog.h"
 #include "platform/framework/CListBox.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/profile/Profile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -175,6 +176,25 @@ TEST_F(AutoLoadDialog, OkWritesTheListInAscendingOrderAndEmptiesTheMap)
     const QStringList expected{"/a.qnw", "/m.qnw", "/z.qnw", "/b.qnw", "/c.qnw"};  // 3 and 4 stay as they were
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(theApp.GetProfileString(kSection, QStringLiteral("File %1").arg(i)), expected[i]) << i;
+}
+
+TEST_F(AutoLoadDialog, ALongListIsShownAndSavedWhole)
+{
+    const int n = 2500;
+    QList<std::pair<QString, QString>> stored{{"Count", QString::number(n)}};
+    for (int i = 0; i < n; ++i)
+        stored.append({QStringLiteral("File %1").arg(i),
+                       QStringLiteral("/kapije/%1.qnw").arg(i, 4, 10, QLatin1Char('0'))});
+    ASSERT_TRUE(theApp.GetProfile()->WriteProfileStrings(kSection, stored));
+    CD_AutoLoad dlg;
+    const int result = run(dlg, [&] {
+        EXPECT_EQ(dlg.m_listFiles->GetCount(), n);
+        EXPECT_EQ(dlg.m_listFiles->GetText(n - 1), "/kapije/2499.qnw");
+        click(dlg, ids::IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(theApp.GetProfileInt(kSection, "Count", -1), n);
+    EXPECT_EQ(theApp.GetProfileString(kSection, "File 2499"), "/kapije/2499.qnw");
 }
 
 TEST_F(AutoLoadDialog, CancelEscapeAndLoadNowLeaveTheSettings)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -343,15 +344,37 @@ TEST(CD_LiveXTest, AControlThatRefusesItsStoredStateFailsTheCreation)
     ControlRegistry::instance().Unregister(CLSID_LiveX);
 }
 
-TEST(CD_LiveXTest, GlobalHostIsMadeOnFirstUse)
+TEST(CD_LiveXTest, GlobalHostIsMadeUnderItsOwnerWhenCreated)
 {
     EXPECT_FALSE(g_dlgLiveX.exists());
-    EXPECT_FALSE(g_dlgLiveX->Create(nullptr));
-    EXPECT_TRUE(g_dlgLiveX.exists());
+    QWidget frame;
+    EXPECT_FALSE(g_dlgLiveX.Create(&frame));
+    ASSERT_TRUE(g_dlgLiveX.exists());
+    EXPECT_EQ(g_dlgLiveX->parentWidget(), &frame);
     g_dlgLiveX.reset();
     EXPECT_FALSE(g_dlgLiveX.exists());
+    EXPECT_TRUE(frame.children().isEmpty());
     EXPECT_EQ(g_nLiveXCamera, 0);
     EXPECT_TRUE(g_strSnapshotPath.isEmpty());
+}
+
+TEST(CD_LiveXTest, AFrameThatEndsFirstTakesTheHostWithItAndLeavesNothingToEnd)
+{
+    ControlRegistry::instance().Register(CLSID_LiveX, [] { return std::make_unique<FakeLiveXControl>(); });
+    {
+        auto* frame = new QWidget;
+        std::unique_ptr<ILiveVideoHost> host = CreateLiveXVideoHost();
+        ASSERT_TRUE(host->Create(frame));
+        const QPointer<CD_LiveX> dialog = g_dlgLiveX.operator->();
+        ASSERT_FALSE(dialog.isNull());
+        // Without the shell's Destroy first.
+        delete frame;
+        EXPECT_TRUE(dialog.isNull());
+        EXPECT_FALSE(g_dlgLiveX.exists());
+        host->Destroy();
+    }
+    EXPECT_FALSE(g_dlgLiveX.exists());
+    ControlRegistry::instance().Unregister(CLSID_LiveX);
 }
 
 TEST(CD_LiveXTest, TheShellsHostIsCreatedHiddenWithARegisteredControl)

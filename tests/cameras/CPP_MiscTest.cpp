@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace platform::framework;
@@ -229,6 +231,44 @@ TEST_F(MiscPage, WhatIsChosenStaysOnThePage)
     EXPECT_TRUE(again.m_bAutoPreview);
     EXPECT_FALSE(again.m_bStorePhoto);
     EXPECT_EQ(again.m_nCheckCommSeconds, 60u);
+}
+
+TEST_F(MiscPage, BothPagesAreMadeFromTheirRuntimeClassesAndStandInASheet)
+{
+    g_bStorePhoto = 1;
+    g_bGetUserData = 1;
+    g_bAutoPreview = 0;
+    g_bCheckCommServer = 1;
+    g_nCheckCommSeconds = 5;
+    const CRuntimeClass* miscClass = CRuntimeClass::FromName("CPP_Misc");
+    const CRuntimeClass* videoClass = CRuntimeClass::FromName("CPP_Video");
+    ASSERT_TRUE(miscClass && videoClass);
+    std::unique_ptr<QObject> madeMisc(miscClass->CreateObject());
+    std::unique_ptr<QObject> madeVideo(videoClass->CreateObject());
+    auto* misc = qobject_cast<CPP_Misc*>(madeMisc.get());
+    auto* video = qobject_cast<CPP_Video*>(madeVideo.get());
+    ASSERT_TRUE(misc && video);
+    EXPECT_EQ(misc->GetRuntimeClass(), miscClass);
+    EXPECT_EQ(video->GetRuntimeClass(), videoClass);
+    EXPECT_EQ(misc->parent(), nullptr);
+    // The construction values: the three globals, the server check off at 60 s, no folders.
+    EXPECT_TRUE(misc->m_bStorePhoto);
+    EXPECT_TRUE(misc->m_bGetUserData);
+    EXPECT_FALSE(misc->m_bAutoPreview);
+    EXPECT_FALSE(misc->m_bCheckCommServer);
+    EXPECT_EQ(misc->m_nCheckCommSeconds, 60u);
+    EXPECT_TRUE(video->m_strGeoVisionFolder.isEmpty() && video->m_strAxisFolder.isEmpty()
+                && video->m_strACTiFolder.isEmpty());
+
+    RunSheet({misc, video}, [&](CPropertySheet& sheet) {
+        EXPECT_EQ(sheet.GetTabControl()->tabText(0), QStringLiteral("Razno"));
+        EXPECT_EQ(sheet.GetTabControl()->tabText(1), QStringLiteral("Video folderi"));
+        EXPECT_FALSE(Check(*misc, ids::IDC_AUTO_PREVIEW)->isChecked());
+        EXPECT_EQ(Seconds(*misc)->text(), QStringLiteral("60"));
+        sheet.GetTabControl()->setCurrentIndex(1);
+        EXPECT_EQ(sheet.GetActivePage(), video);
+        EXPECT_TRUE(video->DlgItem<QLineEdit>(ids::IDC_GEOVISION_FOLDER)->text().isEmpty());
+    });
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "PageRunner.h"
 #include "ResourceIds.h"
-#include "browser/dialogs/FolderDialog.h"
-#include "browser/dialogs/BrowseForFolder.h"
+#include "platform/framework/BrowseForFolder.h"
+#include "platform/framework/FolderDialog.h"
 #include "platform/framework/MessageBox.h"
 
 #include <QDir>
@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform::framework;
-using browser::FolderDialog;
-using browser::SetFolderDialogHook;
+using platform::framework::FolderDialog;
+using platform::framework::SetFolderDialogHook;
 using pagetests::RunSheet;
 
 namespace {

@@ -1,6 +1,7 @@
 // The camera page and its dialogs, driven as an operator drives them.
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
+#include "app/core/SettingsKeys.h"
 #include "cameras/CD_Camera.h"
 #include "cameras/CD_Event.h"
 #include "cameras/CD_Terminal.h"
@@ -9,9 +10,13 @@
 #include "platform/framework/CListCtrl.h"
 #include "platform/framework/CPropertySheet.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/profile/Profile.h"
+#include "platform/protect/Protect.h"
 #include "platform/resources/ResourceModule.h"
 
 #include "MouseInput.h"
+#include "PageRunner.h"
+#include "TestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -372,6 +377,52 @@ TEST_F(CamerasPage, EditingKeepsOrRenamesAndRefusesAnotherCamerasName)
     });
 }
 
+TEST_F(CamerasPage, EditingTakesTheChosenKindAndKeepsPortDefaultsFileAndAssignment)
+{
+    const struct {
+        const char* name;
+        int addedAs;    // radio index: 0 Axis, 1 GeoVision
+        int editedTo;
+        int port;
+        bool axisDefaults;
+    } cases[] = {
+        {"GeoVision kept", 1, 1, 21, false},
+        {"Axis made GeoVision", 0, 1, 80, true},
+        {"GeoVision made Axis", 1, 0, 21, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run([&](CPP_CamerasGV& page) {
+            script.steps.push_back(EnterCamera(QStringLiteral("Kapija"), 2, c.addedAs));
+            Button(page, ids::IDC_ADD_CAMERA)->click();
+            ASSERT_EQ(page.m_mapCameras.count(QStringLiteral("Kapija")), 1u);
+            page.m_mapCameras.at(QStringLiteral("Kapija")).m_mapTerminals[4] = {2, 9};
+            EXPECT_EQ(page.m_mapCameras.at(QStringLiteral("Kapija")).m_nType, c.addedAs);
+
+            Select(page.m_listCameras, 0);
+            script.steps.push_back([&](QDialog* dialog) {
+                // The dialog shows the camera's own kind and ID.
+                const QList<QRadioButton*> kinds = dialog->findChildren<QRadioButton*>();
+                ASSERT_EQ(kinds.size(), 3);
+                EXPECT_TRUE(kinds.at(c.addedAs)->isChecked());
+                EXPECT_FALSE(kinds.at(1 - c.addedAs)->isChecked());
+                EXPECT_EQ(Item<QComboBox>(dialog, ids::IDC_CAMERA_ID)->currentText(), QStringLiteral("03"));
+                EnterCamera(QStringLiteral("Kapija"), 5, c.editedTo)(dialog);
+            });
+            Button(page, ids::IDC_EDIT_CAMERA)->click();
+            const C_Camera& edited = page.m_mapCameras.at(QStringLiteral("Kapija"));
+            EXPECT_EQ(edited.m_nType, c.editedTo);
+            EXPECT_EQ(edited.m_nCameraID, 5);
+            EXPECT_EQ(edited.m_nPort, c.port);
+            EXPECT_EQ(edited.m_bAxisDefaults, c.axisDefaults);
+            EXPECT_EQ(edited.m_strFileName, QStringLiteral("cam0.jpg"));
+            EXPECT_EQ(edited.m_mapTerminals, (std::map<int, QList<int>>{{4, {2, 9}}}));
+            ExpectInvariants(page);
+        });
+    }
+    EXPECT_EQ(script.shown, 6);
+}
+
 TEST_F(CamerasPage, TerminalsAndEventsWithTheirMessagesAndConfirmations)
 {
     Run([&](CPP_CamerasGV& page) {
@@ -532,6 +583,34 @@ TEST_F(CamerasPage, ShowCheckSwitchesThePasswordAndNothingIsSaved)
     EXPECT_EQ(theApp.m_strUsername, QStringLiteral("tivalmor"));
     EXPECT_EQ(theApp.m_strPassword, QStringLiteral("tajna"));
     EXPECT_TRUE(g_mapCameras.empty());
+}
+
+TEST_F(CamerasPage, TheStoredUserAndPasswordStayInTheSettingsFileWhateverThePageTakes)
+{
+    testsupport::TestEnvironment::instance()->clearSettings();
+    theApp.SetRegistryKey(QStringLiteral("Tivalmor"));
+    const QString section = QLatin1String(settings::kSection);
+    // As the options command stores them: the user name as it stands, the password protected.
+    const std::optional<QString> stored = platform::protect::protect(QStringLiteral("tajna"));
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_TRUE(theApp.WriteProfileString(section, QLatin1String(settings::kUsername), QStringLiteral("tivalmor")));
+    ASSERT_TRUE(theApp.WriteProfileString(section, QLatin1String(settings::kPassword), *stored));
+
+    CPP_CamerasGV page;
+    const int result = pagetests::RunSheet({&page}, [&](CPropertySheet& sheet) {
+        page.DlgItem<QLineEdit>(ids::IDC_CAM_USER)->setText(QStringLiteral("operater"));
+        page.m_editPassword->setText(QStringLiteral("nova; \"šifra\""));
+        qobject_cast<QAbstractButton*>(sheet.GetDlgItem(IDOK))->click();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(page.m_strUser, QStringLiteral("operater"));
+
+    const platform::profile::Profile reread;
+    EXPECT_EQ(reread.GetProfileString(section, QLatin1String(settings::kUsername)), QStringLiteral("tivalmor"));
+    const QString password = reread.GetProfileString(section, QLatin1String(settings::kPassword));
+    EXPECT_EQ(password, *stored);
+    EXPECT_EQ(platform::protect::readSecret(password), QStringLiteral("tajna"));
+    testsupport::TestEnvironment::instance()->clearSettings();
 }
 
 TEST_F(CamerasPage, IdTypedIntoTheListStaysOneOfItsItems)

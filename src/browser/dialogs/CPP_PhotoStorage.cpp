@@ -2,7 +2,7 @@
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
-#include "browser/dialogs/BrowseForFolder.h"
+#include "platform/framework/BrowseForFolder.h"
 #include "platform/framework/DataExchange.h"
 
 #include <QPushButton>

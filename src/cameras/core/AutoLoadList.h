@@ -12,16 +12,13 @@ class Profile;
 // The set of paths, in ascending order of the paths; the values are always 0.
 using AutoLoadMap = QMap<QString, int>;
 
-// A "Count" past this is read as this many: a damaged count must not keep the dialog reading for hours.
-inline constexpr int kMaxAutoLoadFiles = 1024;
-
 // The stored paths in the order of their numbers below "Count"; missing and empty values are skipped,
 // and a path stored twice comes once, at its first place. A missing, negative or non-numeric "Count"
-// gives none.
+// gives none. The read is bound by the entries the section holds, not by "Count".
 QStringList ReadAutoLoadList(const platform::profile::Profile& profile);
 
-// Writes "Count" and the paths in the map's order as "File 0" onwards. Values at or past the new
-// count are left as they are.
+// Writes "Count" and the paths in the map's order as "File 0" onwards, in one write of the settings
+// file. Values at or past the new count are left as they are.
 void WriteAutoLoadList(platform::profile::Profile& profile, const AutoLoadMap& map);
 
 QString AutoLoadFileEntry(int number);

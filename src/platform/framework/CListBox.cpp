@@ -1,5 +1,7 @@
 #include "CListBox.h"
 
+#include "ListOrder.h"
+
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -21,7 +23,7 @@ int CListBox::AddString(const QString& text)
         int high = count();
         while (low < high) {
             const int mid = (low + high) / 2;
-            if (QString::compare(item(mid)->text(), text, Qt::CaseInsensitive) <= 0)
+            if (CompareListStrings(item(mid)->text(), text) <= 0)
                 low = mid + 1;
             else
                 high = mid;

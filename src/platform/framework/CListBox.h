@@ -8,8 +8,9 @@ namespace platform::framework {
 
 inline constexpr int LB_ERR = -1;
 
-// AddString keeps a sorted list in order; InsertString puts the string where it is told, sorted or
-// not, as a Windows list box does. GetCurSel of a multiple-selection list is the focus (caret) item.
+// AddString keeps a sorted list in the list order (ListOrder.h); InsertString puts the string where
+// it is told, sorted or not, as a Windows list box does. GetCurSel of a multiple-selection list is
+// the focus (caret) item.
 class CListBox : public QListWidget
 {
     Q_OBJECT

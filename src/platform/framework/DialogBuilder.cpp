@@ -4,6 +4,7 @@
 #include "CIPAddressCtrl.h"
 #include "CListBox.h"
 #include "CListCtrl.h"
+#include "SortedItemModel.h"
 #include "platform/resources/ResourceModule.h"
 
 #include <QButtonGroup>
@@ -95,14 +96,14 @@ QWidget* createCombo(const DialogControl& control, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setEditable(control.hasStyle(QStringLiteral("dropdown")));
-    combo->addItems(control.items);
-    if (control.hasStyle(QStringLiteral("sort")))
-        combo->setInsertPolicy(QComboBox::InsertAlphabetically);
     if (control.hasStyle(QStringLiteral("sort"))) {
-        // Items added from code stay in order too, as with a sorted Windows combo.
-        QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo,
-                         [combo] { combo->model()->sort(0); });
+        combo->setInsertPolicy(QComboBox::InsertAlphabetically);
+        // Every item takes its place as it comes, from the template or from code.
+        auto* model = new SortedItemModel(combo);
+        combo->setModel(model);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model, &SortedItemModel::PlaceRows);
     }
+    combo->addItems(control.items);
     return combo;
 }
 

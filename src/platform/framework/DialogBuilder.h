@@ -21,7 +21,8 @@ using ControlFactory =
 // Control kinds and their widgets: static → QLabel (etched lines, black rectangles → QFrame),
 // button → QPushButton, check → QCheckBox, radio → QRadioButton (exclusive per group), group →
 // QGroupBox drawn as a frame only (no children), edit → CEdit / QPlainTextEdit (multiline),
-// combo → QComboBox, listbox → CListBox, listview → CListCtrl, datetime → QDateTimeEdit, picture → QLabel with image.
+// combo → QComboBox (sorted: its items in the list order of ListOrder.h), listbox → CListBox,
+// listview → CListCtrl, datetime → QDateTimeEdit, picture → QLabel with image.
 // Every widget gets objectName "ctl<id>" and the property "controlId"; styles hidden and disabled
 // are honoured; tab order is template order; a static with a mnemonic is the buddy of the next control.
 class DialogBuilder

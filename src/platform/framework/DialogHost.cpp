@@ -1,5 +1,6 @@
 #include "DialogHost.h"
 
+#include "ButtonAccessible.h"
 #include "CListBox.h"
 #include "CListCtrl.h"
 #include "DataExchange.h"
@@ -64,6 +65,7 @@ bool DialogHost::InstantiateTemplate()
         qCWarning(lcFramework) << "dialog template" << m_templateId << "is missing";
         return false;
     }
+    ButtonAccessible::Install();
     const DialogUnits units = DialogUnits::forTemplate(*dialog);
     m_self->setFont(DialogUnits::templateFont(*dialog));
     DialogBuilder builder(*dialog, units);

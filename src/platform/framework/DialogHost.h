@@ -65,7 +65,8 @@ public:
     }
     void SetControlFactory(int id, ControlFactory factory) { m_factories.insert(id, std::move(factory)); }
 
-    // Message map: handlers run on the control's notification (clicks also through Enter and mnemonics).
+    // Message map: handlers run on the control's notification (clicks also through Enter, mnemonics
+    // and the accessibility actions Press and Toggle).
     void MapClicked(int id, std::function<void()> handler);        // BN_CLICKED of buttons, checks, radios
     void MapEditChange(int id, std::function<void()> handler);     // EN_CHANGE
     void MapDateTimeChange(int id, std::function<void()> handler); // DTN_DATETIMECHANGE

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -74,6 +76,18 @@ bool replaceSettingsFile(const QString& path, const QByteArray& text)
     return file.commit();
 }
 
+// The settings file's document; an empty one when there is no readable file.
+ProfileDocument readDocument(const QString& path)
+{
+    const SettingsFile file = readSettingsFile(path);
+    return ProfileDocument(file.state == SettingsFile::State::Regular ? file.text : QByteArray());
+}
+
+QString textOf(const std::optional<ProfileValue>& value, const QString& def)
+{
+    return value && value->kind == ProfileValue::Kind::Text ? value->text : def;
+}
+
 } // namespace
 
 Profile::Profile(QString organization, QString application)
@@ -91,7 +105,7 @@ std::optional<ProfileValue> Profile::read(const QString& section, const QString&
     return ProfileDocument(file.text).value(section, entry);
 }
 
-bool Profile::write(const QString& section, const QString& entry, const ProfileValue& value)
+bool Profile::write(const QString& section, const std::vector<std::pair<QString, ProfileValue>>& values)
 {
     const SettingsFile file = readSettingsFile(m_fileName);
     // A file that cannot be read is never replaced: what it holds would be lost.
@@ -100,13 +114,20 @@ bool Profile::write(const QString& section, const QString& entry, const ProfileV
         return false;
     }
     ProfileDocument document(file.text);
-    if (document.value(section, entry) == value)
+    QStringList entries;
+    for (const auto& value : values)
+        entries.append(value.first);
+    const auto holdsAll = [&](const ProfileDocument& doc) {
+        const std::vector<std::optional<ProfileValue>> held = doc.values(section, entries);
+        return std::equal(values.cbegin(), values.cend(), held.cbegin(),
+                          [](const auto& value, const auto& found) { return found == value.second; });
+    };
+    if (holdsAll(document))
         return true;
-    document.setValue(section, entry, value);
+    document.setValues(section, values);
     if (replaceSettingsFile(m_fileName, document.text())) {
         const SettingsFile written = readSettingsFile(m_fileName);
-        if (written.state == SettingsFile::State::Regular
-            && ProfileDocument(written.text).value(section, entry) == value)
+        if (written.state == SettingsFile::State::Regular && holdsAll(ProfileDocument(written.text)))
             return true;
     }
     qCWarning(lcQuorvanel) << "cannot write the settings file" << m_fileName;
@@ -125,10 +146,21 @@ int Profile::GetProfileInt(const QString& section, const QString& entry, int def
 
 QString Profile::GetProfileString(const QString& section, const QString& entry, const QString& def) const
 {
-    const std::optional<ProfileValue> value = read(section, entry);
-    if (!value || value->kind != ProfileValue::Kind::Text)
-        return def;
-    return value->text;
+    return textOf(read(section, entry), def);
+}
+
+QStringList Profile::GetProfileEntries(const QString& section) const
+{
+    return readDocument(m_fileName).entries(section);
+}
+
+QStringList Profile::GetProfileStrings(const QString& section, const QStringList& entries, const QString& def) const
+{
+    QStringList texts;
+    texts.reserve(entries.size());
+    for (const std::optional<ProfileValue>& value : readDocument(m_fileName).values(section, entries))
+        texts.append(textOf(value, def));
+    return texts;
 }
 
 std::optional<QByteArray> Profile::GetProfileBinary(const QString& section, const QString& entry) const
@@ -141,17 +173,26 @@ std::optional<QByteArray> Profile::GetProfileBinary(const QString& section, cons
 
 bool Profile::WriteProfileInt(const QString& section, const QString& entry, int value)
 {
-    return write(section, entry, ProfileValue::fromText(QString::number(value)));
+    return write(section, {{entry, ProfileValue::fromText(QString::number(value))}});
 }
 
 bool Profile::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
-    return write(section, entry, ProfileValue::fromText(value));
+    return write(section, {{entry, ProfileValue::fromText(value)}});
 }
 
 bool Profile::WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value)
 {
-    return write(section, entry, ProfileValue::fromBytes(value));
+    return write(section, {{entry, ProfileValue::fromBytes(value)}});
+}
+
+bool Profile::WriteProfileStrings(const QString& section, const QList<std::pair<QString, QString>>& values)
+{
+    std::vector<std::pair<QString, ProfileValue>> texts;
+    texts.reserve(static_cast<std::size_t>(values.size()));
+    for (const auto& [entry, text] : values)
+        texts.emplace_back(entry, ProfileValue::fromText(text));
+    return write(section, texts);
 }
 
 QString Profile::fileName() const

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform::profile {
 
@@ -26,11 +30,18 @@ public:
     QString GetProfileString(const QString& section, const QString& entry,
                              const QString& def = {}) const;
     std::optional<QByteArray> GetProfileBinary(const QString& section, const QString& entry) const;
+    // The names of the entries a section holds, in the file's order, each once.
+    QStringList GetProfileEntries(const QString& section) const;
+    // Several strings of one section from one read of the file, as GetProfileString reads each.
+    QStringList GetProfileStrings(const QString& section, const QStringList& entries, const QString& def = {}) const;
 
     // Each write is synced to disk; true only when the settings file then holds the value.
     bool WriteProfileInt(const QString& section, const QString& entry, int value);
     bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
     bool WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value);
+    // Several strings of one section (each name once), in order, with one write of the file: true
+    // only when the file then holds them all.
+    bool WriteProfileStrings(const QString& section, const QList<std::pair<QString, QString>>& values);
 
     // The settings file (for example ~/.config/Tivalmor/Quorvanel.conf).
     QString fileName() const;
@@ -41,7 +52,7 @@ public:
 
 private:
     std::optional<ProfileValue> read(const QString& section, const QString& entry) const;
-    bool write(const QString& section, const QString& entry, const ProfileValue& value);
+    bool write(const QString& section, const std::vector<std::pair<QString, ProfileValue>>& values);
 
     QString m_fileName;
 };

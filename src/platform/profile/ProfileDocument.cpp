@@ -1,5 +1,6 @@
 #include "platform/profile/ProfileDocument.h"
 
+#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
@@ -332,6 +333,103 @@ std::optional<ProfileValue> ProfileDocument::value(const QString& section, const
         return std::nullopt;
     const Line& line = m_lines[*index];
     return decodeValue(line.raw.mid(line.valueStart));
+}
+
+QStringList ProfileDocument::entries(const QString& section) const
+{
+    QStringList names;
+    const std::optional<QString> group = resolveSection(section);
+    if (!group)
+        return names;
+    QSet<QString> seen;
+    for (const Line& line : m_lines) {
+        if (line.kind == Line::Kind::Entry && line.section == *group && !seen.contains(line.name)) {
+            seen.insert(line.name);
+            names.append(line.name);
+        }
+    }
+    return names;
+}
+
+void ProfileDocument::EntryIndex::add(const QString& name, std::size_t line)
+{
+    exact.insert(name, line);
+    folded.insert(name.toCaseFolded(), line);
+}
+
+std::optional<std::size_t> ProfileDocument::EntryIndex::find(const QString& entry) const
+{
+    if (const auto it = exact.constFind(entry); it != exact.constEnd())
+        return *it;
+    if (const auto it = folded.constFind(entry.toCaseFolded()); it != folded.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
+ProfileDocument::EntryIndex ProfileDocument::indexSection(const QString& group) const
+{
+    EntryIndex index;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Line::Kind::Entry && m_lines[i].section == group)
+            index.add(m_lines[i].name, i);
+    }
+    return index;
+}
+
+std::vector<std::optional<ProfileValue>> ProfileDocument::values(const QString& section,
+                                                                 const QStringList& entries) const
+{
+    std::vector<std::optional<ProfileValue>> result(static_cast<std::size_t>(entries.size()));
+    const std::optional<QString> group = resolveSection(section);
+    if (!group)
+        return result;
+    const EntryIndex index = indexSection(*group);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (const std::optional<std::size_t> line = index.find(entries[i]))
+            result[static_cast<std::size_t>(i)] = decodeValue(m_lines[*line].raw.mid(m_lines[*line].valueStart));
+    }
+    return result;
+}
+
+void ProfileDocument::setValues(const QString& section, const std::vector<std::pair<QString, ProfileValue>>& values)
+{
+    auto next = values.cbegin();
+    // A section that is not there yet comes with its first entry.
+    if (next != values.cend() && !resolveSection(section)) {
+        setValue(section, next->first, next->second);
+        ++next;
+    }
+    if (next == values.cend())
+        return;
+    const QString group = *resolveSection(section);
+    EntryIndex index = indexSection(group);
+    // New entries go after the section's last line, in the order given; until then they are
+    // numbered on from the end of the text.
+    std::size_t after = 0;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind != Line::Kind::Other && m_lines[i].section == group)
+            after = i;
+    }
+    const QByteArray end = lineEnd();
+    std::vector<Line> added;
+    for (; next != values.cend(); ++next) {
+        const auto& [entry, value] = *next;
+        const QByteArray encoded = encodeValue(value);
+        if (const std::optional<std::size_t> at = index.find(entry)) {
+            Line& line = *at < m_lines.size() ? m_lines[*at] : added[*at - m_lines.size()];
+            line.raw = line.raw.left(line.valueStart) + encoded;
+            continue;
+        }
+        const QByteArray key = encodeKey(entry);
+        index.add(entry, m_lines.size() + added.size());
+        added.push_back(Line{key + '=' + encoded, end, Line::Kind::Entry, group, entry, key.size() + 1});
+    }
+    if (added.empty())
+        return;
+    if (m_lines[after].end.isEmpty())
+        m_lines[after].end = end;
+    m_lines.insert(m_lines.begin() + std::ptrdiff_t(after + 1), std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
 }
 
 void ProfileDocument::setValue(const QString& section, const QString& entry, const ProfileValue& value)

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::profile {
@@ -33,10 +36,16 @@ public:
     // Section and entry names match exactly, else without regard to case; of equal names the last
     // line wins.
     std::optional<ProfileValue> value(const QString& section, const QString& entry) const;
+    // The names of the section's entries in the order of the text, each once (as first written).
+    QStringList entries(const QString& section) const;
+    // Several values of one section, each as value() finds it, in one pass over the text.
+    std::vector<std::optional<ProfileValue>> values(const QString& section, const QStringList& entries) const;
 
     // Replaces the value of the entry's line; a new entry goes after the last entry of its section,
     // a new section at the end of the text.
     void setValue(const QString& section, const QString& entry, const ProfileValue& value);
+    // Sets several values of one section in order, as setValue() sets each, in one pass.
+    void setValues(const QString& section, const std::vector<std::pair<QString, ProfileValue>>& values);
 
     QByteArray text() const;
 
@@ -59,7 +68,19 @@ private:
         qsizetype valueStart = 0;
     };
 
+    // A section's entries by name as find() matches them: the last line of an exact name, else the
+    // last line of a name equal without regard to case.
+    struct EntryIndex
+    {
+        QHash<QString, std::size_t> exact;
+        QHash<QString, std::size_t> folded;
+
+        void add(const QString& name, std::size_t line);
+        std::optional<std::size_t> find(const QString& entry) const;
+    };
+
     static Line parseLine(QByteArray raw, QByteArray end, const QString& section);
+    EntryIndex indexSection(const QString& group) const;
     std::optional<QString> resolveSection(const QString& section) const;
     std::optional<std::size_t> find(const QString& section, const QString& entry) const;
     QByteArray lineEnd() const;

@@ -12,12 +12,15 @@
 #include "TestPictures.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -90,6 +93,8 @@ class UserDatabaseDialog : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The operator's locale orders the sorted lists.
+        QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
         g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
         platform::db::CADODatabase::SetErrorReporter([this](const QString& text) { m_log << text; });
         m_previousHook = SetMessageBoxHook([this](const QString& text, unsigned type) {
@@ -111,6 +116,9 @@ protected:
                      " \"Događaj\" integer, \"Terminal\" text, \"Sektor\" text, \"Slika\" blob, \"Putanja\" text,"
                      " \"Napomena\" text, \"Od FROM do\" text)",
                      "create table osoba (id integer, ime text)",
+                     "create table \"mešovito\" (zeta text, \"Beta\" text, alfa text, \"Čas\" text, cev text,"
+                     " \"Zec\" text)",
+                     "insert into \"mešovito\" values ('z1', 'b1', 'a1', 'č1', 'c1', 'Z1')",
                      "create view \"Pregled\" as select \"Ime\", \"Sektor\" from \"Registracije 2026\"",
                      "create table Obrisana (a integer)",
                      "create view \"Pokvaren\" as select a from Obrisana",
@@ -133,6 +141,7 @@ protected:
     }
     void TearDown() override
     {
+        QLocale::setDefault(m_previousLocale);
         SetMessageBoxHook(m_previousHook);
         platform::db::CADODatabase::SetErrorReporter({});
         ResetApp();
@@ -178,6 +187,7 @@ protected:
     QList<unsigned> m_types;
     QStringList m_log;
     MessageBoxHook m_previousHook;
+    QLocale m_previousLocale;
 };
 
 const QString kColumns[] = {QStringLiteral("DatumVreme"), QStringLiteral("Događaj"),  QStringLiteral("Ime"),
@@ -197,15 +207,12 @@ TEST_F(UserDatabaseDialog, TableModeListsTablesAndViewsFindsTheStoredMappingAndW
     theApp.m_strPhotoField = QStringLiteral("slika");
     CD_UserDatabase dlg;
     const int result = RunModal(dlg, [&] {
-        QStringList tables = Items(dlg.m_cbTable);
-        tables.sort();
-        EXPECT_EQ(tables, (QStringList{QStringLiteral("Pokvaren"), QStringLiteral("Pregled"),
-                                       QStringLiteral("Registracije 2026"), QStringLiteral("osoba")}));
+        EXPECT_EQ(Items(dlg.m_cbTable), (QStringList{QStringLiteral("mešovito"), QStringLiteral("osoba"),
+                                                     QStringLiteral("Pokvaren"), QStringLiteral("Pregled"),
+                                                     QStringLiteral("Registracije 2026")}));
         EXPECT_TRUE(dlg.m_bTableFound);
         EXPECT_EQ(CD_UserDatabase::GetComboText(dlg.m_cbTable), QStringLiteral("Registracije 2026"));
-        QStringList columns = Items(dlg.m_cbName);
-        columns.sort();
-        EXPECT_EQ(columns, QStringList(std::begin(kColumns), std::end(kColumns)));
+        EXPECT_EQ(Items(dlg.m_cbName), QStringList(std::begin(kColumns), std::end(kColumns)));
         EXPECT_EQ(Items(dlg.m_cbPhoto), Items(dlg.m_cbDateTime));
 
         // The stored names are found without regard to case; the missing one selects nothing.
@@ -248,6 +255,80 @@ TEST_F(UserDatabaseDialog, TableModeListsTablesAndViewsFindsTheStoredMappingAndW
     platform::db::CADORecordset rs(&db);
     EXPECT_TRUE(rs.Open(theApp.m_strUserSQL)) << db.GetLastError().toStdString();
     EXPECT_EQ(rs.GetRecordCount(), 2);
+}
+
+TEST_F(UserDatabaseDialog, ColumnsStandInAlphabeticalOrderAndAnIndexIsAPlaceInIt)
+{
+    CD_UserDatabase dlg;
+    RunModal(dlg, [&] {
+        // No stored table: the alphabetically first is chosen.
+        ASSERT_EQ(CD_UserDatabase::GetComboText(dlg.m_cbTable), QStringLiteral("mešovito"));
+        const QStringList alphabetical{QStringLiteral("alfa"), QStringLiteral("Beta"), QStringLiteral("cev"),
+                                       QStringLiteral("Čas"),  QStringLiteral("Zec"),  QStringLiteral("zeta")};
+        const auto lists = {dlg.m_cbDateTime, dlg.m_cbName,       dlg.m_cbMediaID, dlg.m_cbEvent,
+                            dlg.m_cbTerminal, dlg.m_cbDepartment, dlg.m_cbPhoto};
+        // A freshly chosen table preselects its alphabetically first column everywhere.
+        for (QComboBox* list : lists) {
+            EXPECT_EQ(Items(list), alphabetical);
+            EXPECT_EQ(CD_UserDatabase::GetComboText(list), QStringLiteral("alfa"));
+        }
+        EXPECT_EQ(Previews(dlg), QStringList(6, QStringLiteral("a1")));
+
+        ASSERT_TRUE(Choose(dlg.m_cbName, QStringLiteral("Zec")));
+        EXPECT_EQ(dlg.m_nTableFieldIndex[CD_UserDatabase::Name], 4);
+        EXPECT_EQ(dlg.m_edName->text(), QStringLiteral("Z1"));
+        ASSERT_TRUE(Choose(dlg.m_cbEvent, QStringLiteral("Čas")));
+        EXPECT_EQ(dlg.m_nTableFieldIndex[CD_UserDatabase::Event], 3);
+
+        // The query's columns in the same order; back in table mode the indexes name the same columns.
+        Click(dlg, ids::IDC_UDB_SQL_MODE);
+        dlg.m_edSQL->setPlainText(QStringLiteral("select \"Zec\", zeta, cev, \"Čas\" from \"mešovito\""));
+        Click(dlg, ids::IDC_UDB_RUN_QUERY);
+        EXPECT_EQ(Items(dlg.m_cbName), (QStringList{QStringLiteral("cev"), QStringLiteral("Čas"),
+                                                    QStringLiteral("Zec"), QStringLiteral("zeta")}));
+        EXPECT_EQ(dlg.m_edName->text(), QStringLiteral("c1"));
+        Click(dlg, ids::IDC_UDB_TABLE_MODE);
+        EXPECT_EQ(CD_UserDatabase::GetComboText(dlg.m_cbName), QStringLiteral("Zec"));
+        EXPECT_EQ(CD_UserDatabase::GetComboText(dlg.m_cbEvent), QStringLiteral("Čas"));
+        EXPECT_EQ(dlg.m_edName->text(), QStringLiteral("Z1"));
+        EXPECT_EQ(dlg.m_edEvent->text(), QStringLiteral("č1"));
+    });
+}
+
+TEST_F(UserDatabaseDialog, TogglesOfAnAssistiveTechnologyRunTheHandlersAsClicksDo)
+{
+    theApp.m_strTable = QStringLiteral("Registracije 2026");
+    CD_UserDatabase dlg;
+    RunModal(dlg, [&] {
+        const auto toggle = [&](int id) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(dlg.GetDlgItem(id));
+            ASSERT_TRUE(iface && iface->actionInterface()) << id;
+            EXPECT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        ASSERT_FALSE(dlg.m_edSQL->isEnabled());
+        ASSERT_FALSE(dlg.m_btnRunQuery->isEnabled());
+
+        // "SQL upit": the mode changes and the query edit and "Izvrši upit" take over from the table list.
+        toggle(ids::IDC_UDB_SQL_MODE);
+        EXPECT_EQ(dlg.m_nMode, 1);
+        EXPECT_TRUE(dlg.m_edSQL->isEnabled());
+        EXPECT_TRUE(dlg.m_btnRunQuery->isEnabled());
+        EXPECT_FALSE(dlg.m_cbTable->isEnabled());
+        EXPECT_EQ(dlg.m_cbName->count(), 0) << "no query yet: the table's columns are gone";
+
+        // "Bez fotografije": the photo list and "Putanja do fajla" are disabled.
+        toggle(ids::IDC_UDB_NO_PHOTO);
+        EXPECT_TRUE(dlg.m_bNoPhoto);
+        EXPECT_FALSE(dlg.m_cbPhoto->isEnabled());
+        EXPECT_FALSE(dlg.m_chkImagePath->isEnabled());
+
+        // "Tabela" again: the table's columns are back.
+        toggle(ids::IDC_UDB_TABLE_MODE);
+        EXPECT_EQ(dlg.m_nMode, 0);
+        EXPECT_TRUE(dlg.m_cbTable->isEnabled());
+        EXPECT_EQ(Items(dlg.m_cbName), QStringList(std::begin(kColumns), std::end(kColumns)));
+    });
 }
 
 TEST_F(UserDatabaseDialog, AColumnNamedWithFromAndNoPhotoGiveTheirOwnColumnLists)

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,6 @@ QStringList Items(const QComboBox* combo)
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
-    items.sort();
     return items;
 }
 
@@ -56,7 +56,10 @@ protected:
             " ('2014-01-01 08:00:00', null, '22222222', 15, '3', null, null),"
             " ('2014-01-01 09:00:00', 'Mira', '33333333', 1, '4', 'Čuvari', null);"
             "create schema druga; create table druga.\"Registracije 2026\" (\"Drugo\" integer);"
-            "create table \"a_b\" (x integer); create table \"aXb\" (y integer);")))
+            "create table \"a_b\" (x integer); create table \"aXb\" (y integer);"
+            "create table \"Zeta\" (zeta text, \"Zeta\" text, alfa text, \"Beta\" text, \"čas\" text, \"Cev\" text,"
+            " dan text, \"đak\" text);"
+            "create table zeta (z integer);")))
             << m_pg.error().toStdString();
         g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
         platform::db::CADODatabase::SetErrorReporter([](const QString&) {});
@@ -64,6 +67,7 @@ protected:
             m_messages << text;
             return IDOK;
         });
+        QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
         theApp.m_strConnection = m_pg.connectionString();
         theApp.m_nUserDbMode = 0;
         theApp.m_strTable = QStringLiteral("Registracije 2026");
@@ -72,6 +76,7 @@ protected:
     }
     void TearDown() override
     {
+        QLocale::setDefault(m_previousLocale);
         SetMessageBoxHook(m_previousHook);
         platform::db::CADODatabase::SetErrorReporter({});
         theApp.m_strConnection.clear();
@@ -81,6 +86,7 @@ protected:
     testsupport::PgTestDatabase m_pg;
     QStringList m_messages;
     MessageBoxHook m_previousHook;
+    QLocale m_previousLocale;
 };
 
 TEST_F(UserDatabasePg, MixedCaseNamesGiveAQueryThatRunsAndTheSecondModeListsItsRows)
@@ -140,6 +146,33 @@ TEST_F(UserDatabasePg, MixedCaseNamesGiveAQueryThatRunsAndTheSecondModeListsItsR
                                                QStringLiteral("Ručno"), rows));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.find(0)->m_strCard, QStringLiteral("33333333"));
+}
+
+TEST_F(UserDatabasePg, NamesThatDifferInCaseOnlyStandTogetherInAlphabeticalOrder)
+{
+    CD_UserDatabase dlg;
+    RunModal(dlg, [&] {
+        // The tables of this test among those of the fixture's schema; equal without regard to case,
+        // in the order the catalogue gives them.
+        const QStringList ours{QStringLiteral("a_b"), QStringLiteral("aXb"), QStringLiteral("Registracije 2026"),
+                               QStringLiteral("Zeta"), QStringLiteral("zeta")};
+        QStringList tables = Items(dlg.m_cbTable);
+        tables.removeIf([&](const QString& table) { return !ours.contains(table); });
+        EXPECT_EQ(tables, (QStringList{QStringLiteral("a_b"), QStringLiteral("aXb"), QStringLiteral("Registracije 2026"),
+                                       QStringLiteral("Registracije 2026"), QStringLiteral("Zeta"),
+                                       QStringLiteral("zeta")}));
+        ASSERT_TRUE(Choose(dlg.m_cbTable, QStringLiteral("Zeta")));
+        const QStringList alphabetical{QStringLiteral("alfa"), QStringLiteral("Beta"), QStringLiteral("Cev"),
+                                       QStringLiteral("čas"),  QStringLiteral("dan"),  QStringLiteral("đak"),
+                                       QStringLiteral("zeta"), QStringLiteral("Zeta")};
+        EXPECT_EQ(Items(dlg.m_cbDateTime), alphabetical);
+        EXPECT_EQ(Items(dlg.m_cbPhoto), alphabetical);
+        EXPECT_EQ(CD_UserDatabase::GetComboText(dlg.m_cbTerminal), QStringLiteral("alfa"));
+        ASSERT_TRUE(Choose(dlg.m_cbTerminal, QStringLiteral("Zeta")));
+        EXPECT_EQ(dlg.m_nTableFieldIndex[CD_UserDatabase::Terminal], 7);
+        ASSERT_TRUE(Choose(dlg.m_cbTable, QStringLiteral("zeta")));
+        EXPECT_EQ(Items(dlg.m_cbTerminal), QStringList{QStringLiteral("z")});
+    });
 }
 
 TEST_F(UserDatabasePg, TheSchemaRowsetsComeFromTheOdbcCatalogueToo)

@@ -4,8 +4,10 @@
 #include "TestEnvironment.h"
 #include "platform/profile/Profile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,15 @@ protected:
             profile.WriteProfileString(kSection, "Count", count);
         for (const auto& [number, path] : files)
             profile.WriteProfileString(kSection, AutoLoadFileEntry(number), path);
+    }
+
+    // The settings file as a hand-edited one stands.
+    void writeFile(const QByteArray& text)
+    {
+        QDir().mkpath(QFileInfo(profile.fileName()).absolutePath());
+        QFile file(profile.fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
     }
 
     platform::profile::Profile profile;
@@ -59,13 +70,46 @@ TEST_F(AutoLoadListTest, ReadsStoredOrderSkippingGapsAndRepeats)
     }
 }
 
-TEST_F(AutoLoadListTest, HugeCountIsReadQuickly)
+TEST_F(AutoLoadListTest, HugeCountIsBoundByTheEntriesPresent)
 {
-    store("2147483647", {{0, "/a.qnw"}, {1, "/b.qnw"}});
+    // Far apart, the last beyond any fixed bound: each is found, and the read does not walk the count.
+    store("2147483647", {{2000000, "/c.qnw"}, {0, "/a.qnw"}, {7, "/b.qnw"}});
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(ReadAutoLoadList(profile), QStringList({"/a.qnw", "/b.qnw"}));
+    EXPECT_EQ(ReadAutoLoadList(profile), QStringList({"/a.qnw", "/b.qnw", "/c.qnw"}));
     EXPECT_LT(timer.elapsed(), 10000);
+}
+
+TEST_F(AutoLoadListTest, EntryNamesAreFoundAsTheProfileFindsThemAndOthersAreNoEntries)
+{
+    // Written by hand: the names ignore case as every profile entry does; "File 01" is not "File 1".
+    writeFile("[AutoLoad]\nCount=6\nfile 0=/a.qnw\nFILE 1=/b.qnw\nFile 01=/x.qnw\nFile -2=/y.qnw\n"
+              "File 2 =/c.qnw\nFile3=/z.qnw\nFile 5=/e.qnw\n");
+    EXPECT_EQ(ReadAutoLoadList(profile), QStringList({"/a.qnw", "/b.qnw", "/c.qnw", "/e.qnw"}));
+}
+
+TEST_F(AutoLoadListTest, LongListsAreReadAndWrittenBackWhole)
+{
+    const int n = 3000;
+    QByteArray text = "[AutoLoad]\nCount=" + QByteArray::number(n) + "\n";
+    QStringList stored;
+    for (int i = 0; i < n; ++i) {
+        // Stored out of order: the write puts them in ascending order.
+        stored << QStringLiteral("/kapije/%1/kapija.qnw").arg(n - i, 5, 10, QLatin1Char('0'));
+        text += "File " + QByteArray::number(i) + "=" + stored.last().toUtf8() + "\n";
+    }
+    writeFile(text);
+    const QStringList read = ReadAutoLoadList(profile);
+    ASSERT_EQ(read, stored);
+
+    AutoLoadMap map;
+    for (const QString& path : read)
+        map.insert(path, 0);
+    map.insert(QStringLiteral("/kapije/nova.qnw"), 0);
+    WriteAutoLoadList(profile, map);
+    platform::profile::Profile reread;
+    EXPECT_EQ(reread.GetProfileInt(kSection, "Count", -1), n + 1);
+    EXPECT_EQ(ReadAutoLoadList(reread), map.keys());
 }
 
 TEST_F(AutoLoadListTest, WritesInAscendingOrderAndLeavesOlderEntries)

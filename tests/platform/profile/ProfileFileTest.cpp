@@ -216,6 +216,55 @@ TEST_F(ProfileFileTest, SectionsAndEntriesIgnoreCaseWithAnExactMatchFirst)
     EXPECT_EQ(readFile(), "[settings]\nphotostorage=0\n[Settings]\nPhotoStorage=1\n[autoload]\nfile%201=/b.qnw\n");
 }
 
+TEST_F(ProfileFileTest, ManyEntriesAtOnceReadAndWriteAsOneAtATime)
+{
+    using Values = QList<std::pair<QString, QString>>;
+    const Values batch{{"Count", "3"}, {"File 0", "/n.qnw"}, {"file 1", "/m.qnw"}, {"File 2", "/k.qnw"}};
+    const struct {
+        const char* name;
+        QByteArray text;
+        QStringList entries;  // of section "AutoLoad"
+    } cases[] = {
+        {"no file", {}, {}},
+        {"no such section, no last line end", "[Settings]\nLanguage=1", {}},
+        {"names in other cases, twice",
+         "[autoload]\nFILE%201=/a.qnw\nfile%201=/b.qnw\ncount=2\nFILE%201=/c.qnw\n[Other]\nx=1\n",
+         {"FILE 1", "file 1", "count"}},
+        {"the section twice, comments between",
+         "[AutoLoad]\nFile%200=/a.qnw\n; mine\n[Settings]\nx=1\n[AutoLoad]\nCount=1\n\n# end\n",
+         {"File 0", "Count"}},
+        {"Windows line ends", "[AutoLoad]\r\nCount=1\r\nFile%200=/a.qnw\r\n", {"Count", "File 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reset = [&] {
+            if (c.text.isNull())
+                QFile::remove(path());
+            else
+                writeFile(c.text);
+        };
+        reset();
+        Profile profile;
+        EXPECT_EQ(profile.GetProfileEntries("AutoLoad"), c.entries);
+        QStringList names;
+        QStringList oneByOne;
+        for (const QString& name : c.entries + QStringList{"File 9", "file 0"}) {
+            names << name;
+            oneByOne << profile.GetProfileString("AutoLoad", name, "-");
+        }
+        EXPECT_EQ(profile.GetProfileStrings("AutoLoad", names, "-"), oneByOne);
+
+        for (const auto& [entry, value] : batch)
+            ASSERT_TRUE(profile.WriteProfileString("AutoLoad", entry, value));
+        const QByteArray expected = readFile();
+        reset();
+        EXPECT_TRUE(profile.WriteProfileStrings("AutoLoad", batch));
+        EXPECT_EQ(readFile(), expected);
+        EXPECT_TRUE(profile.WriteProfileStrings("AutoLoad", batch)) << "a second write changes nothing";
+        EXPECT_EQ(readFile(), expected);
+    }
+}
+
 // Runs body on a thread of its own; a body that blocks in opening the FIFO at fifo is freed by
 // opening the other end, and the run counts as hung.
 template <typename Body>

@@ -5,7 +5,7 @@
 
 class QPushButton;
 
-namespace browser {
+namespace platform::framework {
 
 class FolderDialog final : public QFileDialog
 {
@@ -28,4 +28,4 @@ private:
     void UpdateOkButton();
 };
 
-} // namespace browser
+} // namespace platform::framework

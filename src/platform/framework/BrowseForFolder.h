@@ -1,4 +1,4 @@
-// The folder choice of the option pages.
+// The folder choice of the option pages of both features.
 #pragma once
 
 #include <QString>
@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace browser {
+namespace platform::framework {
 
 class FolderDialog;
 
@@ -26,4 +26,4 @@ bool BrowseForFolder(QWidget* owner, const QString& initial, QChar* out, int siz
 using FolderDialogHook = std::function<int(FolderDialog& dialog)>;
 FolderDialogHook SetFolderDialogHook(FolderDialogHook hook);
 
-} // namespace browser
+} // namespace platform::framework

@@ -1,19 +1,17 @@
-#include "browser/dialogs/BrowseForFolder.h"
+#include "BrowseForFolder.h"
 
+#include "FolderDialog.h"
+#include "MessageBox.h"
 #include "ResourceIds.h"
-#include "browser/dialogs/FolderDialog.h"
-#include "platform/framework/MessageBox.h"
 #include "platform/resources/ResourceModule.h"
 
 #include <QDir>
 
 #include <algorithm>
 
-namespace browser {
+namespace platform::framework {
 
 using platform::resources::LoadStringRes;
-using platform::framework::MB_ICONERROR;
-using platform::framework::MB_OK;
 
 namespace {
 
@@ -47,7 +45,7 @@ bool BrowseForFolder(QWidget* owner, const QString& initial, QChar* out, int siz
         return false;
 
     if (chosen.size() > size - 1) {
-        platform::framework::MessageBox(owner, LoadStringRes(ids::IDS_FOLDER_TOO_LONG), QString(), MB_ICONERROR | MB_OK);
+        MessageBox(owner, LoadStringRes(ids::IDS_FOLDER_TOO_LONG), QString(), MB_ICONERROR | MB_OK);
         return false;
     }
     std::fill(out, out + size, QChar());
@@ -55,4 +53,4 @@ bool BrowseForFolder(QWidget* owner, const QString& initial, QChar* out, int siz
     return true;
 }
 
-} // namespace browser
+} // namespace platform::framework

@@ -1,4 +1,4 @@
-#include "browser/dialogs/FolderDialog.h"
+#include "FolderDialog.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace browser {
+namespace platform::framework {
 
 FolderDialog::FolderDialog(QWidget* parent, const QString& initial)
     : QFileDialog(parent)
@@ -72,4 +72,4 @@ void FolderDialog::UpdateOkButton()
         ok->setEnabled(false);
 }
 
-} // namespace browser
+} // namespace platform::framework

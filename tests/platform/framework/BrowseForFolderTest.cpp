@@ -1,5 +1,5 @@
-#include "browser/dialogs/BrowseForFolder.h"
-#include "browser/dialogs/FolderDialog.h"
+#include "platform/framework/BrowseForFolder.h"
+#include "platform/framework/FolderDialog.h"
 #include "platform/framework/MessageBox.h"
 
 #include <QCoreApplication>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-using namespace browser;
+using namespace platform::framework;
 
 namespace {
 
