@@ -49,33 +49,30 @@ QString RowStore::timeText(std::int32_t date, std::uint16_t minute)
     return QString::fromLatin1(buffer, 16);
 }
 
-RowStore::TextId RowStore::add(Index& index, std::string_view key, QString text)
+template <typename Decode>
+RowStore::TextId RowStore::find(Index& index, std::string_view bytes, Decode decode)
 {
+    if (bytes.empty())
+        return 0;
+    const auto found = index.find(bytes);
+    if (found != index.end())
+        return found->second;
     const auto id = TextId(m_texts.size());
-    m_texts.push_back(std::move(text));
-    index.emplace(std::string(key), id);
+    m_texts.push_back(decode(bytes));
+    index.emplace(std::string(bytes), id);
     return id;
 }
 
 RowStore::TextId RowStore::internUtf8(std::string_view bytes)
 {
-    if (bytes.empty())
-        return 0;
-    const auto found = m_utf8.find(bytes);
-    if (found != m_utf8.end())
-        return found->second;
-    return add(m_utf8, bytes, QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+    return find(m_utf8, bytes, [](std::string_view b) { return QString::fromUtf8(b.data(), qsizetype(b.size())); });
 }
 
 RowStore::TextId RowStore::internUtf16(std::string_view bytes)
 {
-    if (bytes.empty())
-        return 0;
-    const auto found = m_utf16.find(bytes);
-    if (found != m_utf16.end())
-        return found->second;
-    return add(m_utf16, bytes,
-               QString(reinterpret_cast<const QChar*>(bytes.data()), qsizetype(bytes.size() / sizeof(QChar))));
+    return find(m_utf16, bytes, [](std::string_view b) {
+        return QString(reinterpret_cast<const QChar*>(b.data()), qsizetype(b.size() / sizeof(QChar)));
+    });
 }
 
 RowStore::TextId RowStore::intern(const QString& text)

@@ -67,7 +67,9 @@ private:
     };
     using Index = std::unordered_map<std::string, TextId, Hash, std::equal_to<>>;
 
-    TextId add(Index& index, std::string_view key, QString text);
+    // The id of the bytes in index, decoded into a new text when they are new.
+    template <typename Decode>
+    TextId find(Index& index, std::string_view bytes, Decode decode);
     QString rowText(const PackedRow& row, int slot) const;
 
     std::vector<PackedRow> m_rows;
