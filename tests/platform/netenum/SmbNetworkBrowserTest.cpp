@@ -39,14 +39,24 @@ TEST(SmbNetworkBrowser, ListingsEndByTheirDeadline)
     }
 }
 
+// A call whose deadline has passed returns at once; whether its work has finished by then is a matter
+// of timing, so only an answer that came is checked.
+void ExpectPromptLoopback(NetworkBrowser& browser)
+{
+    const auto start = Clock::now();
+    const std::optional<quint32> address = browser.LookupIPv4(QStringLiteral("localhost"), start);
+    EXPECT_LT(Clock::now() - start, kSlack);
+    if (address)
+        EXPECT_EQ(*address, htonl(INADDR_LOOPBACK));
+}
+
 TEST(SmbNetworkBrowser, PastDeadlineAnswersAtOnce)
 {
     const auto browser = CreateSmbNetworkBrowser();
     const auto start = Clock::now();
-    const EnumResult result = browser->Enumerate(Scope::GlobalNet, nullptr, start);
-    EXPECT_FALSE(result.complete);
-    EXPECT_FALSE(browser->LookupIPv4(QStringLiteral("localhost"), start).has_value());
+    browser->Enumerate(Scope::GlobalNet, nullptr, start);
     EXPECT_LT(Clock::now() - start, kSlack);
+    ExpectPromptLoopback(*browser);
 }
 
 TEST(SmbNetworkBrowser, SessionEndsWithoutWaitingForItsCalls)
@@ -93,7 +103,10 @@ TEST(NetworkBrowserFactory, TestFactoryReplacesTheProgramsBrowser)
     const NetworkBrowserFactory previous = SetNetworkBrowserFactory([] { return std::make_unique<Empty>(); });
     EXPECT_EQ(CreateNetworkBrowser()->LookupIPv4(QStringLiteral("x"), Clock::now()), 7u);
     SetNetworkBrowserFactory(previous);
-    EXPECT_FALSE(CreateNetworkBrowser()->LookupIPv4(QStringLiteral("localhost"), Clock::now()).has_value());
+    // The program's own again: its look-ups find the real address, not the test's 7.
+    const auto browser = CreateNetworkBrowser();
+    ExpectPromptLoopback(*browser);
+    EXPECT_EQ(browser->LookupIPv4(QStringLiteral("localhost"), Clock::now() + 2s), htonl(INADDR_LOOPBACK));
 }
 
 QStringList g_log;
