@@ -9,6 +9,21 @@ using namespace fakenet;
 
 namespace {
 
+QStringList g_log;
+
+void CaptureLog(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    g_log.append(QString::fromLatin1(context.category) + QLatin1String(": ") + message);
+}
+
+// Every line logged while it lives.
+struct LogCapture
+{
+    LogCapture() : previous(qInstallMessageHandler(CaptureLog)) { g_log.clear(); }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+    QtMessageHandler previous;
+};
+
 QStringList names(const std::vector<C_NetComputer>& computers)
 {
     QStringList result;
@@ -143,6 +158,54 @@ TEST_F(NetWalk, SlowContainersAndLookUpsAreBoundedByTheWalksTime)
     EXPECT_LT(Clock::now() - start, 700ms);
 }
 
+// 10 workgroups of 20 servers; every fourth name of each takes its whole look-up time and fails.
+TEST_F(NetWalk, NamesThatDoNotAnswerLeaveTheOthersListedInOrder)
+{
+    QStringList expected;
+    for (int w = 0; w < 10; ++w) {
+        const QString group = QStringLiteral("WG%1").arg(w);
+        net.at(FakeNetwork::kTop).entries.push_back(workgroup(group));
+        for (int s = 0; s < 20; ++s) {
+            const QString name = QStringLiteral("S%1-%2").arg(w).arg(s);
+            net.at(group).entries.push_back(server(name));
+            if (s % 4 == 0) {
+                net.silentHosts.insert(name);
+            } else {
+                resolve({name});
+                expected.append(name);
+            }
+        }
+    }
+    const LogCapture log;
+    const auto start = Clock::now();
+    EXPECT_EQ(walk(), expected);
+    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_EQ(found[0].m_dwAddress, net.hosts.value("S0-1"));
+    EXPECT_EQ(found[149].m_dwAddress, net.hosts.value("S9-19"));
+    EXPECT_TRUE(g_log.isEmpty()) << g_log.join('\n').toStdString();
+}
+
+TEST_F(NetWalk, WalkCutByItsBoundSaysSoInTheLog)
+{
+    // Far more silent names than can wait side by side within the bound; one that answers comes last.
+    for (int s = 0; s < 300; ++s) {
+        net.at(FakeNetwork::kTop).entries.push_back(server(QStringLiteral("SILENT%1").arg(s)));
+        net.silentHosts.insert(QStringLiteral("SILENT%1").arg(s));
+    }
+    net.at(FakeNetwork::kTop).entries.push_back(server("LAST"));
+    resolve({"LAST"});
+    const LogCapture log;
+    const auto start = Clock::now();
+    const QStringList listed = walk(nullptr, {100ms, 300ms, 4});
+    EXPECT_LT(Clock::now() - start, 300ms + 400ms);
+    EXPECT_TRUE(listed.isEmpty() || listed == QStringList({"LAST"}));
+    EXPECT_GT(net.lookupsAtOnce, 1);
+    EXPECT_LT(net.lookupsAtOnce, 300); // a bounded number of threads, not one a name
+    ASSERT_EQ(g_log.size(), 1);
+    EXPECT_TRUE(g_log[0].startsWith("quorvanel.netenum: computer walk stopped at its bound of 300 ms"))
+        << g_log[0].toStdString();
+}
+
 TEST(NeighbourComputers, ContextContainersThatResolve)
 {
     FakeNetwork net;
@@ -163,6 +226,27 @@ TEST(NeighbourComputers, ContextContainersThatResolve)
     // A workgroup also has the container usage and the type "any", as a server has.
     EXPECT_EQ(out, QStringList({"ONE", "BARE", "WG", "ONE"}));
     EXPECT_EQ(net.opened, QStringList({FakeNetwork::kContext}));
+}
+
+TEST(NeighbourComputers, NamesThatDoNotAnswerLeaveTheOthersListed)
+{
+    FakeNetwork net;
+    QStringList expected;
+    for (int s = 0; s < 12; ++s) {
+        const QString name = QStringLiteral("PC%1").arg(s);
+        net.at(FakeNetwork::kContext).entries.push_back(server(name));
+        if (s % 2 == 0) {
+            net.silentHosts.insert(name);
+        } else {
+            net.hosts.insert(name, s);
+            expected.append(name);
+        }
+    }
+    const auto start = Clock::now();
+    QStringList out;
+    EnumNeighbourComputers(net, out);
+    EXPECT_EQ(out, expected);
+    EXPECT_LT(Clock::now() - start, 3s);
 }
 
 TEST(NeighbourComputers, NoContextGivesAnEmptyList)

@@ -1,13 +1,17 @@
 // A Windows network in memory for the enumeration's tests: listings by parent, host addresses, and
-// listings that answer late, never, or fail part of the way.
+// listings that answer late, never, or fail part of the way. Look-ups may run on several threads at once;
+// everything else is set up before the walk and only read during it.
 #pragma once
 
 #include "platform/netenum/NetworkBrowser.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -45,10 +49,12 @@ public:
 
     QHash<QString, Listing> listings;            // by the parent's remote name
     QHash<QString, quint32> hosts;               // names that resolve
+    QSet<QString> silentHosts;                   // names whose look-ups take their whole time and fail
     std::chrono::milliseconds lookupDelay = 0ms;
     bool silentLookups = false;
     QStringList opened;                          // the parents enumerated, in order
-    int lookups = 0;
+    std::atomic<int> lookups = 0;
+    std::atomic<int> lookupsAtOnce = 0; // the most look-ups seen running together
 
     Listing& at(const QString& parent) { return listings[parent]; }
 
@@ -80,7 +86,15 @@ public:
     std::optional<quint32> LookupIPv4(const QString& host, Deadline deadline) override
     {
         ++lookups;
-        if (silentLookups || Clock::now() + lookupDelay > deadline) {
+        const int running = ++m_running;
+        for (int seen = lookupsAtOnce; running > seen && !lookupsAtOnce.compare_exchange_weak(seen, running);)
+            ;
+        struct Leave
+        {
+            std::atomic<int>& running;
+            ~Leave() { --running; }
+        } leave{m_running};
+        if (silentLookups || silentHosts.contains(host) || Clock::now() + lookupDelay > deadline) {
             std::this_thread::sleep_until(deadline);
             return std::nullopt;
         }
@@ -90,6 +104,9 @@ public:
             return std::nullopt;
         return *found;
     }
+
+private:
+    std::atomic<int> m_running = 0;
 };
 
 } // namespace fakenet
