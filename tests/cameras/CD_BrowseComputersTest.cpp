@@ -156,4 +156,33 @@ TEST_F(BrowseComputers, OpensOnThisMachinesNetworkWithinFiveSeconds)
     EXPECT_LT(Clock::now() - start, 5s);
 }
 
+QStringList g_log;
+
+void CaptureLog(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    g_log.append(QString::fromLatin1(context.category) + QLatin1String(": ") + message);
+}
+
+TEST_F(BrowseComputers, WithoutTheNetworkLibraryOpensEmptyAndSaysSoOnce)
+{
+    SetNetworkBrowserFactory({});
+    const QString previous = SetSmbClientLibraryForTesting(QStringLiteral("/nonexistent/libsmbclient.so.0"));
+    g_log.clear();
+    const QtMessageHandler handler = qInstallMessageHandler(CaptureLog);
+    for (int opened = 0; opened < 2; ++opened) {
+        const auto start = Clock::now();
+        CD_BrowseComputers dlg;
+        run(dlg, [&] {
+            EXPECT_EQ(dlg.m_listComputers->GetCount(), 0);
+            EXPECT_LT(Clock::now() - start, 2s); // the listing fails at once, not at its time limit
+            dlg.DlgItem<QPushButton>(ids::IDCANCEL)->click();
+        });
+    }
+    qInstallMessageHandler(handler);
+    SetSmbClientLibraryForTesting(previous);
+    const QStringList netenum = g_log.filter(QStringLiteral("quorvanel.netenum: "));
+    ASSERT_EQ(netenum.size(), 1) << g_log.join('\n').toStdString();
+    EXPECT_TRUE(netenum[0].contains("cannot load /nonexistent/libsmbclient.so.0")) << netenum[0].toStdString();
+}
+
 } // namespace
