@@ -39,6 +39,13 @@ TEST(SmbNetworkBrowser, ListingsEndByTheirDeadline)
     }
 }
 
+// Loading libsmbclient, with the eighty libraries it brings, can hold the process's other calls up for a
+// second on a loaded machine; a call timed against a past deadline runs once the library is in.
+void LoadTheLibrary()
+{
+    CreateSmbNetworkBrowser()->Enumerate(Scope::GlobalNet, nullptr, Clock::now() + 5s);
+}
+
 // A call whose deadline has passed returns at once; whether its work has finished by then is a matter
 // of timing, so only an answer that came is checked.
 void ExpectPromptLoopback(NetworkBrowser& browser)
@@ -52,6 +59,7 @@ void ExpectPromptLoopback(NetworkBrowser& browser)
 
 TEST(SmbNetworkBrowser, PastDeadlineAnswersAtOnce)
 {
+    LoadTheLibrary();
     const auto browser = CreateSmbNetworkBrowser();
     const auto start = Clock::now();
     browser->Enumerate(Scope::GlobalNet, nullptr, start);
@@ -103,6 +111,7 @@ TEST(NetworkBrowserFactory, TestFactoryReplacesTheProgramsBrowser)
     const NetworkBrowserFactory previous = SetNetworkBrowserFactory([] { return std::make_unique<Empty>(); });
     EXPECT_EQ(CreateNetworkBrowser()->LookupIPv4(QStringLiteral("x"), Clock::now()), 7u);
     SetNetworkBrowserFactory(previous);
+    LoadTheLibrary();
     // The program's own again: its look-ups find the real address, not the test's 7.
     const auto browser = CreateNetworkBrowser();
     ExpectPromptLoopback(*browser);
