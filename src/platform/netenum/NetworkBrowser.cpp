@@ -1,5 +1,9 @@
 #include "NetworkBrowser.h"
 
+#include "NetEnumLog.h"
+
+Q_LOGGING_CATEGORY(lcNetEnum, "quorvanel.netenum")
+
 namespace platform::netenum {
 
 namespace {

@@ -58,13 +58,18 @@ public:
     // parent is not used.
     virtual EnumResult Enumerate(Scope scope, const NetResource* parent, Deadline deadline) = 0;
     // The first IPv4 address of a host name, in network byte order; nullopt when it does not resolve
-    // by the deadline.
+    // by the deadline. Safe to call from several threads at once.
     virtual std::optional<quint32> LookupIPv4(const QString& host, Deadline deadline) = 0;
 };
 
-// The program's browser: libsmbclient, unless a test has set a factory.
+// The program's browser: libsmbclient, unless a test has set a factory. The library is opened at the
+// first listing; when it cannot be, every listing fails (one line in the log) and look-ups still work.
 std::unique_ptr<NetworkBrowser> CreateNetworkBrowser();
 std::unique_ptr<NetworkBrowser> CreateSmbNetworkBrowser();
+
+// Test seam: the file libsmbclient is loaded from (an empty name puts the program's own back); the
+// next listing loads it again.
+QString SetSmbClientLibraryForTesting(QString fileName);
 
 // Test seam: CreateNetworkBrowser calls this factory while one is set (an empty function removes it).
 using NetworkBrowserFactory = std::function<std::unique_ptr<NetworkBrowser>()>;

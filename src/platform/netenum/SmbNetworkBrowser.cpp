@@ -1,17 +1,16 @@
 // The network browser over libsmbclient. libsmbclient calls can block past any time-out of their own
 // (name resolution, broadcasts), so each session runs them on a worker thread of its own and every
 // caller waits only until its deadline; a worker that is still busy then is left to finish alone.
+#include "NetEnumLog.h"
 #include "NetworkBrowser.h"
+#include "SmbClientLibrary.h"
 
-#include <QLoggingCategory>
 #include <QUrl>
 
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-
-#include <libsmbclient.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,8 +20,6 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-
-Q_LOGGING_CATEGORY(lcNetEnum, "quorvanel.netenum")
 
 namespace platform::netenum {
 
@@ -135,31 +132,31 @@ void noAuthentication(const char*, const char*, char*, int, char*, int, char*, i
     // Browsing is anonymous: user and password stay empty.
 }
 
-SMBCCTX* newContext()
+SMBCCTX* newContext(const SmbClientLibrary& smb)
 {
-    SMBCCTX* context = smbc_new_context();
+    SMBCCTX* context = smb.newContext();
     if (!context)
         return nullptr;
-    smbc_setDebug(context, 0);
-    smbc_setTimeout(context, kSmbTimeoutMs);
-    smbc_setFunctionAuthData(context, noAuthentication);
-    smbc_setOptionUseKerberos(context, false);
+    smb.setDebug(context, 0);
+    smb.setTimeout(context, kSmbTimeoutMs);
+    smb.setFunctionAuthData(context, noAuthentication);
+    smb.setOptionUseKerberos(context, false);
     // The browse lists of workgroups and their servers exist only in SMB1; this anonymous context
     // reads nothing else.
-    smbc_setOptionProtocols(context, "NT1", nullptr);
-    if (!smbc_init_context(context)) {
+    smb.setOptionProtocols(context, "NT1", nullptr);
+    if (!smb.initContext(context)) {
         qCWarning(lcNetEnum) << "network browsing: libsmbclient cannot start:" << std::strerror(errno);
-        smbc_free_context(context, 0);
+        smb.freeContext(context, 0);
         return nullptr;
     }
     return context;
 }
 
-QByteArray urlOf(SMBCCTX* context, const Job& job)
+QByteArray urlOf(const SmbClientLibrary& smb, SMBCCTX* context, const Job& job)
 {
     QString host;
     if (job.scope == Scope::Context) {
-        const char* workgroup = smbc_getWorkgroup(context);
+        const char* workgroup = smb.getWorkgroup(context);
         host = QString::fromUtf8(workgroup ? workgroup : "");
         if (host.isEmpty())
             return {};
@@ -202,15 +199,15 @@ std::optional<NetResource> resourceOf(const smbc_dirent& entry)
     }
 }
 
-void list(SMBCCTX* context, const Job& job)
+void list(const SmbClientLibrary* smb, SMBCCTX* context, const Job& job)
 {
     Call& call = *job.call;
-    const QByteArray url = context ? urlOf(context, job) : QByteArray();
+    const QByteArray url = smb && context ? urlOf(*smb, context, job) : QByteArray();
     if (url.isEmpty()) {
         call.finish(false);
         return;
     }
-    SMBCFILE* dir = smbc_getFunctionOpendir(context)(context, url.constData());
+    SMBCFILE* dir = smb->getFunctionOpendir(context)(context, url.constData());
     if (!dir) {
         call.finish(false);
         return;
@@ -220,7 +217,7 @@ void list(SMBCCTX* context, const Job& job)
         if (call.abandoned)
             break;
         errno = 0;
-        const smbc_dirent* entry = smbc_getFunctionReaddir(context)(context, dir);
+        const smbc_dirent* entry = smb->getFunctionReaddir(context)(context, dir);
         if (!entry) {
             complete = errno == 0;
             break;
@@ -230,7 +227,7 @@ void list(SMBCCTX* context, const Job& job)
             call.result.entries.push_back(std::move(*resource));
         }
     }
-    smbc_getFunctionClosedir(context)(context, dir);
+    smb->getFunctionClosedir(context)(context, dir);
     call.finish(complete);
 }
 
@@ -243,6 +240,7 @@ std::mutex& smbclientLock()
 
 void runWorker(const std::shared_ptr<WorkerState>& state)
 {
+    std::shared_ptr<const SmbClientLibrary> smb;
     SMBCCTX* context = nullptr;
     bool contextTried = false;
     for (;;) {
@@ -261,16 +259,17 @@ void runWorker(const std::shared_ptr<WorkerState>& state)
         }
         // libsmbclient's global state is not safe for two threads at once (its thread hooks are not
         // exported here), and an earlier session's worker may still be inside a call.
-        std::lock_guard smb(smbclientLock());
+        std::lock_guard lock(smbclientLock());
         if (!contextTried) {
-            context = newContext();
+            smb = LoadSmbClientLibrary();
+            context = smb ? newContext(*smb) : nullptr;
             contextTried = true;
         }
-        list(context, job);
+        list(smb.get(), context, job);
     }
     if (context) {
-        std::lock_guard smb(smbclientLock());
-        smbc_free_context(context, 1);
+        std::lock_guard lock(smbclientLock());
+        smb->freeContext(context, 1);
     }
 }
 

@@ -1,6 +1,8 @@
 // The libsmbclient browser on this machine: whatever the network does, every call ends by its deadline.
 #include "platform/netenum/NetworkBrowser.h"
 
+#include <QStringList>
+
 #include <arpa/inet.h>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,50 @@ TEST(NetworkBrowserFactory, TestFactoryReplacesTheProgramsBrowser)
     EXPECT_EQ(CreateNetworkBrowser()->LookupIPv4(QStringLiteral("x"), Clock::now()), 7u);
     SetNetworkBrowserFactory(previous);
     EXPECT_FALSE(CreateNetworkBrowser()->LookupIPv4(QStringLiteral("localhost"), Clock::now()).has_value());
+}
+
+QStringList g_log;
+
+void CaptureLog(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    g_log.append(QString::fromLatin1(context.category) + QLatin1String(": ") + message);
+}
+
+TEST(SmbNetworkBrowser, LibraryThatCannotBeLoadedFailsEveryListingWithOneLogLine)
+{
+    const struct
+    {
+        const char* name;
+        QString file;
+        const char* logged;
+    } cases[] = {
+        {"missing file", QStringLiteral("/nonexistent/libsmbclient.so.0"),
+         "cannot load /nonexistent/libsmbclient.so.0"},
+        {"a library without its functions", QStringLiteral("libz.so.1"), "lacks smbc_new_context"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString previous = SetSmbClientLibraryForTesting(c.file);
+        g_log.clear();
+        const QtMessageHandler handler = qInstallMessageHandler(CaptureLog);
+        for (int session = 0; session < 2; ++session) {
+            const auto browser = CreateSmbNetworkBrowser();
+            for (const Scope scope : {Scope::GlobalNet, Scope::Context}) {
+                const auto start = Clock::now();
+                const EnumResult result = browser->Enumerate(scope, nullptr, start + 5s);
+                EXPECT_TRUE(result.entries.empty());
+                EXPECT_FALSE(result.complete);
+                EXPECT_LT(Clock::now() - start, 2s); // fails at once, not at the deadline
+            }
+            // Look-ups do not need the library.
+            EXPECT_EQ(browser->LookupIPv4(QStringLiteral("localhost"), Clock::now() + 2s), htonl(INADDR_LOOPBACK));
+        }
+        qInstallMessageHandler(handler);
+        SetSmbClientLibraryForTesting(previous);
+        ASSERT_EQ(g_log.size(), 1) << g_log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(g_log[0].startsWith(QLatin1String("quorvanel.netenum: "))) << g_log[0].toStdString();
+        EXPECT_TRUE(g_log[0].contains(QLatin1String(c.logged))) << g_log[0].toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,95 @@
+#include "SmbClientLibrary.h"
+
+#include "NetEnumLog.h"
+#include "NetworkBrowser.h"
+
+#include <QLibrary>
+
+#include <mutex>
+
+namespace platform::netenum {
+
+namespace {
+
+constexpr char kLibraryName[] = "libsmbclient.so.0";
+
+struct LoadState
+{
+    std::mutex mutex;
+    QString fileName; // empty: the program's own
+    bool tried = false;
+    std::shared_ptr<const SmbClientLibrary> library;
+};
+
+LoadState& loadState()
+{
+    static auto* const state = new LoadState; // never freed: a late worker may still ask for it
+    return *state;
+}
+
+template<typename Function> bool resolve(QLibrary& library, const char* symbol, Function& out, QStringList& missing)
+{
+    out = reinterpret_cast<Function>(library.resolve(symbol));
+    if (!out)
+        missing.append(QString::fromLatin1(symbol));
+    return out != nullptr;
+}
+
+std::shared_ptr<const SmbClientLibrary> load(const QString& fileName)
+{
+    // Kept loaded for the life of the process: the resolved functions are used by threads that may
+    // outlive every browser.
+    static auto* const libraries = new std::vector<std::unique_ptr<QLibrary>>;
+    auto library = std::make_unique<QLibrary>(fileName);
+    if (!library->load()) {
+        qCWarning(lcNetEnum).noquote() << "network browsing is not available: cannot load" << fileName << "-"
+                                       << library->errorString();
+        return nullptr;
+    }
+    auto functions = std::make_shared<SmbClientLibrary>();
+    QStringList missing;
+    resolve(*library, "smbc_new_context", functions->newContext, missing);
+    resolve(*library, "smbc_free_context", functions->freeContext, missing);
+    resolve(*library, "smbc_init_context", functions->initContext, missing);
+    resolve(*library, "smbc_setDebug", functions->setDebug, missing);
+    resolve(*library, "smbc_setTimeout", functions->setTimeout, missing);
+    resolve(*library, "smbc_setFunctionAuthData", functions->setFunctionAuthData, missing);
+    resolve(*library, "smbc_setOptionUseKerberos", functions->setOptionUseKerberos, missing);
+    resolve(*library, "smbc_setOptionProtocols", functions->setOptionProtocols, missing);
+    resolve(*library, "smbc_getWorkgroup", functions->getWorkgroup, missing);
+    resolve(*library, "smbc_getFunctionOpendir", functions->getFunctionOpendir, missing);
+    resolve(*library, "smbc_getFunctionReaddir", functions->getFunctionReaddir, missing);
+    resolve(*library, "smbc_getFunctionClosedir", functions->getFunctionClosedir, missing);
+    if (!missing.isEmpty()) {
+        qCWarning(lcNetEnum).noquote() << "network browsing is not available:" << library->fileName() << "lacks"
+                                       << missing.join(QLatin1String(", "));
+        return nullptr;
+    }
+    libraries->push_back(std::move(library));
+    return functions;
+}
+
+} // namespace
+
+std::shared_ptr<const SmbClientLibrary> LoadSmbClientLibrary()
+{
+    LoadState& state = loadState();
+    std::lock_guard lock(state.mutex);
+    if (!state.tried) {
+        state.tried = true;
+        state.library = load(state.fileName.isEmpty() ? QString::fromLatin1(kLibraryName) : state.fileName);
+    }
+    return state.library;
+}
+
+QString SetSmbClientLibraryForTesting(QString fileName)
+{
+    LoadState& state = loadState();
+    std::lock_guard lock(state.mutex);
+    state.tried = false;
+    state.library.reset();
+    std::swap(state.fileName, fileName);
+    return fileName;
+}
+
+} // namespace platform::netenum
