@@ -290,6 +290,21 @@ TEST(ProgramProcess, StaleLockOfAKilledProcessDoesNotBlock)
     EXPECT_TRUE(again.WaitForExit(5000));
 }
 
+// The video, network-browse and PostgreSQL client libraries are opened on first use: none is mapped once
+// the main window is shown.
+TEST(ProgramProcess, StartMapsNoneOfTheLibrariesOpenedOnFirstUse)
+{
+    Program program;
+    ASSERT_GE(program.WaitForLine(kShown), 0);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.process().processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char* library : {"/libavcodec.so", "/libavutil.so", "/libswscale.so", "/libsmbclient.so", "/libpq.so"})
+        EXPECT_FALSE(mapped.contains(library)) << library;
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(program.WaitForExit(5000));
+}
+
 TEST(ProgramProcess, TerminationSignalsEndLikeTheExitCommand)
 {
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {

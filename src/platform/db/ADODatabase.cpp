@@ -7,6 +7,7 @@
 #include "platform/db/DriverConnection.h"
 #include "platform/db/OdbcCursor.h"
 #include "platform/db/PgCursor.h"
+#include "platform/db/PqLibrary.h"
 #include "platform/db/QtCursor.h"
 
 #include <QDeadlineTimer>
@@ -20,7 +21,6 @@
 #include <QSqlRecord>
 #include <QVariant>
 
-#include <libpq-fe.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -54,6 +54,13 @@ void report(const QString& text)
         reporter(text);
     else
         qCWarning(lcQuorvanel).noquote() << text;
+}
+
+// Whether conn, a PGconn or null, has lost its server.
+bool PgConnectionBad(void* conn)
+{
+    const PqFunctions* pq = conn ? PqLibrary() : nullptr;
+    return pq && pq->PQstatus(static_cast<PGconn*>(conn)) == CONNECTION_BAD;
 }
 
 // The driver's own connection handle: libpq's PGconn or ODBC's HDBC, by the names the drivers give
@@ -201,7 +208,7 @@ ReadResult CADODatabase::runOnce(const QString& sql, RowSink& sink, bool stream,
                                                           : QDeadlineTimer(QDeadlineTimer::Forever);
     std::unique_ptr<Cursor> cursor;
     bool started = false;
-    if (void* conn = pgHandle()) {
+    if (void* conn = pgHandle(); conn && PqLibrary()) {
         auto pg = std::make_unique<PgCursor>(conn, deadline);
         started = pg->start(sql);
         cursor = std::move(pg);
@@ -252,7 +259,7 @@ bool CADODatabase::probeAfterFailure()
 {
     void* hdbc = odbcHandle();
     if (!hdbc)
-        return !pgHandle() || PQstatus(static_cast<PGconn*>(pgHandle())) != CONNECTION_BAD;
+        return !PgConnectionBad(pgHandle());
     const long seconds = m_nCommandTimeout > 0 ? qMin<long>(m_nCommandTimeout, 5) : 5;
     return OdbcCursor::probe(hdbc, int(seconds));
 }
@@ -495,7 +502,7 @@ QSqlDatabase CADODatabase::database() const
 void CADODatabase::setLastError(const QString& text)
 {
     m_lastError = redact(text);
-    if (void* conn = pgHandle(); conn && PQstatus(static_cast<PGconn*>(conn)) == CONNECTION_BAD)
+    if (PgConnectionBad(pgHandle()))
         m_bLost = true;
     // One log line for each failure.
     QString line = m_lastError;

@@ -1,8 +1,8 @@
 #include "platform/db/PgCursor.h"
 
-#include <QDateTime>
+#include "platform/db/PqLibrary.h"
 
-#include <libpq-fe.h>
+#include <QDateTime>
 
 #include <poll.h>
 
@@ -13,6 +13,12 @@
 namespace platform::db {
 
 namespace {
+
+// A cursor exists only over a PGconn, which Qt's driver made with libpq loaded.
+const PqFunctions& Pq()
+{
+    return *PqLibrary();
+}
 
 // Type oids of the server's catalogue.
 enum : unsigned {
@@ -53,7 +59,7 @@ bool parseTime(const char* s, int& h, int& m, int& sec, const char*& rest)
 
 QString sqlState(const PGresult* result)
 {
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* state = result ? Pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     return state ? QString::fromLatin1(state) : QString();
 }
 
@@ -108,22 +114,22 @@ std::optional<oleauto::COleDateTime> PgCursor::parseDateTime(const char* s, bool
 bool PgCursor::start(const QString& sql)
 {
     auto* conn = static_cast<PGconn*>(m_conn);
-    if (!PQsendQuery(conn, sql.toUtf8().constData())) {
+    if (!Pq().PQsendQuery(conn, sql.toUtf8().constData())) {
         failFromConnection({});
         return false;
     }
     m_running = true;
     // Rows are handed out as they arrive: the caller works while the server still sends.
-    PQsetSingleRowMode(conn);
+    Pq().PQsetSingleRowMode(conn);
     void* first = takeResult();
     if (!first)
         return false;
     auto* result = static_cast<PGresult*>(first);
-    const int count = PQnfields(result);
+    const int count = Pq().PQnfields(result);
     for (int i = 0; i < count; ++i) {
-        m_columns << QString::fromUtf8(PQfname(result, i));
-        m_types.push_back(PQftype(result, i));
-        m_dateColumns << isDateOid(PQftype(result, i));
+        m_columns << QString::fromUtf8(Pq().PQfname(result, i));
+        m_types.push_back(Pq().PQftype(result, i));
+        m_dateColumns << isDateOid(Pq().PQftype(result, i));
     }
     if (!handleResult(first))
         return failure() == Failure::None;
@@ -134,20 +140,20 @@ bool PgCursor::start(const QString& sql)
 bool PgCursor::waitForResult()
 {
     auto* conn = static_cast<PGconn*>(m_conn);
-    while (PQisBusy(conn)) {
+    while (Pq().PQisBusy(conn)) {
         const qint64 remaining = m_deadline.remainingTime();
         if (remaining == 0) {
             cancelInBackground();
             fail(Failure::Deadline, QStringLiteral("The command did not end within its time limit"));
             return false;
         }
-        pollfd fd{PQsocket(conn), POLLIN, 0};
+        pollfd fd{Pq().PQsocket(conn), POLLIN, 0};
         const int ready = ::poll(&fd, 1, remaining < 0 ? -1 : int(qMin<qint64>(remaining, 1000 * 1000)));
         if (ready < 0 && errno != EINTR) {
             fail(Failure::Lost, QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
-        if (ready > 0 && !PQconsumeInput(conn)) {
+        if (ready > 0 && !Pq().PQconsumeInput(conn)) {
             failFromConnection({});
             return false;
         }
@@ -159,11 +165,11 @@ void* PgCursor::takeResult()
 {
     if (!waitForResult())
         return nullptr;
-    PGresult* result = PQgetResult(static_cast<PGconn*>(m_conn));
+    PGresult* result = Pq().PQgetResult(static_cast<PGconn*>(m_conn));
     if (!result) {
         m_running = false;
         m_atEnd = true;
-        if (PQstatus(static_cast<PGconn*>(m_conn)) == CONNECTION_BAD)
+        if (Pq().PQstatus(static_cast<PGconn*>(m_conn)) == CONNECTION_BAD)
             failFromConnection({});
     }
     return result;
@@ -173,20 +179,20 @@ void* PgCursor::takeResult()
 bool PgCursor::handleResult(void* handle)
 {
     auto* result = static_cast<PGresult*>(handle);
-    switch (PQresultStatus(result)) {
+    switch (Pq().PQresultStatus(result)) {
     case PGRES_SINGLE_TUPLE:
-        PQclear(static_cast<PGresult*>(m_result));
+        Pq().PQclear(static_cast<PGresult*>(m_result));
         m_result = result;
         return true;
     case PGRES_TUPLES_OK:
     case PGRES_COMMAND_OK:
-        PQclear(result);
+        Pq().PQclear(result);
         m_atEnd = true;
         finish();
         return false;
     default:
         failFromResult(result);
-        PQclear(result);
+        Pq().PQclear(result);
         m_atEnd = true;
         finish();
         return false;
@@ -197,37 +203,37 @@ void PgCursor::failFromResult(void* handle)
 {
     auto* result = static_cast<PGresult*>(handle);
     const QString state = sqlState(result);
-    QString text = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+    QString text = QString::fromUtf8(Pq().PQresultErrorMessage(result)).trimmed();
     if (!state.isEmpty())
         text += QStringLiteral(" (%1)").arg(state);
-    const bool lost = isConnectionState(state) || PQstatus(static_cast<PGconn*>(m_conn)) == CONNECTION_BAD;
+    const bool lost = isConnectionState(state) || Pq().PQstatus(static_cast<PGconn*>(m_conn)) == CONNECTION_BAD;
     fail(lost ? Failure::Lost : Failure::Query, text);
 }
 
 void PgCursor::failFromConnection(const QString& prefix)
 {
     auto* conn = static_cast<PGconn*>(m_conn);
-    const QString text = prefix + QString::fromUtf8(PQerrorMessage(conn));
+    const QString text = prefix + QString::fromUtf8(Pq().PQerrorMessage(conn));
     // A send or a read that fails leaves libpq's connection bad when the socket is gone.
-    fail(PQstatus(conn) == CONNECTION_BAD ? Failure::Lost : Failure::Query, text);
+    fail(Pq().PQstatus(conn) == CONNECTION_BAD ? Failure::Lost : Failure::Query, text);
 }
 
 void PgCursor::cancelInBackground()
 {
     // A server that does not answer may not answer the cancel request either: nobody waits for it.
-    PGcancel* cancel = PQgetCancel(static_cast<PGconn*>(m_conn));
+    PGcancel* cancel = Pq().PQgetCancel(static_cast<PGconn*>(m_conn));
     if (!cancel)
         return;
     std::thread([cancel] {
         char error[256];
-        PQcancel(cancel, error, int(sizeof error));
-        PQfreeCancel(cancel);
+        Pq().PQcancel(cancel, error, int(sizeof error));
+        Pq().PQfreeCancel(cancel);
     }).detach();
 }
 
 void PgCursor::finish()
 {
-    PQclear(static_cast<PGresult*>(m_result));
+    Pq().PQclear(static_cast<PGresult*>(m_result));
     m_result = nullptr;
     m_pendingRow = false;
     if (!m_running)
@@ -243,7 +249,7 @@ void PgCursor::finish()
         void* result = takeResult();
         if (!result)
             break;
-        PQclear(static_cast<PGresult*>(result));
+        Pq().PQclear(static_cast<PGresult*>(result));
     }
     if (m_running && failure() == Failure::None)
         fail(Failure::Lost, QStringLiteral("The connection could not be brought back to rest"));
@@ -268,21 +274,21 @@ Cell PgCursor::cell(int column) const
 {
     Cell cell;
     const auto* result = static_cast<const PGresult*>(m_result);
-    if (!result || column < 0 || column >= int(m_types.size()) || PQgetisnull(result, 0, column))
+    if (!result || column < 0 || column >= int(m_types.size()) || Pq().PQgetisnull(result, 0, column))
         return cell;
     cell.null = false;
-    cell.data = PQgetvalue(result, 0, column);
-    cell.size = PQgetlength(result, 0, column);
+    cell.data = Pq().PQgetvalue(result, 0, column);
+    cell.size = Pq().PQgetlength(result, 0, column);
     return cell;
 }
 
 std::optional<oleauto::COleDateTime> PgCursor::dateTime(int column) const
 {
     const auto* result = static_cast<const PGresult*>(m_result);
-    if (!result || !isDateColumn(column) || PQgetisnull(result, 0, column))
+    if (!result || !isDateColumn(column) || Pq().PQgetisnull(result, 0, column))
         return std::nullopt;
     const unsigned type = m_types[size_t(column)];
-    return parseDateTime(PQgetvalue(result, 0, column), type == TimestampTzOid || type == TimeTzOid);
+    return parseDateTime(Pq().PQgetvalue(result, 0, column), type == TimestampTzOid || type == TimeTzOid);
 }
 
 QVariant PgCursor::value(int column) const
@@ -305,11 +311,11 @@ QVariant PgCursor::value(int column) const
         return QVariant(QByteArray::fromRawData(c.data, c.size).toDouble());
     case ByteaOid: {
         size_t length = 0;
-        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(c.data), &length);
+        unsigned char* bytes = Pq().PQunescapeBytea(reinterpret_cast<const unsigned char*>(c.data), &length);
         if (!bytes)
             return QVariant(QByteArray());
         QByteArray copy(reinterpret_cast<const char*>(bytes), qsizetype(length));
-        PQfreemem(bytes);
+        Pq().PQfreemem(bytes);
         return QVariant(copy);
     }
     case DateOid:

@@ -71,7 +71,7 @@ FOURCC chunkIdFor(int number, const AVISTREAMINFO& info)
     if (info.fccType == streamtypeTEXT)
         return mmioFOURCC(tens, ones, 't', 'x');
     if (info.fccType == streamtypeVIDEO)
-        return info.fccHandler == fccDIB || info.fccHandler == 0 ? mmioFOURCC(tens, ones, 'd', 'b')
+        return SameFourCC(info.fccHandler, fccDIB) || info.fccHandler == 0 ? mmioFOURCC(tens, ones, 'd', 'b')
                                                                   : mmioFOURCC(tens, ones, 'd', 'c');
     return mmioFOURCC(tens, ones, 'd', 'c');
 }

@@ -1,14 +1,12 @@
 #include "platform/video/Compressor.h"
 
+#include "platform/video/AvLibrary.h"
 #include "platform/video/VideoLog.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+#include <QMutex>
+#include <QMutexLocker>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -48,7 +46,7 @@ constexpr qint32 kDefaultQuality = 7500;
 const Candidate* FindCandidate(FOURCC fcc)
 {
     for (const Candidate& c : kCandidates) {
-        if (c.fcc == fcc)
+        if (SameFourCC(c.fcc, fcc))
             return &c;
     }
     return nullptr;
@@ -100,112 +98,27 @@ class AvCompressor final : public VideoCompressor
 public:
     ~AvCompressor() override
     {
-        sws_freeContext(m_sws);
-        av_packet_free(&m_packet);
-        av_frame_free(&m_frame);
-        av_frame_free(&m_sourceFrame);
-        avcodec_free_context(&m_context);
+        m_av.sws_freeContext(m_sws);
+        m_av.av_packet_free(&m_packet);
+        m_av.av_frame_free(&m_frame);
+        m_av.av_frame_free(&m_sourceFrame);
+        m_av.avcodec_free_context(&m_context);
     }
 
-    static std::unique_ptr<VideoCompressor> Open(const Candidate& candidate, const DibFrame& input, int rate,
-                                                 qint32 quality, HRESULT* error)
+    static std::unique_ptr<VideoCompressor> Open(const AvFunctions& av, const Candidate& candidate,
+                                                 const DibFrame& input, int rate, qint32 quality, HRESULT* error)
     {
-        const AVCodec* codec = avcodec_find_encoder_by_name(candidate.encoder);
-        if (!codec) {
-            *error = AVIERR_NOCOMPRESSOR;
+        std::unique_ptr<AvCompressor> self(new AvCompressor(av, candidate));
+        HRESULT hr = self->ChooseFormats(input);
+        if (hr == AVIERR_OK)
+            hr = self->OpenEncoder(input, rate, quality);
+        if (hr == AVIERR_OK)
+            hr = self->OpenScaler();
+        if (hr != AVIERR_OK) {
+            *error = hr;
             return nullptr;
         }
-        std::unique_ptr<AvCompressor> self(new AvCompressor);
-        self->m_palette.assign(input.palette(), input.palette() + input.paletteCount());
-        self->m_source = input.bitCount() == 32 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGR24;
-        AVPixelFormat target = candidate.preferred;
-        if (target == AV_PIX_FMT_NONE && codec->pix_fmts)
-            target = avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, self->m_source, 0, nullptr);
-        if (target == AV_PIX_FMT_NONE) {
-            *error = AVIERR_BADFORMAT;
-            return nullptr;
-        }
-
-        AVCodecContext* ctx = self->m_context = avcodec_alloc_context3(codec);
-        self->m_frame = av_frame_alloc();
-        self->m_packet = av_packet_alloc();
-        self->m_sourceFrame = av_frame_alloc();
-        if (!ctx || !self->m_frame || !self->m_packet || !self->m_sourceFrame) {
-            *error = AVIERR_MEMORY;
-            return nullptr;
-        }
-        ctx->width = input.width();
-        ctx->height = input.height();
-        ctx->pix_fmt = target;
-        ctx->time_base = AVRational{1, rate};
-        ctx->framerate = AVRational{rate, 1};
-        ctx->gop_size = 1;  // every sample a key frame
-        ctx->max_b_frames = 0;
-        if (candidate.fullRange)
-            ctx->color_range = AVCOL_RANGE_JPEG;
-        // One encoder thread: each frame's sample is ready at once, and Motion JPEG keeps its optimal
-        // Huffman tables (slices lose them); the colour conversion runs on threads of its own.
-        ctx->thread_count = 1;
-        if (quality == ICQUALITY_DEFAULT)
-            quality = kDefaultQuality;
-        quality = std::clamp(quality, 0, 10000);
-        if (candidate.quality == Quality::QScale) {
-            ctx->flags |= AV_CODEC_FLAG_QSCALE;
-            ctx->qmin = 1;
-            ctx->global_quality = FF_QP2LAMBDA * static_cast<int>(std::lround(31.0 - quality * 30.0 / 10000.0));
-        } else if (candidate.quality == Quality::Crf) {
-            av_opt_set_double(ctx->priv_data, "crf", (10000 - quality) * 51.0 / 10000.0, 0);
-            av_opt_set(ctx->priv_data, "tune", "zerolatency", 0);
-        }
-        if (const int rc = avcodec_open2(ctx, codec, nullptr); rc < 0) {
-            char text[AV_ERROR_MAX_STRING_SIZE] = {};
-            av_strerror(rc, text, sizeof text);
-            qCWarning(lcVideo) << candidate.encoder << "refuses" << input.width() << "x" << input.height() << text;
-            *error = AVIERR_CANTCOMPRESS;
-            return nullptr;
-        }
-
-        self->m_frame->format = target;
-        self->m_frame->width = ctx->width;
-        self->m_frame->height = ctx->height;
-        self->m_sws = sws_alloc_context();
-        if (self->m_sws) {
-            av_opt_set_int(self->m_sws, "srcw", ctx->width, 0);
-            av_opt_set_int(self->m_sws, "srch", ctx->height, 0);
-            av_opt_set_int(self->m_sws, "src_format", self->m_source, 0);
-            av_opt_set_int(self->m_sws, "dstw", ctx->width, 0);
-            av_opt_set_int(self->m_sws, "dsth", ctx->height, 0);
-            av_opt_set_int(self->m_sws, "dst_format", target, 0);
-            av_opt_set_int(self->m_sws, "sws_flags", SWS_BICUBIC | SWS_ACCURATE_RND, 0);
-            // Threads pay off on camera-sized pictures; on a few rows the threaded scaler misplaces
-            // subsampled chroma.
-            self->m_threaded = ctx->width >= 64 && ctx->height >= 64;
-            av_opt_set_int(self->m_sws, "threads", self->m_threaded ? 0 : 1, 0);
-            if (sws_init_context(self->m_sws, nullptr, nullptr) < 0) {
-                sws_freeContext(self->m_sws);
-                self->m_sws = nullptr;
-            }
-        }
-        if (!self->m_sws || av_frame_get_buffer(self->m_frame, 0) < 0) {
-            *error = AVIERR_MEMORY;
-            return nullptr;
-        }
-        if (candidate.fullRange) {
-            const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
-            sws_setColorspaceDetails(self->m_sws, coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);
-            self->m_frame->color_range = AVCOL_RANGE_JPEG;
-        }
-
-        BITMAPINFOHEADER h;
-        h.biSize = static_cast<quint32>(sizeof h + std::max(ctx->extradata_size, 0));
-        h.biWidth = ctx->width;
-        h.biHeight = ctx->height;
-        h.biBitCount = static_cast<quint16>(ctx->bits_per_coded_sample > 0 ? ctx->bits_per_coded_sample : 24);
-        h.biCompression = candidate.fcc;
-        h.biSizeImage = static_cast<quint32>(static_cast<qint64>(ctx->width) * ctx->height * 3);
-        self->m_format = BitmapHeader(h);
-        if (ctx->extradata_size > 0)
-            self->m_format.append(reinterpret_cast<const char*>(ctx->extradata), ctx->extradata_size);
+        self->m_format = self->StreamFormat();
         return self;
     }
 
@@ -235,37 +148,148 @@ public:
             source[0] = m_bgr.data();
             sourceStride[0] = static_cast<int>(rowBytes);
         }
-        if (av_frame_make_writable(m_frame) < 0)
+        if (m_av.av_frame_make_writable(m_frame) < 0)
             return AVIERR_MEMORY;
         m_sourceFrame->width = frame.width();
         m_sourceFrame->height = frame.height();
         m_sourceFrame->format = m_source;
         m_sourceFrame->data[0] = const_cast<uint8_t*>(source[0]);
         m_sourceFrame->linesize[0] = sourceStride[0];
-        const int scaled = m_threaded ? sws_scale_frame(m_sws, m_frame, m_sourceFrame)
-                                      : sws_scale(m_sws, m_sourceFrame->data, m_sourceFrame->linesize, 0,
-                                                  frame.height(), m_frame->data, m_frame->linesize);
+        const int scaled = m_threaded ? m_av.sws_scale_frame(m_sws, m_frame, m_sourceFrame)
+                                      : m_av.sws_scale(m_sws, m_sourceFrame->data, m_sourceFrame->linesize, 0,
+                                                       frame.height(), m_frame->data, m_frame->linesize);
         if (scaled < 0)
             return AVIERR_INTERNAL;
         m_frame->pts = m_pts++;
         m_frame->pict_type = AV_PICTURE_TYPE_I;
         m_frame->quality = m_context->global_quality;  // a fixed scale is taken from each frame
 
-        int rc = avcodec_send_frame(m_context, m_frame);
+        int rc = m_av.avcodec_send_frame(m_context, m_frame);
         if (rc >= 0)
-            rc = avcodec_receive_packet(m_context, m_packet);
+            rc = m_av.avcodec_receive_packet(m_context, m_packet);
         if (rc < 0) {
             qCWarning(lcVideo) << m_context->codec->name << "gave no sample for frame" << m_pts - 1;
             return AVIERR_COMPRESSOR;
         }
         sample = QByteArray(reinterpret_cast<const char*>(m_packet->data), m_packet->size);
-        av_packet_unref(m_packet);
+        m_av.av_packet_unref(m_packet);
         return AVIERR_OK;
     }
 
 private:
-    AvCompressor() = default;
+    AvCompressor(const AvFunctions& av, const Candidate& candidate) : m_av(av), m_candidate(candidate) {}
 
+    // The encoder, and the pixel formats of the frames given and of those it takes.
+    HRESULT ChooseFormats(const DibFrame& input)
+    {
+        m_codec = m_av.avcodec_find_encoder_by_name(m_candidate.encoder);
+        if (!m_codec)
+            return AVIERR_NOCOMPRESSOR;
+        m_palette.assign(input.palette(), input.palette() + input.paletteCount());
+        m_source = input.bitCount() == 32 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGR24;
+        m_target = m_candidate.preferred;
+        if (m_target == AV_PIX_FMT_NONE && m_codec->pix_fmts)
+            m_target = m_av.avcodec_find_best_pix_fmt_of_list(m_codec->pix_fmts, m_source, 0, nullptr);
+        return m_target == AV_PIX_FMT_NONE ? AVIERR_BADFORMAT : AVIERR_OK;
+    }
+
+    // The encoder opened for the frames' size at rate, every sample a key frame of the quality asked for.
+    HRESULT OpenEncoder(const DibFrame& input, int rate, qint32 quality)
+    {
+        AVCodecContext* ctx = m_context = m_av.avcodec_alloc_context3(m_codec);
+        m_frame = m_av.av_frame_alloc();
+        m_packet = m_av.av_packet_alloc();
+        m_sourceFrame = m_av.av_frame_alloc();
+        if (!ctx || !m_frame || !m_packet || !m_sourceFrame)
+            return AVIERR_MEMORY;
+        ctx->width = input.width();
+        ctx->height = input.height();
+        ctx->pix_fmt = m_target;
+        ctx->time_base = AVRational{1, rate};
+        ctx->framerate = AVRational{rate, 1};
+        ctx->gop_size = 1;  // every sample a key frame
+        ctx->max_b_frames = 0;
+        if (m_candidate.fullRange)
+            ctx->color_range = AVCOL_RANGE_JPEG;
+        // One encoder thread: each frame's sample is ready at once, and Motion JPEG keeps its optimal
+        // Huffman tables (slices lose them); the colour conversion runs on threads of its own.
+        ctx->thread_count = 1;
+        if (quality == ICQUALITY_DEFAULT)
+            quality = kDefaultQuality;
+        quality = std::clamp(quality, 0, 10000);
+        if (m_candidate.quality == Quality::QScale) {
+            ctx->flags |= AV_CODEC_FLAG_QSCALE;
+            ctx->qmin = 1;
+            ctx->global_quality = FF_QP2LAMBDA * static_cast<int>(std::lround(31.0 - quality * 30.0 / 10000.0));
+        } else if (m_candidate.quality == Quality::Crf) {
+            m_av.av_opt_set_double(ctx->priv_data, "crf", (10000 - quality) * 51.0 / 10000.0, 0);
+            m_av.av_opt_set(ctx->priv_data, "tune", "zerolatency", 0);
+        }
+        if (const int rc = m_av.avcodec_open2(ctx, m_codec, nullptr); rc < 0) {
+            char text[AV_ERROR_MAX_STRING_SIZE] = {};
+            m_av.av_strerror(rc, text, sizeof text);
+            qCWarning(lcVideo) << m_candidate.encoder << "refuses" << input.width() << "x" << input.height() << text;
+            return AVIERR_CANTCOMPRESS;
+        }
+        return AVIERR_OK;
+    }
+
+    // The conversion of the frames' rows into the encoder's pixel format, and the frame it fills.
+    HRESULT OpenScaler()
+    {
+        const AVCodecContext* ctx = m_context;
+        m_frame->format = m_target;
+        m_frame->width = ctx->width;
+        m_frame->height = ctx->height;
+        m_sws = m_av.sws_alloc_context();
+        if (m_sws) {
+            m_av.av_opt_set_int(m_sws, "srcw", ctx->width, 0);
+            m_av.av_opt_set_int(m_sws, "srch", ctx->height, 0);
+            m_av.av_opt_set_int(m_sws, "src_format", m_source, 0);
+            m_av.av_opt_set_int(m_sws, "dstw", ctx->width, 0);
+            m_av.av_opt_set_int(m_sws, "dsth", ctx->height, 0);
+            m_av.av_opt_set_int(m_sws, "dst_format", m_target, 0);
+            m_av.av_opt_set_int(m_sws, "sws_flags", SWS_BICUBIC | SWS_ACCURATE_RND, 0);
+            // Threads pay off on camera-sized pictures; on a few rows the threaded scaler misplaces
+            // subsampled chroma.
+            m_threaded = ctx->width >= 64 && ctx->height >= 64;
+            m_av.av_opt_set_int(m_sws, "threads", m_threaded ? 0 : 1, 0);
+            if (m_av.sws_init_context(m_sws, nullptr, nullptr) < 0) {
+                m_av.sws_freeContext(m_sws);
+                m_sws = nullptr;
+            }
+        }
+        if (!m_sws || m_av.av_frame_get_buffer(m_frame, 0) < 0)
+            return AVIERR_MEMORY;
+        if (m_candidate.fullRange) {
+            const int* coefficients = m_av.sws_getCoefficients(SWS_CS_ITU601);
+            m_av.sws_setColorspaceDetails(m_sws, coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);
+            m_frame->color_range = AVCOL_RANGE_JPEG;
+        }
+        return AVIERR_OK;
+    }
+
+    // The stream format: a bitmap information header under the compressor's code, then the codec data.
+    QByteArray StreamFormat() const
+    {
+        const AVCodecContext* ctx = m_context;
+        BITMAPINFOHEADER h;
+        h.biSize = static_cast<quint32>(sizeof h + std::max(ctx->extradata_size, 0));
+        h.biWidth = ctx->width;
+        h.biHeight = ctx->height;
+        h.biBitCount = static_cast<quint16>(ctx->bits_per_coded_sample > 0 ? ctx->bits_per_coded_sample : 24);
+        h.biCompression = m_candidate.fcc;
+        h.biSizeImage = static_cast<quint32>(static_cast<qint64>(ctx->width) * ctx->height * 3);
+        QByteArray format = BitmapHeader(h);
+        if (ctx->extradata_size > 0)
+            format.append(reinterpret_cast<const char*>(ctx->extradata), ctx->extradata_size);
+        return format;
+    }
+
+    const AvFunctions& m_av;
+    const Candidate& m_candidate;
+    const AVCodec* m_codec = nullptr;
+    AVPixelFormat m_target = AV_PIX_FMT_NONE;
     AVCodecContext* m_context = nullptr;
     AVFrame* m_frame = nullptr;
     AVFrame* m_sourceFrame = nullptr;  // wraps the rows of the frame being compressed
@@ -284,8 +308,11 @@ QList<CompressorInfo> FindCompressors()
     QList<CompressorInfo> list;
     list.append({fccDIB, QStringLiteral("DIB "), QStringLiteral("Full Frames (Uncompressed)"), false,
                  ICQUALITY_DEFAULT});
+    const AvFunctions* av = AvLibrary();
+    if (!av)
+        return list;
     for (const Candidate& c : kCandidates) {
-        const AVCodec* codec = avcodec_find_encoder_by_name(c.encoder);
+        const AVCodec* codec = av->avcodec_find_encoder_by_name(c.encoder);
         if (!codec)
             continue;
         const bool quality = c.quality != Quality::None;
@@ -300,14 +327,22 @@ QList<CompressorInfo> FindCompressors()
 
 const QList<CompressorInfo>& AvailableCompressors()
 {
-    static const QList<CompressorInfo> list = FindCompressors();
+    // Found once; again only after the libraries were let go.
+    static QMutex mutex;
+    static QList<CompressorInfo> list;
+    static int generation = -1;
+    QMutexLocker lock(&mutex);
+    if (generation != AvLibraryGeneration()) {
+        generation = AvLibraryGeneration();
+        list = FindCompressors();
+    }
     return list;
 }
 
 bool ICGetInfo(FOURCC fccHandler, CompressorInfo& info)
 {
     for (const CompressorInfo& c : AvailableCompressors()) {
-        if (c.fccHandler == fccHandler) {
+        if (SameFourCC(c.fccHandler, fccHandler)) {
             info = c;
             return true;
         }
@@ -325,14 +360,15 @@ std::unique_ptr<VideoCompressor> VideoCompressor::Open(FOURCC fccHandler, const 
         hr = AVIERR_BADPARAM;
         return nullptr;
     }
-    if (fccHandler == fccDIB)
+    if (SameFourCC(fccHandler, fccDIB))
         return std::make_unique<DibCompressor>(input);
     const Candidate* candidate = FindCandidate(fccHandler);
-    if (!candidate) {
+    const AvFunctions* av = candidate ? AvLibrary() : nullptr;
+    if (!av) {
         hr = AVIERR_NOCOMPRESSOR;
         return nullptr;
     }
-    return AvCompressor::Open(*candidate, input, rate, quality, &hr);
+    return AvCompressor::Open(*av, *candidate, input, rate, quality, &hr);
 }
 
 } // namespace platform::video

@@ -19,4 +19,17 @@ QString FourCCToString(FOURCC fcc)
     return text;
 }
 
+bool SameFourCC(FOURCC a, FOURCC b)
+{
+    const auto lower = [](FOURCC fcc, int i) {
+        const auto c = static_cast<quint8>(fcc >> (8 * i));
+        return c >= 'A' && c <= 'Z' ? static_cast<quint8>(c - 'A' + 'a') : c;
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (lower(a, i) != lower(b, i))
+            return false;
+    }
+    return true;
+}
+
 } // namespace platform::video

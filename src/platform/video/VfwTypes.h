@@ -21,6 +21,8 @@ constexpr FOURCC mmioFOURCC(char c0, char c1, char c2, char c3)
 FOURCC FourCCFromString(const QString& text);
 // The four bytes as characters, lowest byte first ("%c%c%c%c"); a zero byte stays a zero character.
 QString FourCCToString(FOURCC fcc);
+// Whether a and b are the same code when the case of their letters is ignored, as compressor codes are.
+bool SameFourCC(FOURCC a, FOURCC b);
 
 inline constexpr FOURCC streamtypeVIDEO = mmioFOURCC('v', 'i', 'd', 's');
 inline constexpr FOURCC streamtypeTEXT = mmioFOURCC('t', 'x', 't', 's');

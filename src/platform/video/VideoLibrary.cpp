@@ -1,11 +1,7 @@
 #include "platform/video/VideoLibrary.h"
 
+#include "platform/video/AvLibrary.h"
 #include "platform/video/VideoLog.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/log.h>
-}
 
 Q_LOGGING_CATEGORY(lcVideo, "quorvanel.video")
 
@@ -24,21 +20,27 @@ quint32 VideoForWindowsVersion()
 {
     if (g_version)
         return *g_version;
-    const unsigned loaded = avcodec_version();
+    const AvFunctions* av = AvLibrary();
+    if (!av)
+        return 0;
+    const unsigned loaded = av->avcodec_version();
     if (AV_VERSION_MAJOR(loaded) != LIBAVCODEC_VERSION_MAJOR)
         return 0x01000000u;
     return 0x010A0000u | (AV_VERSION_MINOR(loaded) & 0xffffu);
 }
 
-void SetVideoForWindowsVersion(std::optional<quint32> version)
+std::optional<quint32> SetVideoForWindowsVersionForTesting(std::optional<quint32> version)
 {
-    g_version = version;
+    std::swap(g_version, version);
+    return version;
 }
 
 void AVIFileInit()
 {
-    if (g_useCount == 0)
-        av_log_set_level(AV_LOG_ERROR);  // the encoders' notes would flood the program's output
+    if (g_useCount == 0) {
+        if (const AvFunctions* av = AvLibrary())
+            av->av_log_set_level(AV_LOG_ERROR);  // the encoders' notes would flood the program's output
+    }
     ++g_useCount;
 }
 

@@ -15,10 +15,14 @@ namespace platform::video {
 class AviStream;
 
 // 0x010A.... (version 1.10 and later) in the high 16 bits when the libavcodec loaded is the one built
-// against; an older one gives 1.00.
+// against; an older one gives 1.00, and none (it cannot be loaded) 0.
 quint32 VideoForWindowsVersion();
 // Test seam: the version that VideoForWindowsVersion returns (nullopt: the real one).
-void SetVideoForWindowsVersion(std::optional<quint32> version);
+std::optional<quint32> SetVideoForWindowsVersionForTesting(std::optional<quint32> version);
+
+// Test seam: the file name of libavcodec, opened at the first use of a compressor or of the version
+// (empty: the program's own, the version it was built against); the next use opens it again.
+QString SetCodecLibraryForTesting(const QString& fileName);
 
 void AVIFileInit();
 void AVIFileExit();

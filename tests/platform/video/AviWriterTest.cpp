@@ -5,6 +5,7 @@
 #include "platform/video/VideoLibrary.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
             AviStop();
         SetMessageHandler({});
         SetSaveOptionsDialog({});
-        SetVideoForWindowsVersion(std::nullopt);
+        SetVideoForWindowsVersionForTesting(std::nullopt);
         AviFile::SetSizeLimit(AviFile::DefaultSizeLimit);
     }
 
@@ -177,6 +178,33 @@ TEST_F(AviWriter, EveryListedCompressorWritesADecodableStream)
         ASSERT_EQ(index.size(), 1u);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(U32(index[0].data, i * 16 + 4), AVIIF_KEYFRAME);
+    }
+}
+
+// A compressor is found by its code whatever the case of its letters; the stream keeps the code as given.
+TEST_F(AviWriter, CodesOfAnyCaseFindTheirCompressor)
+{
+    const struct
+    {
+        const char* code;
+        const char* codec;
+        const char* chunk;
+    } cases[] = {
+        {"mjpg", "mjpeg", "00dc"},
+        {"MjPg", "mjpeg", "00dc"},
+        {"DIB ", "rawvideo", "00db"},
+        {"dib ", "rawvideo", "00db"},
+        {"Dib ", "rawvideo", "00db"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(Record({16, 16, 24}, QString::fromLatin1(c.code), 2));
+        EXPECT_EQ(VideoStream().value(QStringLiteral("codec_name")).toString(), QLatin1String(c.codec));
+        EXPECT_EQ(VideoStream().value(QStringLiteral("nb_read_frames")).toString(), QStringLiteral("2"));
+        const auto chunks = ReadRiff(m_path);
+        ASSERT_EQ(ChunksOf(chunks, "strh").size(), 1u);
+        EXPECT_EQ(ChunksOf(chunks, "strh")[0].data.mid(4, 4), QByteArray(c.code));
+        EXPECT_EQ(ChunksOf(chunks, c.chunk).size(), 2u);
     }
 }
 
@@ -379,18 +407,58 @@ TEST_F(AviWriter, StopRightAfterStartWritesAnEmptyFile)
 
 TEST_F(AviWriter, StartFailsForAnOldLibraryOrAnUnwritablePath)
 {
-    SetVideoForWindowsVersion(0x01000000u);
+    SetVideoForWindowsVersionForTesting(0x01000000u);
     EXPECT_FALSE(AviStart(m_path));
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text, QStringLiteral("Cant't init AVI File - Video for Windows version is to old"));
     EXPECT_EQ(m_messages[0].caption, QStringLiteral("Error"));
     EXPECT_FALSE(QFile::exists(m_path));
 
-    SetVideoForWindowsVersion(std::nullopt);
+    SetVideoForWindowsVersionForTesting(std::nullopt);
     EXPECT_FALSE(AviStart(m_dir.filePath(QStringLiteral("missing/out.avi"))));
     EXPECT_FALSE(AviStart(m_dir.path()));
     EXPECT_EQ(m_messages.size(), 1u) << "no message for a file that cannot be created";
     EXPECT_FALSE(AviAddDibFrame(ToBlock(MakeDib({4, 4, 24}, 0)), QStringLiteral("DIB "), 8, 0));
+}
+
+QStringList g_videoLog;
+
+void CaptureVideoLog(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (context.category && QLatin1String(context.category) == QLatin1String("quorvanel.video"))
+        g_videoLog.append(text);
+}
+
+// Without libavcodec the program goes on: "DIB " alone is listed, other codes find no compressor, the
+// writer does not start (its own message), and the log says why, once.
+TEST_F(AviWriter, AMissingCodecLibraryLeavesNoCompressorsAndTheWriterFails)
+{
+    g_videoLog.clear();
+    const QtMessageHandler previousHandler = qInstallMessageHandler(CaptureVideoLog);
+    const QString previous = SetCodecLibraryForTesting(QStringLiteral("libavcodec-absent.so.0"));
+    const auto restore = qScopeGuard([&] {
+        SetCodecLibraryForTesting(previous);
+        qInstallMessageHandler(previousHandler);
+    });
+
+    ASSERT_EQ(AvailableCompressors().size(), 1);
+    EXPECT_EQ(AvailableCompressors()[0].fccHandler, fccDIB);
+    CompressorInfo info;
+    EXPECT_FALSE(ICGetInfo(fccMJPG, info));
+    EXPECT_TRUE(ICGetInfo(fccDIB, info));
+    EXPECT_LT(VideoForWindowsVersion() >> 16, 0x010Au);
+    EXPECT_FALSE(AviStart(m_path));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, QStringLiteral("Cant't init AVI File - Video for Windows version is to old"));
+    EXPECT_FALSE(QFile::exists(m_path));
+    ASSERT_EQ(g_videoLog.size(), 1) << g_videoLog.join(u'\n').toStdString();
+    EXPECT_TRUE(g_videoLog[0].contains(QLatin1String("libavcodec-absent"))) << g_videoLog[0].toStdString();
+
+    // The library found again: its compressors come back.
+    SetCodecLibraryForTesting(previous);
+    EXPECT_TRUE(ICGetInfo(fccMJPG, info));
+    EXPECT_TRUE(Record({16, 16, 24}, QStringLiteral("MJPG"), 2));
+    EXPECT_EQ(g_videoLog.size(), 1);
 }
 
 TEST_F(AviWriter, StartReplacesAnExistingFile)

@@ -1,0 +1,43 @@
+#include "platform/db/PqLibrary.h"
+
+#include "platform/core/Logging.h"
+
+#include <QLibrary>
+
+namespace platform::db {
+
+namespace {
+
+// The major version of the libpq the program is built against (libpq.so.5 since PostgreSQL 8.2).
+constexpr int kPqMajor = 5;
+
+const PqFunctions* Load()
+{
+    static PqFunctions functions;
+    QLibrary library;
+    library.setFileNameAndVersion(QStringLiteral("pq"), kPqMajor);
+    if (!library.load()) {
+        qCWarning(lcQuorvanel).noquote() << "libpq cannot be loaded:" << library.errorString();
+        return nullptr;
+    }
+    bool ok = true;
+#define QUORVANEL_PQ_RESOLVE(name)                                                                                 \
+    functions.name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                                 \
+    if (!functions.name && ok) {                                                                                   \
+        qCWarning(lcQuorvanel).noquote() << library.fileName() << "lacks" << #name;                                \
+        ok = false;                                                                                                \
+    }
+    QUORVANEL_PQ_FUNCTIONS(QUORVANEL_PQ_RESOLVE)
+#undef QUORVANEL_PQ_RESOLVE
+    return ok ? &functions : nullptr;
+}
+
+} // namespace
+
+const PqFunctions* PqLibrary()
+{
+    static const PqFunctions* const functions = Load();
+    return functions;
+}
+
+} // namespace platform::db
