@@ -2,25 +2,32 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
+// A slot holds a watched block's address, with the low bit set once the block is freed; it is handed
+// out again only after freed() has taken its record. Blocks from operator new are aligned, so the low
+// bit of their address is free.
 constexpr int Slots = 256;
-std::array<std::atomic<const void*>, Slots> g_watched{};
-std::array<std::atomic<const void*>, Slots> g_freed{};
+constexpr std::uintptr_t FreedBit = 1;
+std::array<std::atomic<std::uintptr_t>, Slots> g_slots{};
 
-void noteFree(void* block)
+std::uintptr_t Address(const void* block)
+{
+    return reinterpret_cast<std::uintptr_t>(block);
+}
+
+void NoteFree(void* block)
 {
     if (!block)
         return;
-    for (int i = 0; i < Slots; ++i) {
-        const void* expected = block;
-        if (g_watched[i].compare_exchange_strong(expected, nullptr)) {
-            g_freed[i].store(block);
+    for (auto& slot : g_slots) {
+        std::uintptr_t expected = Address(block);
+        if (slot.compare_exchange_strong(expected, Address(block) | FreedBit))
             return;
-        }
     }
 }
 
@@ -30,9 +37,9 @@ namespace freewatch {
 
 void watch(const void* block)
 {
-    for (int i = 0; i < Slots; ++i) {
-        const void* expected = nullptr;
-        if (g_watched[i].compare_exchange_strong(expected, block))
+    for (auto& slot : g_slots) {
+        std::uintptr_t expected = 0;
+        if (slot.compare_exchange_strong(expected, Address(block)))
             return;
     }
     std::abort();
@@ -40,14 +47,15 @@ void watch(const void* block)
 
 bool freed(const void* block)
 {
-    for (int i = 0; i < Slots; ++i) {
-        const void* expected = block;
-        if (g_freed[i].compare_exchange_strong(expected, nullptr))
+    for (auto& slot : g_slots) {
+        std::uintptr_t expected = Address(block) | FreedBit;
+        if (slot.compare_exchange_strong(expected, 0))
             return true;
     }
-    for (int i = 0; i < Slots; ++i) {
-        const void* expected = block;
-        g_watched[i].compare_exchange_strong(expected, nullptr);
+    for (auto& slot : g_slots) {
+        std::uintptr_t expected = Address(block);
+        if (slot.compare_exchange_strong(expected, 0))
+            break;
     }
     return false;
 }
@@ -64,12 +72,12 @@ void* operator new(std::size_t size)
 
 void operator delete(void* block) noexcept
 {
-    noteFree(block);
+    NoteFree(block);
     std::free(block);
 }
 
 void operator delete(void* block, std::size_t) noexcept
 {
-    noteFree(block);
+    NoteFree(block);
     std::free(block);
 }
