@@ -305,8 +305,7 @@ TEST_F(Host, APlayErrorIsLoggedWithTheServerOfTheStoredState)
     Raise({DISPID_OnDisconnected, DISPID_OnPlayError});
     theApp.m_pLogThread->Stop();
     const QString fileName = theApp.m_pLogThread->FileName();
-    delete theApp.m_pLogThread;
-    theApp.m_pLogThread = nullptr;
+    theApp.m_pLogThread.reset();
     QDir::setCurrent(previous);
 
     QFile log(QDir(dir.path()).absoluteFilePath(fileName));
