@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace platform::livex;
 
 namespace {
@@ -290,6 +294,28 @@ TEST_F(Host, WaitingForTheLinkDown)
     EXPECT_EQ(m_sleeps, (QList<int>{5000, 5000}));
     EXPECT_EQ(TakeTrace(), (QStringList{"Pokusavam diskonekciju...", "Pokusavam diskonekciju...",
                                         "!!!!Diskonektujem se sa GV servera"}));
+}
+
+TEST_F(Host, AWaiterOnAnotherThreadSeesTheLinkGoDown)
+{
+    Start(1);
+    g_bLiveXDisconnected = false;
+    std::atomic<int> sleeps{0};
+    SetLiveXSleepHook([&](int) {
+        ++sleeps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    std::atomic<bool> bReturned{false};
+    std::thread waiter([&] {
+        WaitLiveXDisconnected();
+        bReturned = true;
+    });
+    while (sleeps < 3)
+        std::this_thread::yield();
+    Raise({DISPID_OnDisconnected});  // on the host's thread
+    waiter.join();
+    EXPECT_TRUE(bReturned);
+    EXPECT_LT(sleeps.load(), 99) << "the waiter never saw the flag";
 }
 
 TEST_F(Host, APlayErrorIsLoggedWithTheServerOfTheStoredState)
