@@ -1,5 +1,7 @@
 // Times the program from process start to its main window shown (offscreen, no database, splash excluded).
 // Usage: app_startup_timing [runs]; prints each run and the median in milliseconds.
+#include "ChildSignal.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,7 +43,7 @@ int main(int argc, char** argv)
             if (err.contains("main window shown"))
                 shown = timer.elapsed();
         }
-        ::kill(pid_t(process.processId()), SIGTERM);
+        testsupport::SignalChild(process, SIGTERM);
         process.waitForFinished(5000);
         out << "run " << i + 1 << ": " << shown << " ms\n";
         if (shown >= 0)
