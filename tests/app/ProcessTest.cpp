@@ -112,7 +112,9 @@ public:
         const QString script = m_bin.filePath(QStringLiteral("loginctl"));
         QFile file(script);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\necho \"$@\" >> \"$QUORVANEL_LOCK_RECORD\"\n");
+        // The record appears whole: it is written aside and renamed into place.
+        file.write("#!/bin/sh\nr=\"$QUORVANEL_LOCK_RECORD\"\n"
+                   "{ cat \"$r\" 2>/dev/null; echo \"$@\"; } > \"$r.part\" && mv \"$r.part\" \"$r\"\n");
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
