@@ -4,6 +4,8 @@
 // (xcb needs a DISPLAY), the programs to the one built here (others, such as an older build, to compare
 // in the same run). Prints each run, the medians, each program's ratio to the bare window and the shared
 // objects each maps once shown.
+#include "ChildSignal.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,8 +69,7 @@ qint64 RunOnce(Subject& subject, const QProcessEnvironment& env, const QString& 
     }
     if (shown >= 0)
         subject.sharedObjects = SharedObjects(process.processId());
-    if (process.processId() > 0)
-        ::kill(pid_t(process.processId()), SIGTERM);
+    testsupport::SignalChild(process, SIGTERM);
     if (!process.waitForFinished(5000)) {
         process.kill();
         process.waitForFinished(1000);

@@ -1,4 +1,5 @@
 // The real program as a process: single instance, stale lock, signals, the lock switch, the desktop.
+#include "ChildSignal.h"
 #include "app/core/CTH_Log.h"
 #include "app/core/SettingsKeys.h"
 #include "platform/instance/ActivationChannel.h"
@@ -80,7 +81,8 @@ public:
         m_output += m_process.readAllStandardError();
         return m_output;
     }
-    void Signal(int signalNumber) { ::kill(pid_t(m_process.processId()), signalNumber); }
+    // Signals the program while it runs; whether the signal was sent.
+    bool Signal(int signalNumber) { return testsupport::SignalChild(m_process, signalNumber); }
     QProcess& process() { return m_process; }
     qint64 Elapsed() const { return m_timer.elapsed(); }
 
@@ -110,7 +112,9 @@ public:
         const QString script = m_bin.filePath(QStringLiteral("loginctl"));
         QFile file(script);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\necho \"$@\" >> \"$QUORVANEL_LOCK_RECORD\"\n");
+        // The record appears whole: it is written aside and renamed into place.
+        file.write("#!/bin/sh\nr=\"$QUORVANEL_LOCK_RECORD\"\n"
+                   "{ cat \"$r\" 2>/dev/null; echo \"$@\"; } > \"$r.part\" && mv \"$r.part\" \"$r\"\n");
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -156,6 +160,37 @@ TEST(ProgramProcess, SecondStartThatCannotReachTheFirstSaysSoAndFails)
     EXPECT_NE(second.process().exitCode(), 0);
     EXPECT_TRUE(second.Output().contains("the running instance does not answer:")) << second.Output().toStdString();
     EXPECT_TRUE(second.Log().isEmpty());
+}
+
+namespace {
+
+volatile std::sig_atomic_t g_urgentSignals = 0;
+
+void CountUrgentSignal(int)
+{
+    g_urgentSignals = g_urgentSignals + 1;
+}
+
+} // namespace
+
+TEST(ProgramProcess, ASignalForAProgramThatHasEndedReachesNobody)
+{
+    // SIGURG is ignored by default: should it reach the process group, it harms neither ctest nor CI.
+    struct sigaction counting {};
+    counting.sa_handler = CountUrgentSignal;
+    sigemptyset(&counting.sa_mask);
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGURG, &counting, &previous), 0);
+    g_urgentSignals = 0;
+
+    platform::instance::InstanceLock lock(QLatin1String(settings::kMutexName));
+    ASSERT_TRUE(lock.isLocked());
+    Program ended;
+    ASSERT_TRUE(ended.WaitForExit(10000));
+    EXPECT_FALSE(ended.Signal(SIGURG));
+    QThread::msleep(100);
+    EXPECT_EQ(g_urgentSignals, 0) << "the signal went to the test's own process group";
+    ::sigaction(SIGURG, &previous, nullptr);
 }
 
 TEST(ProgramProcess, SecondStartWaitsForTheChannelOfAFirstStillStarting)
