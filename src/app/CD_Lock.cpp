@@ -9,12 +9,41 @@
 #include <QPointer>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 
 using namespace platform::framework;
 
 std::atomic<bool> g_bLockCountdown{false};
 std::thread* g_pLockThread = nullptr;
+
+namespace {
+
+// The worker's second is a wait that the end of the countdown cuts short.
+std::mutex g_countdownMutex;
+std::condition_variable g_countdownEnded;
+
+// Clears the countdown and wakes the worker; true when the countdown was running.
+bool EndCountdown()
+{
+    bool bRunning = false;
+    {
+        const std::lock_guard lock(g_countdownMutex);
+        bRunning = g_bLockCountdown.exchange(false);
+    }
+    g_countdownEnded.notify_all();
+    return bRunning;
+}
+
+// Waits one second, or less when the countdown ends meanwhile.
+void WaitOneSecond()
+{
+    std::unique_lock lock(g_countdownMutex);
+    g_countdownEnded.wait_for(lock, std::chrono::seconds(1), [] { return !g_bLockCountdown; });
+}
+
+} // namespace
 
 CD_Lock::CD_Lock(QWidget* parent)
     : CDialog(ids::IDD_LOCK, parent)
@@ -25,7 +54,7 @@ CD_Lock::CD_Lock(QWidget* parent)
 CD_Lock::~CD_Lock()
 {
     // A dialog destroyed while counting (the program is ending) must not lock afterwards.
-    g_bLockCountdown = false;
+    EndCountdown();
     StopWorker();
 }
 
@@ -55,7 +84,7 @@ void CD_Lock::LockCountdownThread(CD_Lock* pDlg)
         const int nSeconds = pDlg->m_nSeconds;
         QMetaObject::invokeMethod(pDlg, [pDlg, nSeconds] { pDlg->ShowSecondsLeft(nSeconds); },
                                   Qt::QueuedConnection);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        WaitOneSecond();
         --pDlg->m_nSeconds;
     }
     // Exactly one side ends the countdown: this worker, or a button of the dialog.
@@ -91,19 +120,19 @@ void CD_Lock::StopWorker()
 
 void CD_Lock::OnCancel()
 {
-    if (g_bLockCountdown.exchange(false)) {
+    if (EndCountdown()) {
         m_strText = QStringLiteral("Aborting...");
         UpdateData(false);
         repaint();
     }
-    // Ended or ending: when the worker stopped the countdown first, it is already returning.
+    // Ended or ending: the worker wakes at once, or stopped the countdown itself and is returning.
     StopWorker();
     CDialog::OnCancel();
 }
 
 void CD_Lock::OnLockNow()
 {
-    if (g_bLockCountdown.exchange(false)) {
+    if (EndCountdown()) {
         m_strText = QStringLiteral("Locking...");
         UpdateData(false);
         repaint();

@@ -1,5 +1,13 @@
 // The countdown before the workstation is locked, counted by a worker thread.
-#pragma once
+//
+// Threads and what they own:
+// - The dialog's thread (the main thread) owns the dialog, m_strText, static 1001 and g_pLockThread;
+//   it starts the worker in OnInitDialog and joins it in OnCancel, OnLockNow, after the worker's own
+//   end request, or in the destructor, always after g_bLockCountdown has been cleared.
+// - The worker owns m_nSeconds while it runs and only reads g_bLockCountdown; it talks to the dialog by
+//   queued requests alone and never waits for the dialog's thread.
+// - Exactly one side clears a running g_bLockCountdown (an atomic exchange); the dialog's side also
+//   wakes the worker from its one-second wait, so a join returns at once.
 
 #include "platform/framework/CDialog.h"
 

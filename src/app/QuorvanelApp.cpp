@@ -397,8 +397,7 @@ int C_QuorvanelApp::ExitInstance()
     if (m_pLogThread) {
         // The thread does not delete itself: the wait holds a valid object.
         m_pLogThread->Stop();
-        delete m_pLogThread;
-        m_pLogThread = nullptr;
+        m_pLogThread.reset();
     }
     const int result = CWinApp::ExitInstance();
     return m_start->nExitCode != 0 ? m_start->nExitCode : result;

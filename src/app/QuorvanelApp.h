@@ -72,7 +72,7 @@ public:
     void OnUpdateLanguageSerbian(platform::framework::CCmdUI* pCmdUI);
 
     // Data model, in declaration order
-    CTH_Log* m_pLogThread = nullptr;
+    std::unique_ptr<CTH_Log> m_pLogThread;
     QString m_strLanguageFolder;
     int m_nLockDelay = 0;
     int m_nLanguage = 0;

@@ -16,7 +16,7 @@ Q_LOGGING_CATEGORY(lcLiveX, "quorvanel.livex")
 
 QString g_strSnapshotPath;
 int g_nLiveXCamera = 0;
-bool g_bLiveXDisconnected = false;
+std::atomic<bool> g_bLiveXDisconnected{false};
 
 using namespace platform::livex;
 using platform::framework::CDataExchange;

@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 // The host's debugger output.
@@ -73,11 +74,12 @@ private:
     QWidget* m_pControlWnd = nullptr;    // the control's place in the dialog
 };
 
-// Inputs and state of the host. Nothing assigns the camera or the path; the flag is written on the
-// host's thread only and is never set back to false.
+// Inputs and state of the host. Nothing assigns the camera or the path. The flag is written on the
+// host's thread only and is never set back to false; WaitLiveXDisconnected reads it from the thread
+// that waits, so it is atomic.
 extern QString g_strSnapshotPath;
 extern int g_nLiveXCamera;
-extern bool g_bLiveXDisconnected;
+extern std::atomic<bool> g_bLiveXDisconnected;
 
 // Waits up to about 10 s, in sleeps of 100 ms, for the link to be reported down.
 void WaitLiveXDisconnected();

@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace platform::livex;
 
 namespace {
@@ -292,6 +296,28 @@ TEST_F(Host, WaitingForTheLinkDown)
                                         "!!!!Diskonektujem se sa GV servera"}));
 }
 
+TEST_F(Host, AWaiterOnAnotherThreadSeesTheLinkGoDown)
+{
+    Start(1);
+    g_bLiveXDisconnected = false;
+    std::atomic<int> sleeps{0};
+    SetLiveXSleepHook([&](int) {
+        ++sleeps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    std::atomic<bool> bReturned{false};
+    std::thread waiter([&] {
+        WaitLiveXDisconnected();
+        bReturned = true;
+    });
+    while (sleeps < 3)
+        std::this_thread::yield();
+    Raise({DISPID_OnDisconnected});  // on the host's thread
+    waiter.join();
+    EXPECT_TRUE(bReturned);
+    EXPECT_LT(sleeps.load(), 99) << "the waiter never saw the flag";
+}
+
 TEST_F(Host, APlayErrorIsLoggedWithTheServerOfTheStoredState)
 {
     QTemporaryDir dir;
@@ -305,8 +331,7 @@ TEST_F(Host, APlayErrorIsLoggedWithTheServerOfTheStoredState)
     Raise({DISPID_OnDisconnected, DISPID_OnPlayError});
     theApp.m_pLogThread->Stop();
     const QString fileName = theApp.m_pLogThread->FileName();
-    delete theApp.m_pLogThread;
-    theApp.m_pLogThread = nullptr;
+    theApp.m_pLogThread.reset();
     QDir::setCurrent(previous);
 
     QFile log(QDir(dir.path()).absoluteFilePath(fileName));

@@ -13,25 +13,31 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
 const QEvent::Type LogEventType = static_cast<QEvent::Type>(QEvent::User + 0x196);
 const QEvent::Type QuitEventType = static_cast<QEvent::Type>(QEvent::User + 0x12);
 
-// Owns the text until the log thread takes it; a dropped event frees it.
+// Carries the text to the log thread; a dropped event drops its text with it.
 class LogEvent : public QEvent
 {
 public:
-    LogEvent(quintptr wParam, QString* text) : QEvent(LogEventType), m_wParam(wParam), m_text(text) {}
+    LogEvent(quintptr wParam, std::optional<QString> text)
+        : QEvent(LogEventType), m_wParam(wParam), m_text(std::move(text))
+    {
+    }
     quintptr m_wParam;
-    std::unique_ptr<QString> m_text;
+    std::optional<QString> m_text;
 };
 
 QMutex s_reporterLock;
 CTH_Log::ErrorReporter s_reporter;
 
-// The started log that WriteEndLineNow reaches; cleared by its destructor.
+// The log that WriteEndLineNow reaches: set by the log thread once its file is open and its START
+// line written, cleared by its ExitInstance. Taken before a log's m_cs, never while holding it.
 QMutex s_liveLock;
 CTH_Log* s_live = nullptr;
 
@@ -51,7 +57,7 @@ struct CTH_Log::Queue : public QObject
     {
         if (e->type() == LogEventType) {
             auto* log = static_cast<LogEvent*>(e);
-            m_owner->OnLogMessage(log->m_wParam, log->m_text.release());
+            m_owner->OnLogMessage(log->m_wParam, log->m_text);
             return true;
         }
         if (e->type() == QuitEventType) {
@@ -66,23 +72,29 @@ struct CTH_Log::Queue : public QObject
     bool m_accepting = false;
 };
 
-CTH_Log::CTH_Log() : m_queue(new Queue(this))
+namespace {
+
+void Withdraw(const CTH_Log* log)
+{
+    QMutexLocker lock(&s_liveLock);
+    if (s_live == log)
+        s_live = nullptr;
+}
+
+} // namespace
+
+CTH_Log::CTH_Log() : m_queue(std::make_unique<Queue>(this))
 {
     m_queue->moveToThread(this);
 }
 
 CTH_Log::~CTH_Log()
 {
-    {
-        QMutexLocker lock(&s_liveLock);
-        if (s_live == this)
-            s_live = nullptr;
-    }
+    Withdraw(this);
     Stop();
-    delete m_queue;
 }
 
-CTH_Log* CTH_Log::Start()
+std::unique_ptr<CTH_Log> CTH_Log::Start()
 {
     auto thread = std::make_unique<CTH_Log>();
     {
@@ -95,9 +107,7 @@ CTH_Log* CTH_Log::Start()
         thread->m_queue->m_accepting = false;
         return nullptr;
     }
-    QMutexLocker live(&s_liveLock);
-    s_live = thread.get();
-    return thread.release();
+    return thread;
 }
 
 void CTH_Log::SetErrorReporter(ErrorReporter reporter)
@@ -106,16 +116,16 @@ void CTH_Log::SetErrorReporter(ErrorReporter reporter)
     s_reporter = std::move(reporter);
 }
 
-bool CTH_Log::PostThreadMessage(unsigned msg, quintptr wParam, QString* lParam)
+bool CTH_Log::PostThreadMessage(unsigned msg, quintptr wParam, std::optional<QString> lParam)
 {
     QMutexLocker lock(&m_queue->m_stateLock);
     if (!m_queue->m_accepting)
         return false;
     if (msg == ids::WM_LOGMESSAGE) {
-        QCoreApplication::postEvent(m_queue, new LogEvent(wParam, lParam));
+        QCoreApplication::postEvent(m_queue.get(), new LogEvent(wParam, std::move(lParam)));
     } else if (msg == WM_QUIT) {
         m_queue->m_accepting = false;
-        QCoreApplication::postEvent(m_queue, new QEvent(QuitEventType));
+        QCoreApplication::postEvent(m_queue.get(), new QEvent(QuitEventType));
     }
     // Other messages have no handler; they are accepted and dropped.
     return true;
@@ -123,17 +133,19 @@ bool CTH_Log::PostThreadMessage(unsigned msg, quintptr wParam, QString* lParam)
 
 void CTH_Log::Stop()
 {
-    PostThreadMessage(WM_QUIT, 0, nullptr);
+    PostThreadMessage(WM_QUIT, 0);
     wait();
 }
 
 bool CTH_Log::IsOpen() const
 {
+    QMutexLocker lock(&m_cs);
     return m_bOpen;
 }
 
 QString CTH_Log::FileName() const
 {
+    QMutexLocker lock(&m_cs);
     return m_fileName;
 }
 
@@ -154,10 +166,18 @@ void CTH_Log::run()
 bool CTH_Log::InitInstance()
 {
     const QDate today = QDate::currentDate();
-    m_fileName = LogFileName(today.year(), today.month());
-
     QString reason;
-    if (!OpenLogFile(reason)) {
+    bool bOpen = false;
+    {
+        QMutexLocker lock(&m_cs);
+        m_fileName = LogFileName(today.year(), today.month());
+        bOpen = m_bOpen = OpenLogFile(reason);
+        if (bOpen)
+            WriteText(QStringLiteral("\n\n***\n") + Stamp() + QStringLiteral(" START USER=") + CurrentUserName()
+                      + QLatin1Char('\n'));
+    }
+    if (!bOpen) {
+        // Reported without m_cs: the box may stand for long.
         const QString text = QStringLiteral("Error creating/opening log:\n\n%1").arg(reason);
         ErrorReporter reporter;
         {
@@ -168,13 +188,10 @@ bool CTH_Log::InitInstance()
             reporter(text);
         else
             defaultReporter(text);
-        m_bOpen = false;
         return true;
     }
-
-    m_bOpen = true;
-    WriteText(QStringLiteral("\n\n***\n") + Stamp() + QStringLiteral(" START USER=") + CurrentUserName()
-              + QLatin1Char('\n'));
+    QMutexLocker live(&s_liveLock);
+    s_live = this;
     return true;
 }
 
@@ -196,24 +213,25 @@ bool CTH_Log::OpenLogFile(QString& reason)
     return true;
 }
 
-void CTH_Log::OnLogMessage(quintptr /*wParam*/, QString* lParam)
+void CTH_Log::OnLogMessage(quintptr /*wParam*/, const std::optional<QString>& lParam)
 {
     if (!lParam)
         return;
-    const std::unique_ptr<QString> text(lParam);
     QMutexLocker lock(&m_cs);
     if (m_bOpen)
-        WriteText(Stamp() + QLatin1Char(' ') + *text + QLatin1Char('\n'));
+        WriteText(Stamp() + QLatin1Char(' ') + *lParam + QLatin1Char('\n'));
 }
 
 int CTH_Log::ExitInstance()
 {
+    Withdraw(this);
     QMutexLocker lock(&m_cs);
     if (m_bOpen) {
         WriteText(Stamp() + QStringLiteral(" END\n"));
-        m_file.close();
         m_bOpen = false;
     }
+    // Also after an END line written by WriteEndLineNow.
+    m_file.close();
     return 0;
 }
 
@@ -252,7 +270,6 @@ QString CTH_Log::CurrentUserName()
 
 void PostLog(CTH_Log* thread, const QString& text)
 {
-    auto message = std::make_unique<QString>(text);
-    if (thread && thread->PostThreadMessage(ids::WM_LOGMESSAGE, 0, message.get()))
-        message.release();
+    if (thread)
+        thread->PostThreadMessage(ids::WM_LOGMESSAGE, 0, text);
 }

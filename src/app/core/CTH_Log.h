@@ -1,4 +1,13 @@
 // The log thread: appends stamped texts to the month's log file in the current directory.
+//
+// Threads and what they own:
+// - The owner's thread (the application's main thread) creates the object through Start, posts to it,
+//   stops it and destroys it; the object outlives its thread.
+// - The log thread alone opens, writes and closes m_file: InitInstance, OnLogMessage, ExitInstance.
+// - Any thread may post. A text travels by value inside the posted event; the poster keeps nothing
+//   shared with the log thread. m_queue's state lock orders posts against WM_QUIT.
+// - The exit watchdog's thread may call WriteEndLineNow. m_cs guards m_file and m_bOpen against it;
+//   the log is reachable by it only from the moment the file is open and its START line written.
 #pragma once
 
 #include <QFile>
@@ -8,6 +17,8 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class CTH_Log : public QThread
 {
@@ -22,16 +33,16 @@ public:
     CTH_Log();
     ~CTH_Log() override;
 
-    // Creates and starts the thread; nullptr when it cannot run.
-    static CTH_Log* Start();
+    // Creates and starts the thread; null when it cannot run.
+    static std::unique_ptr<CTH_Log> Start();
 
     // Installs the reporter of open failures for threads started from now on; an empty one restores
     // the default, which writes a warning.
     static void SetErrorReporter(ErrorReporter reporter);
 
-    // WM_LOGMESSAGE with lParam a heap text (or null), or WM_QUIT. On true the thread owns lParam;
-    // on false the caller keeps it.
-    bool PostThreadMessage(unsigned msg, quintptr wParam, QString* lParam);
+    // WM_LOGMESSAGE with the text to write (none: the message is ignored), or WM_QUIT. False when the
+    // thread takes no more messages.
+    bool PostThreadMessage(unsigned msg, quintptr wParam, std::optional<QString> lParam = std::nullopt);
 
     // Posts WM_QUIT and waits for the thread's end.
     void Stop();
@@ -55,7 +66,7 @@ private:
     bool InitInstance();
     // Opens m_fileName for appending, only as a regular file; false with the reason otherwise.
     bool OpenLogFile(QString& reason);
-    void OnLogMessage(quintptr wParam, QString* lParam);
+    void OnLogMessage(quintptr wParam, const std::optional<QString>& lParam);
     int ExitInstance();
 
     void WriteText(const QString& text);
@@ -66,10 +77,14 @@ private:
 
     QFile m_file;
     bool m_bOpen = false;
-    QMutex m_cs;
+    mutable QMutex m_cs;
     QString m_fileName;
-    Queue* m_queue;
+    std::unique_ptr<Queue> m_queue;
 };
 
-// Allocates the text, posts it to the log thread, frees it when the post fails.
+// Posts the text to the log thread; nothing happens without a thread or when it takes no more.
 void PostLog(CTH_Log* thread, const QString& text);
+inline void PostLog(const std::unique_ptr<CTH_Log>& thread, const QString& text)
+{
+    PostLog(thread.get(), text);
+}

@@ -1,4 +1,10 @@
 // The receiver of registration lines: one line per connection from the communication server.
+//
+// Threads and what they own:
+// - The receiver runs on the thread that calls RegistrationListenerProc, and returns there. That
+//   thread alone accepts, reads and closes the connections, and calls m_onRegistration.
+// - The starter owns the record, sets it up before the call and leaves it alone while the receiver
+//   runs, except for m_sListen.Interrupt(), which may come from any thread and ends the receiver.
 #pragma once
 
 #include "cameras/core/Registration.h"

@@ -1,4 +1,8 @@
 // The channel through which a second start asks the running instance to show itself.
+//
+// Threads and what they own: a channel lives on the thread that made it (the main thread) and has no
+// thread of its own; its server, connections, time-outs and activateRequested all run from that
+// thread's event loop. sendActivate touches no channel object and may be called from any thread.
 #pragma once
 
 #include <QObject>

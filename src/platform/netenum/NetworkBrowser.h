@@ -1,4 +1,12 @@
 // The Windows network's resources (workgroups and domains, servers, shares) as an enumeration.
+//
+// Threads and what they own:
+// - A session belongs to the thread that created it (the network walk's caller); its calls come from
+//   that thread alone and return by their deadlines.
+// - The libsmbclient session runs every listing on a worker thread of its own, and each look-up on a
+//   thread of its own. They share only reference-counted state with the caller, under its mutex; a
+//   result that comes after its deadline is dropped. A worker or look-up still busy when its caller
+//   has gone finishes alone, and the ending process waits a few seconds for such threads.
 #pragma once
 
 #include <QString>

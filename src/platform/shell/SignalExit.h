@@ -1,5 +1,14 @@
 // Turns SIGTERM, SIGINT and SIGHUP into a request on the main thread (a self-pipe), with a watchdog
 // that ends the process when that request is not carried out in time.
+//
+// Threads and what they own:
+// - The main thread owns the object: it installs the handlers, reads the pipe, emits exitRequested
+//   and, in the destructor, stops and joins the watchdog.
+// - The signal handler runs on whichever thread the signal hits; it only writes the pipe, records the
+//   first signal (an atomic) and posts the watchdog's semaphore.
+// - The exit watchdog is a thread of its own, started by Install: it waits for the first signal, then
+//   for the timeout or the destructor's stop (a condition variable), and on timeout runs the handler
+//   and ends the process. The handler must not wait for the main thread.
 #pragma once
 
 #include <QObject>

@@ -1,6 +1,5 @@
 #include "app/core/CTH_Log.h"
 
-#include "FreeWatch.h"
 #include "ResourceIds.h"
 
 #include <QDate>
@@ -18,6 +17,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <memory>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
@@ -63,8 +64,7 @@ protected:
 
     static void post(CTH_Log* log, const QString& text)
     {
-        auto* message = new QString(text);
-        ASSERT_TRUE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, message));
+        ASSERT_TRUE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, text));
     }
 
     QTemporaryDir m_dir;
@@ -75,15 +75,15 @@ TEST_F(CTH_LogTest, WritesStartBlockLiteralLinesAndEndWithCrLf)
 {
     EXPECT_EQ(CTH_Log::LogFileName(2024, 3), QStringLiteral("Quorvanel-2024-03.log"));
 
-    CTH_Log* log = CTH_Log::Start();
+    std::unique_ptr<CTH_Log> log = CTH_Log::Start();
     ASSERT_NE(log, nullptr);
-    post(log, QStringLiteral("100% %d %s %n"));
-    EXPECT_TRUE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, nullptr)); // ignored, writes nothing
-    post(log, QStringLiteral("dva\nreda"));
+    post(log.get(), QStringLiteral("100% %d %s %n"));
+    EXPECT_TRUE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, std::nullopt)); // ignored, writes nothing
+    post(log.get(), QStringLiteral("dva\nreda"));
     log->Stop();
     EXPECT_FALSE(log->IsOpen()); // closed with the end line
     EXPECT_EQ(log->FileName(), expectedName());
-    delete log;
+    log.reset();
 
     const QString text = QString::fromUtf8(logContents());
     const QString user = QRegularExpression::escape(userName());
@@ -97,12 +97,12 @@ TEST_F(CTH_LogTest, WritesStartBlockLiteralLinesAndEndWithCrLf)
 
 TEST_F(CTH_LogTest, EarlyPostsAreWrittenInOrderAfterStartBlockAndBeforeQuit)
 {
-    CTH_Log* log = CTH_Log::Start();
+    std::unique_ptr<CTH_Log> log = CTH_Log::Start();
     ASSERT_NE(log, nullptr);
     for (int i = 0; i < 50; ++i)
         PostLog(log, QStringLiteral("line %1").arg(i));
     log->Stop();
-    delete log;
+    log.reset();
 
     const QStringList lines = QString::fromUtf8(logContents()).split(QStringLiteral("\r\n"));
     // "", "", "***", start, 50 lines, end, "" after the last CR LF
@@ -116,11 +116,10 @@ TEST_F(CTH_LogTest, EarlyPostsAreWrittenInOrderAfterStartBlockAndBeforeQuit)
 TEST_F(CTH_LogTest, SecondRunAppendsBehindTheFirst)
 {
     for (const char* text : {"prvi", "drugi"}) {
-        CTH_Log* log = CTH_Log::Start();
+        const std::unique_ptr<CTH_Log> log = CTH_Log::Start();
         ASSERT_NE(log, nullptr);
         PostLog(log, QString::fromLatin1(text));
         log->Stop();
-        delete log;
     }
     const QString text = QString::fromUtf8(logContents());
     const QRegularExpression twoRuns(
@@ -145,12 +144,13 @@ TEST_F(CTH_LogTest, UnwritableDirectoryReportsOnceDropsAndFreesTexts)
         reported = text;
     });
 
-    CTH_Log* log = CTH_Log::Start();
+    std::unique_ptr<CTH_Log> log = CTH_Log::Start();
     ASSERT_NE(log, nullptr);
-    std::vector<QString*> texts;
+    // Texts on the heap, shared with the copies posted: once the log has let go of its copies, the
+    // test's are the only ones left.
+    std::vector<QString> texts;
     for (int i = 0; i < 3; ++i) {
-        texts.push_back(new QString(QStringLiteral("text %1").arg(i)));
-        freewatch::watch(texts.back());
+        texts.push_back(QStringLiteral("text %1").arg(i));
         ASSERT_TRUE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, texts.back()));
     }
     log->Stop();
@@ -158,17 +158,15 @@ TEST_F(CTH_LogTest, UnwritableDirectoryReportsOnceDropsAndFreesTexts)
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(reported, QStringLiteral("Error creating/opening log:\n\n") + QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_FALSE(log->IsOpen());
-    for (QString* text : texts)
-        EXPECT_TRUE(freewatch::freed(text));
+    for (const QString& text : texts)
+        EXPECT_TRUE(text.isDetached()) << text.toStdString();
 
-    // After the stop the poster keeps its text.
-    auto* late = new QString(QStringLiteral("late"));
-    freewatch::watch(late);
+    // After the stop nothing is taken, and nothing is kept.
+    const QString late = QStringLiteral("late %1").arg(1);
     EXPECT_FALSE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, late));
-    EXPECT_FALSE(log->PostThreadMessage(CTH_Log::WM_QUIT, 0, nullptr));
-    delete log;
-    EXPECT_FALSE(freewatch::freed(late));
-    delete late;
+    EXPECT_FALSE(log->PostThreadMessage(CTH_Log::WM_QUIT, 0));
+    EXPECT_TRUE(late.isDetached());
+    log.reset();
 
     QDir::setCurrent(m_dir.path());
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
@@ -176,15 +174,13 @@ TEST_F(CTH_LogTest, UnwritableDirectoryReportsOnceDropsAndFreesTexts)
 
 TEST_F(CTH_LogTest, WrittenTextsAreFreedByTheThread)
 {
-    CTH_Log* log = CTH_Log::Start();
+    const std::unique_ptr<CTH_Log> log = CTH_Log::Start();
     ASSERT_NE(log, nullptr);
-    auto* text = new QString(QStringLiteral("owned"));
-    freewatch::watch(text);
+    const QString text = QStringLiteral("owned %1").arg(1);
     ASSERT_TRUE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, text));
     log->Stop();
-    delete log;
-    EXPECT_TRUE(freewatch::freed(text));
-    EXPECT_TRUE(logContents().contains(" owned\r\n"));
+    EXPECT_TRUE(text.isDetached());  // the thread has let go of its copy before the object goes
+    EXPECT_TRUE(logContents().contains(" owned 1\r\n"));
 }
 
 TEST_F(CTH_LogTest, LogThatIsNoRegularFileIsNeitherFollowedNorWaitedFor)
@@ -231,12 +227,11 @@ TEST_F(CTH_LogTest, LogThatIsNoRegularFileIsNeitherFollowedNorWaitedFor)
         CTH_Log::SetErrorReporter([&](const QString& text) { reports.append(text); });
         bool open = true;
         auto done = std::async(std::launch::async, [&] {
-            CTH_Log* log = CTH_Log::Start();
+            const std::unique_ptr<CTH_Log> log = CTH_Log::Start();
             ASSERT_NE(log, nullptr);
             PostLog(log, QStringLiteral("dropped"));
             log->Stop();
             open = log->IsOpen();
-            delete log;
         });
         int unblock = -1;
         if (done.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
@@ -266,9 +261,9 @@ TEST_F(CTH_LogTest, LogThatIsNoRegularFileIsNeitherFollowedNorWaitedFor)
 TEST_F(CTH_LogTest, EndLineWrittenNowFromAnotherThreadComesOnceAndLast)
 {
     EXPECT_FALSE(CTH_Log::WriteEndLineNow());  // no log running
-    CTH_Log* log = CTH_Log::Start();
+    std::unique_ptr<CTH_Log> log = CTH_Log::Start();
     ASSERT_NE(log, nullptr);
-    post(log, QStringLiteral("before"));
+    post(log.get(), QStringLiteral("before"));
     for (int i = 0; i < 100 && !logContents().contains("before"); ++i)
         QThread::msleep(20);
     bool bWritten = false;
@@ -276,13 +271,41 @@ TEST_F(CTH_LogTest, EndLineWrittenNowFromAnotherThreadComesOnceAndLast)
     other.join();
     EXPECT_TRUE(bWritten);
     EXPECT_FALSE(CTH_Log::WriteEndLineNow());  // already written
-    post(log, QStringLiteral("after"));
+    post(log.get(), QStringLiteral("after"));
     log->Stop();
-    delete log;
+    log.reset();
     EXPECT_FALSE(CTH_Log::WriteEndLineNow());
 
     const QByteArray text = logContents();
     EXPECT_EQ(text.count(" END\r\n"), 1);
     EXPECT_TRUE(text.endsWith(" END\r\n")) << text.toStdString();
     EXPECT_FALSE(text.contains("after"));
+}
+
+// The watchdog's END line racing the log's start: every run has its START line, then one END line.
+TEST_F(CTH_LogTest, EndLineWrittenNowWhileTheLogStartsComesAfterItsStart)
+{
+    constexpr int Runs = 300;
+    for (int run = 0; run < Runs; ++run) {
+        const std::unique_ptr<CTH_Log> log = CTH_Log::Start();
+        ASSERT_NE(log, nullptr);
+        std::thread watchdog([] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (!CTH_Log::WriteEndLineNow() && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+        });
+        watchdog.join();
+        log->Stop();
+    }
+    const QStringList runs = QString::fromUtf8(logContents()).split(QStringLiteral("\r\n\r\n***\r\n"));
+    ASSERT_EQ(runs.size(), Runs + 1) << "a START block garbled or missing";
+    EXPECT_TRUE(runs.front().isEmpty()) << runs.front().toStdString();
+    const QRegularExpression oneRun(
+        QStringLiteral("^%1 START USER=[^\r\n]*\r\n%1 END\r\n$").arg(StampPattern));
+    int wrong = 0;
+    for (qsizetype i = 1; i < runs.size(); ++i) {
+        if (!oneRun.match(runs.at(i)).hasMatch() && ++wrong <= 3)
+            ADD_FAILURE() << "run " << i << ": " << runs.at(i).toStdString();
+    }
+    EXPECT_EQ(wrong, 0);
 }

@@ -142,13 +142,20 @@ TEST(LockDialog, CancelPathsNeverLock)
         LockRecorder recorder;
         CD_Lock dlg;
         QString textAfterCancel;
+        qint64 cancelMs = -1;
         const auto cancelLater = WithDialogAfter<CD_Lock>(300, [&, cancel = cancel](CD_Lock* shown) {
+            QElapsedTimer handler;
+            handler.start();
             cancel(shown);
+            cancelMs = handler.elapsed();
             textAfterCancel = LockText(shown);
         });
         qint64 elapsed = 0;
         RunLockDialog(dlg, 3, &elapsed);
         EXPECT_LT(elapsed, 2000);
+        // The worker is woken from its second: the wait for its end is short.
+        EXPECT_GE(cancelMs, 0);
+        EXPECT_LT(cancelMs, 250);
         EXPECT_EQ(textAfterCancel, QStringLiteral("Aborting..."));
         // The worker has ended: nothing locks later either.
         QElapsedTimer wait;
@@ -175,13 +182,19 @@ TEST(LockDialog, LockNowAndEnterLockAtOnce)
         LockRecorder recorder;
         CD_Lock dlg;
         QString textAfter;
+        qint64 lockMs = -1;
         const auto lockLater = WithDialogAfter<CD_Lock>(300, [&, lockNow = lockNow](CD_Lock* shown) {
+            QElapsedTimer handler;
+            handler.start();
             lockNow(shown);
+            lockMs = handler.elapsed();
             textAfter = LockText(shown);
         });
         qint64 elapsed = 0;
         RunLockDialog(dlg, 5, &elapsed);
         EXPECT_LT(elapsed, 2500);
+        EXPECT_GE(lockMs, 0);
+        EXPECT_LT(lockMs, 250);
         EXPECT_EQ(textAfter, QStringLiteral("Locking..."));
         EXPECT_EQ(recorder.calls().size(), 1);
     }

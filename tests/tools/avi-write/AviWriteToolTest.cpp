@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace avitest;
@@ -27,10 +28,20 @@ protected:
     // A BMP file of the packed bitmap, with gap bytes between the palette and the bits.
     QString WriteBmp(const QString& name, const QByteArray& dib, int gap = 0)
     {
-        const quint32 size = *reinterpret_cast<const quint32*>(dib.constData());
-        const qint32 bits = *reinterpret_cast<const quint16*>(dib.constData() + 14);
-        const quint32 used = *reinterpret_cast<const quint32*>(dib.constData() + 32);
+        // The header's size, bit count and palette size are read only from a whole header.
+        constexpr qsizetype HeaderSize = 40;
+        if (dib.size() < HeaderSize) {
+            ADD_FAILURE() << "a packed bitmap of " << dib.size() << " bytes has no whole header";
+            return QString();
+        }
+        const quint32 size = qFromLittleEndian<quint32>(dib.constData());
+        const quint32 bits = qFromLittleEndian<quint16>(dib.constData() + 14);
+        const quint32 used = qFromLittleEndian<quint32>(dib.constData() + 32);
         const qsizetype front = size + 4 * (used ? used : (bits <= 8 ? 1u << bits : 0u));
+        if (size < HeaderSize || front > dib.size()) {
+            ADD_FAILURE() << "header and palette of " << front << " bytes in a packed bitmap of " << dib.size();
+            return QString();
+        }
         QByteArray file("BM");
         char word[4];
         qToLittleEndian<quint32>(static_cast<quint32>(14 + dib.size() + gap), word);
@@ -99,6 +110,17 @@ TEST_F(AviWriteTool, MotionJpegWithAText)
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].data, QByteArray("Ulaz 3", 7));
     EXPECT_LT(MeanDifference(DecodeBgr(Out()), DibToBgr(MakeDib(shape, 0)) + DibToBgr(MakeDib(shape, 1))), 10.0);
+}
+
+TEST_F(AviWriteTool, TheFixtureRefusesAPackedBitmapWithoutAWholeHeader)
+{
+    QString path = QStringLiteral("unset");
+    EXPECT_NONFATAL_FAILURE(path = WriteBmp(QStringLiteral("cut.bmp"), QByteArray(10, '\x28')), "no whole header");
+    EXPECT_TRUE(path.isEmpty());
+    QByteArray palette = MakeDib({4, 4, 8}, 0);  // 256 colours announced, only part of them there
+    palette.truncate(40 + 16);
+    EXPECT_NONFATAL_FAILURE(path = WriteBmp(QStringLiteral("cut.bmp"), palette), "header and palette");
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("cut.bmp"))));
 }
 
 TEST_F(AviWriteTool, RefusesBadArgumentsAndBadFrames)
