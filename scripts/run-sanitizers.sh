@@ -27,6 +27,9 @@ tsan_targets=(
   test_platform_instance instance_helper platform_db_test platform_db_pg_test test_cameras English
 )
 
+# The tests that run Qt WebEngine (the live view's program).
+webengine_tests='^LiveView'
+
 configure() { # <build dir> <sanitizers>
   cmake -S "$top" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
@@ -52,11 +55,16 @@ test_asan() {
   cd "$asan_build"
   # allocator_may_return_null: a test asks for an impossible array and expects the failure as the program
   # sees it without the sanitizer.
-  ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1:halt_on_error=1:suppressions=$suppressions/asan.supp \
-  LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  QT_QPA_PLATFORM=offscreen \
-    ctest --output-on-failure -j "$jobs" --timeout 900
+  local options=allocator_may_return_null=1:detect_leaks=1:halt_on_error=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export QT_QPA_PLATFORM=offscreen
+  local failed=0
+  ASAN_OPTIONS=$options ctest --output-on-failure -j "$jobs" --timeout 900 -E "$webengine_tests" || failed=1
+  # Qt WebEngine frees inside its own library what it allocated with another family of calls; this
+  # sanitizer has no suppression for that kind of report, so the check is off for its programs only.
+  ASAN_OPTIONS=$options:alloc_dealloc_mismatch=0:new_delete_type_mismatch=0 \
+    ctest --output-on-failure -j "$jobs" --timeout 900 -R "$webengine_tests" || failed=1
+  return $failed
 }
 
 test_tsan() {
