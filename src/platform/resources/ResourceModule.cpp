@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcResources, "quorvanel.resources")
 
@@ -84,6 +85,21 @@ namespace {
 
 ResourceModule* g_current = nullptr;
 
+// The resource libraries loaded so far, held for the life of the process and never unloaded: a module's
+// resources and the texts it handed out live in its library. Loaded with PreventUnloadHint, they stay mapped
+// also when the holder lets go of them at exit.
+struct LoadedLibraries
+{
+    QMutex mutex;
+    std::vector<std::unique_ptr<QLibrary>> libraries;
+};
+
+LoadedLibraries& loadedLibraries()
+{
+    static LoadedLibraries held;
+    return held;
+}
+
 template<typename Table>
 QList<int> sortedKeys(const Table& table)
 {
@@ -142,11 +158,10 @@ std::unique_ptr<ResourceModule> ResourceModule::loadLibrary(const QString& name)
     candidates << name;
 
     for (const QString& candidate : candidates) {
-        // Never unloaded: the module's resources and the texts it handed out live in the library.
-        auto* library = new QLibrary(candidate);
+        auto library = std::make_unique<QLibrary>(candidate);
+        library->setLoadHints(QLibrary::PreventUnloadHint);
         if (!library->load()) {
             qCDebug(lcResources) << "cannot load" << candidate << library->errorString();
-            delete library;
             continue;
         }
         const auto languageName = reinterpret_cast<GetLanguageNameForTervixFn>(
@@ -157,12 +172,14 @@ std::unique_ptr<ResourceModule> ResourceModule::loadLibrary(const QString& name)
         if (!languageName || !root || !*root) {
             qCWarning(lcResources) << candidate << "is not a resource library";
             library->unload();
-            delete library;
             continue;
         }
         auto module = std::make_unique<ResourceModule>(QString::fromUtf8(root), library->fileName());
         const char* language = languageName();
         module->d->languageName = language ? QString::fromUtf8(language) : QString();
+        LoadedLibraries& held = loadedLibraries();
+        QMutexLocker lock(&held.mutex);
+        held.libraries.push_back(std::move(library));
         return module;
     }
     return nullptr;
