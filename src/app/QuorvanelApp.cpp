@@ -49,16 +49,10 @@ C_QuorvanelApp theApp;
 
 namespace {
 
-C_QuorvanelApp::PreviewTemplateFactory& PreviewFactory()
+ShellFeatures& RegisteredFeatures()
 {
-    static C_QuorvanelApp::PreviewTemplateFactory factory;
-    return factory;
-}
-
-C_QuorvanelApp::LiveVideoHostFactory& LiveVideoFactory()
-{
-    static C_QuorvanelApp::LiveVideoHostFactory factory;
-    return factory;
+    static ShellFeatures features;
+    return features;
 }
 
 constexpr int kActivationTimeoutMs = 500;
@@ -144,14 +138,14 @@ C_QuorvanelApp::C_QuorvanelApp()
 
 C_QuorvanelApp::~C_QuorvanelApp() = default;
 
-void C_QuorvanelApp::SetPreviewTemplateFactory(PreviewTemplateFactory factory)
+ShellFeatures C_QuorvanelApp::SetFeatures(ShellFeatures features)
 {
-    PreviewFactory() = std::move(factory);
+    return std::exchange(RegisteredFeatures(), std::move(features));
 }
 
-void C_QuorvanelApp::SetLiveVideoHostFactory(LiveVideoHostFactory factory)
+const ShellFeatures& C_QuorvanelApp::Features()
 {
-    LiveVideoFactory() = std::move(factory);
+    return RegisteredFeatures();
 }
 
 bool C_QuorvanelApp::InitInstance()
@@ -208,7 +202,8 @@ bool C_QuorvanelApp::InitInstance()
     for (const QString& text : std::exchange(m_start->pendingLog, {}))
         PostLog(m_pLogThread, text);
     // 16. The one template; its menu icons come with the frame's toolbar (shared actions).
-    m_pPreviewTemplate = PreviewFactory() ? PreviewFactory()() : nullptr;
+    const auto& createTemplate = Features().previewTemplate;
+    m_pPreviewTemplate = createTemplate ? createTemplate() : nullptr;
     if (!m_pPreviewTemplate) {
         qCWarning(lcQuorvanel) << "no preview template registered";
         return false;
@@ -344,7 +339,8 @@ void C_QuorvanelApp::ParseCommandLine()
 void C_QuorvanelApp::CreateLiveXHost()
 {
     // Without a registered host the program runs as an installation without the control.
-    m_start->liveVideoHost = LiveVideoFactory() ? LiveVideoFactory()() : nullptr;
+    const auto& createHost = Features().liveVideoHost;
+    m_start->liveVideoHost = createHost ? createHost() : nullptr;
     if (m_start->liveVideoHost && m_start->liveVideoHost->Create(m_pMainWnd))
         return;
     m_start->liveVideoHost.reset();
@@ -414,4 +410,10 @@ bool C_QuorvanelApp::OpenPreviewAtStart()
 bool C_QuorvanelApp::RestartDelayed()
 {
     return ::RestartDelayed();
+}
+
+QStringList C_QuorvanelApp::CamerasForRegistration(const QString& terminal, const QString& event) const
+{
+    const auto& names = Features().camerasForRegistration;
+    return names ? names(terminal, event) : QStringList();
 }

@@ -9,7 +9,6 @@
 #include "browser/core/ListColumns.h"
 #include "browser/core/LoadRegistrations.h"
 #include "browser/core/RegistrationQuery.h"
-#include "cameras/core/Camera.h"
 #include "platform/core/Logging.h"
 #include "platform/db/ADORecordset.h"
 #include "platform/framework/CListCtrl.h"
@@ -399,7 +398,7 @@ void C_PreviewForm::LoadEmployeePhoto(const RowData& row)
 
 void C_PreviewForm::FillCameraCombo()
 {
-    const QStringList names = CamerasForRegistration(g_mapCameras, m_strTerminal, m_strEvent);
+    const QStringList names = theApp.CamerasForRegistration(m_strTerminal, m_strEvent);
     for (const QString& name : names) {
         m_comboCamera->addItem(name);
         EnableDlgItem(ids::IDC_SHOW, true);

@@ -115,20 +115,20 @@ void ICCompressorFree(COMPVARS* vars)
         vars->dwFlags &= ~ICMF_COMPVARS_VALID;
 }
 
-void InstallVideoDialogs()
+bool ChooseSaveOptions(const AviStream&, AVICOMPRESSOPTIONS& options)
 {
-    SetSaveOptionsDialog([](const AviStream&, AVICOMPRESSOPTIONS& options) {
-        COMPVARS vars;
-        vars.cbSize = sizeof vars;
-        if (!ICCompressorChoose(nullptr, ICMF_CHOOSE_ALLCOMPRESSORS, &vars, LoadStringRes(ids::IDS_CODEC_TITLE)))
-            return false;
-        options.fccHandler = vars.fccHandler;
-        options.dwQuality = vars.lQ;
-        ICCompressorFree(&vars);
-        return true;
-    });
-    SetMessageHandler([](const QString& text, const QString& caption, bool error) {
-        platform::framework::MessageBox(nullptr, text, caption,
-                                        platform::framework::MB_OK | (error ? platform::framework::MB_ICONERROR : 0));
-    });
+    COMPVARS vars;
+    vars.cbSize = sizeof vars;
+    if (!ICCompressorChoose(nullptr, ICMF_CHOOSE_ALLCOMPRESSORS, &vars, LoadStringRes(ids::IDS_CODEC_TITLE)))
+        return false;
+    options.fccHandler = vars.fccHandler;
+    options.dwQuality = vars.lQ;
+    ICCompressorFree(&vars);
+    return true;
+}
+
+void ShowVideoMessage(const QString& text, const QString& caption, bool error)
+{
+    platform::framework::MessageBox(nullptr, text, caption,
+                                    platform::framework::MB_OK | (error ? platform::framework::MB_ICONERROR : 0));
 }

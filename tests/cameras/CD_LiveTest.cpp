@@ -244,15 +244,16 @@ private:
 TEST_F(LiveDialog, CamerasButtonOpensTheOptionsOnPageThree)
 {
     std::vector<int> pages;
-    C_QuorvanelApp::SetOptionsSheetFactory(
-        [&](int, QWidget*, int) { return std::make_unique<RecordingSheet>(&pages); });
+    ShellFeatures features;
+    features.optionsSheet = [&](int, QWidget*, int) { return std::make_unique<RecordingSheet>(&pages); };
+    const ShellFeatures before = C_QuorvanelApp::SetFeatures(std::move(features));
     CD_Live dlg;
     bool stayedOpen = false;
     RunModal(dlg, [&] {
         Click(dlg, ids::IDC_LIVE_CAMERAS);
         stayedOpen = dlg.isVisible();
     });
-    C_QuorvanelApp::SetOptionsSheetFactory({});
+    C_QuorvanelApp::SetFeatures(before);
     EXPECT_EQ(pages, std::vector<int>{3});
     EXPECT_TRUE(stayedOpen);
 }

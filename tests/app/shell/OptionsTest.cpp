@@ -77,17 +77,19 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHook({});
-        C_QuorvanelApp::SetOptionsSheetFactory({});
+        C_QuorvanelApp::SetFeatures({});
         theApp.m_db.Close();
     }
     void Script(QList<SheetRun> runs)
     {
-        C_QuorvanelApp::SetOptionsSheetFactory([this, runs](int caption, QWidget* parent, int startPage) {
+        ShellFeatures features;
+        features.optionsSheet = [this, runs](int caption, QWidget* parent, int startPage) {
             log.captions.append(caption);
             log.startPages.append(startPage);
             EXPECT_EQ(parent, nullptr);
             return std::make_unique<ScriptedSheet>(runs, log);
-        });
+        };
+        C_QuorvanelApp::SetFeatures(std::move(features));
     }
     QString Stored(const char* name) const { return theApp.GetProfileString(kSettings, QLatin1String(name), QStringLiteral("<absent>")); }
     int StoredInt(const char* name) const { return theApp.GetProfileInt(kSettings, QLatin1String(name), -1); }

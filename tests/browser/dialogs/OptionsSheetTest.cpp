@@ -357,7 +357,9 @@ protected:
         testsupport::TestEnvironment::instance()->clearSettings();
         theApp.SetRegistryKey(QLatin1String(settings::kRegistryKey));
         theApp.m_nPhotoStorage = 1;
-        C_QuorvanelApp::SetOptionsSheetFactory(&CreateOptionsSheet);
+        ShellFeatures features;
+        features.optionsSheet = &CreateOptionsSheet;
+        C_QuorvanelApp::SetFeatures(std::move(features));
         SetMessageBoxHook([this](const QString& text, unsigned) {
             boxes << text;
             return IDOK;
@@ -365,7 +367,7 @@ protected:
     }
     void TearDown() override
     {
-        C_QuorvanelApp::SetOptionsSheetFactory({});
+        C_QuorvanelApp::SetFeatures({});
         theApp.m_db.Close();
         OptionsSheet::TearDown();
     }
