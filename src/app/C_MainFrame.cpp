@@ -2,6 +2,7 @@
 
 #include "ResourceIds.h"
 #include "app/DllVersion.h"
+#include "app/ProgramNotifier.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
 #include "platform/framework/CCmdUI.h"
@@ -40,9 +41,6 @@ bool g_bTrayForced = false;
 
 constexpr unsigned kTrayIconId = ids::IDR_TRAY;
 const QColor kMagenta(255, 0, 255);
-constexpr int kNotifierAppearMs = 100;
-constexpr int kNotifierStayMs = 3000;
-constexpr int kNotifierHideMs = 100;
 
 const QString kSettings = QLatin1String(settings::kSection);
 const QString kBars = QLatin1String(settings::kQNBars);
@@ -145,12 +143,7 @@ bool C_MainFrame::CreateTray()
 
 void C_MainFrame::CreateNotifier()
 {
-    m_wndNotifier.CreateNotifier(&m_wndHidden);
-    m_wndNotifier.SetNotifierFont(QStringLiteral("Tahoma"), 85, 1, 1);
-    m_wndNotifier.SetSkinBitmap(ResourceModule::current().bitmap(ids::IDB_NOTIFIER_SKIN), QColor(255, 255, 255));
-    m_wndNotifier.SetNotifierTextColor(QColor(255, 255, 255), QColor(255, 255, 255));
-    const QSize skin = m_wndNotifier.skinSize();
-    m_wndNotifier.SetNotifierTextRect(QRect(QPoint(8, 20), QPoint(skin.width() - 8 - 1, skin.height() - 8 - 1)));
+    CreateProgramNotifier(m_wndNotifier, &m_wndHidden);
 }
 
 bool C_MainFrame::CreateToolBar()
@@ -280,8 +273,7 @@ void C_MainFrame::OnSysCommand(int nID, long lParam)
         MinimizeToTray();
         break;
     case SC_CLOSE:
-        m_wndNotifier.ShowNotifier(platform::resources::LoadStringRes(ids::IDS_NOTIFIER_TEXT), kNotifierAppearMs,
-                                   kNotifierStayMs, kNotifierHideMs, 1);
+        ShowProgramNotice(m_wndNotifier, platform::resources::LoadStringRes(ids::IDS_NOTIFIER_TEXT));
         MinimizeToTray();
         break;
     default:

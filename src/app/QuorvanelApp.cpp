@@ -6,6 +6,7 @@
 #include "app/C_MainFrame.h"
 #include "app/LiveVideoHost.h"
 #include "app/OptionsSheet.h"
+#include "app/ProgramNotifier.h"
 #include "app/ShellFileTypes.h"
 #include "app/core/CCommandLineInfoQN.h"
 #include "app/core/CTH_Log.h"
@@ -65,13 +66,8 @@ constexpr int kActivationRetryMs = 100;
 void ShowPassingNotice(const QString& text)
 {
     platform::shell::CTaskbarNotifier notifier;
-    notifier.CreateNotifier(nullptr);
-    notifier.SetNotifierFont(QStringLiteral("Tahoma"), 85, 1, 1);
-    notifier.SetSkinBitmap(ResourceModule::current().bitmap(ids::IDB_NOTIFIER_SKIN), QColor(255, 255, 255));
-    notifier.SetNotifierTextColor(QColor(255, 255, 255), QColor(255, 255, 255));
-    const QSize skin = notifier.skinSize();
-    notifier.SetNotifierTextRect(QRect(QPoint(8, 20), QPoint(skin.width() - 8 - 1, skin.height() - 8 - 1)));
-    notifier.ShowNotifier(text, 100, 3000, 100, 1);
+    CreateProgramNotifier(notifier, nullptr);
+    ShowProgramNotice(notifier, text);
     const QDeadlineTimer deadline(5000);
     while (notifier.state() != platform::shell::CTaskbarNotifier::State::Hidden && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -160,6 +156,19 @@ bool C_QuorvanelApp::InitInstance()
         m_start->nExitCode = EXIT_FAILURE;
         return false;
     }
+    if (!StartServices())  // 2.-8.
+        return false;
+    ReadProfile();            // 9.-12.
+    OpenDatabaseAndLog();     // 13.-15.
+    if (!CreateMainFrame())   // 16.-18.
+        return false;
+    if (!RunCommandLine())    // 19.-20.
+        return false;
+    return ShowMainWindow();  // 21.-25.
+}
+
+bool C_QuorvanelApp::StartServices()
+{
     // 2. Menu kit settings: the menus are Qt's own, nothing to set.
     // 3.-4.
     platform::shell::CSplashWnd::EnableSplash(true);
@@ -173,6 +182,11 @@ bool C_QuorvanelApp::InitInstance()
     m_fontMenuBold = QApplication::font("QMenu");
     m_fontMenuBold.setWeight(QFont::Bold);
     // 8. Control containment: the live-video host creates its controls itself.
+    return true;
+}
+
+void C_QuorvanelApp::ReadProfile()
+{
     // 9. The profile; the recent-file list is never shown.
     SetRegistryKey(QLatin1String(settings::kRegistryKey));
     // 10.-12.
@@ -182,6 +196,10 @@ bool C_QuorvanelApp::InitInstance()
     g_bCheckCommServer = 0;
     g_bAutoPreview = 1;
     ReadSettings();
+}
+
+void C_QuorvanelApp::OpenDatabaseAndLog()
+{
     // 13.-14. Database failures go to the log; those of the first open wait for its thread.
     LoadLanguage();
     platform::db::CADODatabase::SetErrorReporter([this](const QString& text) {
@@ -201,6 +219,10 @@ bool C_QuorvanelApp::InitInstance()
     }
     for (const QString& text : std::exchange(m_start->pendingLog, {}))
         PostLog(m_pLogThread, text);
+}
+
+bool C_QuorvanelApp::CreateMainFrame()
+{
     // 16. The one template; its menu icons come with the frame's toolbar (shared actions).
     const auto& createTemplate = Features().previewTemplate;
     m_pPreviewTemplate = createTemplate ? createTemplate() : nullptr;
@@ -220,16 +242,24 @@ bool C_QuorvanelApp::InitInstance()
     QCoreApplication::processEvents();
     m_pMainWnd = frame;
     m_pPreviewTemplate->SetMDIFrame(frame);
+    return true;
+}
+
+bool C_QuorvanelApp::RunCommandLine()
+{
     // 19.
     RegisterShellFileTypes();
     // 20. A delayed start counts down here; "Kraj" from the tray may end the program meanwhile.
     ParseCommandLine();
-    if (!MainFrameAlive())
-        return false;
+    return MainFrameAlive();
+}
+
+bool C_QuorvanelApp::ShowMainWindow()
+{
     // 21.
     CreateLiveXHost();
     // 22.-23.
-    frame->show();
+    m_start->mainFrame->show();
     qCDebug(lcQuorvanel) << "main window shown";
     OpenPreviewAtStart();
     // 24.

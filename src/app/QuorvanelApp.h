@@ -99,6 +99,14 @@ public:
     void DestroyLiveVideoHost();
 
 private:
+    // The phases of InitInstance, in order, with the start-up steps each takes.
+    bool StartServices();       // 2.-8.: splash, component and socket layers, menu font
+    void ReadProfile();         // 9.-12.: profile key, program folder, option defaults, settings
+    void OpenDatabaseAndLog();  // 13.-15.: language, first database open, log thread
+    bool CreateMainFrame();     // 16.-18.: preview template, hidden main frame
+    bool RunCommandLine();      // 19.-20.: shell file types, command line (delayed start)
+    bool ShowMainWindow();      // 21.-25.: live-video host, main window, first preview, lock
+
     void ReadSettings();
     void LoadLanguage();
     void RegisterShellFileTypes();

@@ -25,7 +25,7 @@ using platform::resources::LoadStringRes;
 namespace {
 
 const QString kSettings = QLatin1String(settings::kSection);
-constexpr char kVersion[] = "3, 12, 2, 5196";
+constexpr char kVersion[] = QUORVANEL_VERSION_TEXT;
 
 QString Key(const char* name)
 {
