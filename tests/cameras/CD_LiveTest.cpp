@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-using dialogtests::RunModal;
+using testsupport::RunModal;
 using namespace platform::framework;
 
 namespace {

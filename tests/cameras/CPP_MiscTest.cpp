@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::framework;
-using pagetests::RunSheet;
+using testsupport::RunSheet;
 
 namespace {
 

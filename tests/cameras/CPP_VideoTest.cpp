@@ -17,7 +17,7 @@
 using namespace platform::framework;
 using platform::framework::FolderDialog;
 using platform::framework::SetFolderDialogHook;
-using pagetests::RunSheet;
+using testsupport::RunSheet;
 
 namespace {
 

@@ -177,7 +177,7 @@ protected:
     static void Select(CListCtrl* list, int item)
     {
         list->scrollTo(list->model()->index(item, 0));
-        fwtest::leftClick(list->viewport(), list->visualRect(list->model()->index(item, 0)).center());
+        testsupport::leftClick(list->viewport(), list->visualRect(list->model()->index(item, 0)).center());
     }
 
     static int Find(const CListCtrl* list, const QString& text) { return int(Texts(list).indexOf(text)); }
@@ -357,7 +357,7 @@ TEST_F(CamerasPage, EditingKeepsOrRenamesAndRefusesAnotherCamerasName)
             EXPECT_EQ(Item<QLineEdit>(dialog, ids::IDC_CAMERA_NAME)->text(), QStringLiteral("Izlaz"));
             EnterCamera(QStringLiteral("izlaz"), 4)(dialog);
         });
-        fwtest::leftDoubleClick(page.m_listCameras->viewport(),
+        testsupport::leftDoubleClick(page.m_listCameras->viewport(),
                                 page.m_listCameras->visualRect(page.m_listCameras->model()->index(
                                     Find(page.m_listCameras, QStringLiteral("Ulaz")), 0)).center());
         ASSERT_EQ(boxes.size(), 1u);
@@ -370,7 +370,7 @@ TEST_F(CamerasPage, EditingKeepsOrRenamesAndRefusesAnotherCamerasName)
 
         // A double click on empty space opens nothing.
         const int shown = script.shown;
-        fwtest::leftDoubleClick(page.m_listCameras->viewport(), QPoint(5, page.m_listCameras->viewport()->height() - 3));
+        testsupport::leftDoubleClick(page.m_listCameras->viewport(), QPoint(5, page.m_listCameras->viewport()->height() - 3));
         EXPECT_EQ(script.shown, shown);
         EXPECT_EQ(Enabled(page), OnlyAdd);
         ExpectInvariants(page);
@@ -501,7 +501,7 @@ TEST_F(CamerasPage, TerminalsAndEventsWithTheirMessagesAndConfirmations)
 
         // A click on empty space of the terminal list drops the terminal.
         Select(page.m_listTerminals, 0);
-        fwtest::leftClick(page.m_listTerminals->viewport(), QPoint(5, page.m_listTerminals->viewport()->height() - 3));
+        testsupport::leftClick(page.m_listTerminals->viewport(), QPoint(5, page.m_listTerminals->viewport()->height() - 3));
         EXPECT_FALSE(Enabled(page).contains(ids::IDC_REMOVE_TERMINAL));
         EXPECT_FALSE(Enabled(page).contains(ids::IDC_ADD_EVENT));
 
@@ -597,7 +597,7 @@ TEST_F(CamerasPage, TheStoredUserAndPasswordStayInTheSettingsFileWhateverThePage
     ASSERT_TRUE(theApp.WriteProfileString(section, QLatin1String(settings::kPassword), *stored));
 
     CPP_CamerasGV page;
-    const int result = pagetests::RunSheet({&page}, [&](CPropertySheet& sheet) {
+    const int result = testsupport::RunSheet({&page}, [&](CPropertySheet& sheet) {
         page.DlgItem<QLineEdit>(ids::IDC_CAM_USER)->setText(QStringLiteral("operater"));
         page.m_editPassword->setText(QStringLiteral("nova; \"šifra\""));
         qobject_cast<QAbstractButton*>(sheet.GetDlgItem(IDOK))->click();

@@ -191,7 +191,7 @@ TEST_F(DataLink, TheDatabaseDialogAlwaysAsksForANewSource)
         return true;
     });
     QString shown;
-    dialogtests::RunModal(dlg, [&] {
+    testsupport::RunModal(dlg, [&] {
         qobject_cast<QAbstractButton*>(dlg.GetDlgItem(ids::IDC_DB_MODIFY))->click();
         shown = dlg.DlgItem<QPlainTextEdit>(ids::IDC_DB_CONNECTION)->toPlainText();
         dlg.EndDialog(IDOK);

@@ -26,7 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace browser;
-using dialogtests::RunModal;
+using testsupport::RunModal;
 using namespace platform::framework;
 
 namespace {

@@ -1,5 +1,7 @@
 #include "ModalRunner.h"
 #include "PgTestDatabase.h"
+#include "QtPrinters.h"
+#include "WidgetItems.h"
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
@@ -15,13 +17,9 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 using browser::CD_UserDatabase;
-using dialogtests::RunModal;
+using testsupport::Items;
+using testsupport::RunModal;
 using namespace platform::framework;
 
 namespace {
@@ -31,14 +29,6 @@ bool Choose(QComboBox* combo, const QString& text)
     const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     combo->setCurrentIndex(index);
     return index >= 0;
-}
-
-QStringList Items(const QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
 }
 
 // A user database on PostgreSQL whose names keep capitals, blanks and other letters.

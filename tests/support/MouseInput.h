@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace fwtest {
+namespace testsupport {
 
 inline void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
 {
@@ -29,4 +29,4 @@ inline void leftDoubleClick(QWidget* widget, QPoint pos)
     sendMouse(widget, QEvent::MouseButtonRelease, pos, Qt::NoButton);
 }
 
-} // namespace fwtest
+} // namespace testsupport
