@@ -1,4 +1,5 @@
 #include "PreviewFixture.h"
+#include "QtPrinters.h"
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
@@ -172,8 +173,9 @@ TEST_F(PreviewTest, SelectionListsTheCamerasTheShellGivesForItsTerminalAndEvent)
     Select(form, Petar);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.last(), QStringLiteral("01 Glavni ulaz|1 Ulaz"));
+    // The list sorts its names; the first one is chosen.
     EXPECT_EQ(combo->count(), 2);
-    EXPECT_EQ(combo->currentText(), QStringLiteral("Ulaz"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Dvor"));
     EXPECT_TRUE(combo->isEnabled());
     EXPECT_TRUE(form->GetDlgItem(ids::IDC_SHOW)->isEnabled());
 
