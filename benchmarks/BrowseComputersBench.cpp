@@ -90,7 +90,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    platform::netenum::SetNetworkBrowserFactory([] { return std::make_unique<Forward>(); });
+    platform::netenum::SetNetworkBrowserFactoryForTesting([] { return std::make_unique<Forward>(); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

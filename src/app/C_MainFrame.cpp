@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <utility>
+
 using namespace platform::framework;
 using platform::resources::ResourceModule;
 using platform::shell::CSplashWnd;
@@ -84,14 +86,14 @@ C_MainFrame::~C_MainFrame()
         theApp.m_pMainWnd = nullptr;
 }
 
-void C_MainFrame::SetTrayPresentForTesting(bool bPresent)
+bool C_MainFrame::SetTrayPresentForTesting(bool bPresent)
 {
-    g_bTrayForced = bPresent;
+    return std::exchange(g_bTrayForced, bPresent);
 }
 
-void C_MainFrame::ResetFirstShowForTesting()
+bool C_MainFrame::SetFirstShowForTesting(bool bFirst)
 {
-    g_bFirstShow = true;
+    return std::exchange(g_bFirstShow, bFirst);
 }
 
 int C_MainFrame::OnCreate()

@@ -80,7 +80,7 @@ const QString kSettings = QLatin1String(settings::kSection);
 QString ReadSecret(const QString& stored, const char* name, QStringList& log)
 {
     QString reason;
-    if (const std::optional<QString> plain = platform::protect::readSecret(stored, &reason))
+    if (const std::optional<QString> plain = platform::protect::ReadSecret(stored, &reason))
         return *plain;
     const QString text = QStringLiteral("!!! WARNING: the saved \"%1\" cannot be read and is taken as empty: %2")
                              .arg(QLatin1String(name), reason);

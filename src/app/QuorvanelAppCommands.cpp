@@ -38,7 +38,7 @@ void WriteSecret(C_QuorvanelApp& app, const char* name, const QString& plain, in
                  std::optional<CWaitCursor>& wait)
 {
     QString reason;
-    if (const std::optional<QString> stored = platform::protect::protect(plain, &reason)) {
+    if (const std::optional<QString> stored = platform::protect::Protect(plain, &reason)) {
         app.WriteProfileString(kSettings, Key(name), *stored);
         return;
     }

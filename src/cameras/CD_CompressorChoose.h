@@ -26,8 +26,8 @@ public:
     QComboBox* compressors() const { return m_compressors; }
     QSlider* quality() const { return m_quality; }
     // The choice: the compressor's code and its quality (ICQUALITY_DEFAULT when it takes none).
-    platform::video::FOURCC chosenHandler() const;
-    qint32 chosenQuality() const;
+    platform::video::FOURCC ChosenHandler() const;
+    qint32 ChosenQuality() const;
 
 private:
     void OnSelchangeCompressor();

@@ -68,13 +68,13 @@ class LiveDialog : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetMessageBoxHook([this](const QString& text, unsigned type) {
+        SetMessageBoxForTesting([this](const QString& text, unsigned type) {
             m_messages << text;
             EXPECT_EQ(type, MB_ICONERROR | MB_OK);
             return IDOK;
         });
     }
-    void TearDown() override { SetMessageBoxHook({}); }
+    void TearDown() override { SetMessageBoxForTesting({}); }
 
     QStringList m_messages;
 };

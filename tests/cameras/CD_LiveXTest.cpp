@@ -49,11 +49,11 @@ protected:
         });
         g_trace = &m_trace;
         m_previousHandler = qInstallMessageHandler(CaptureTrace);
-        SetLiveXSleepHook([this](int ms) { m_sleeps << ms; });
+        SetLiveXSleepForTesting([this](int ms) { m_sleeps << ms; });
     }
     void TearDown() override
     {
-        SetLiveXSleepHook({});
+        SetLiveXSleepForTesting({});
         qInstallMessageHandler(m_previousHandler);
         g_trace = nullptr;
         m_host.reset();

@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-inline void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
 {
     const QPointF local(pos);
     const QPointF global(widget->mapToGlobal(pos));
@@ -15,18 +15,18 @@ inline void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseB
     QApplication::sendEvent(widget, &event);
 }
 
-inline void leftClick(QWidget* widget, QPoint pos)
+inline void LeftClick(QWidget* widget, QPoint pos)
 {
-    sendMouse(widget, QEvent::MouseButtonPress, pos, Qt::LeftButton);
-    sendMouse(widget, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+    SendMouse(widget, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, pos, Qt::NoButton);
 }
 
 // Press, release, double click, release.
-inline void leftDoubleClick(QWidget* widget, QPoint pos)
+inline void LeftDoubleClick(QWidget* widget, QPoint pos)
 {
-    leftClick(widget, pos);
-    sendMouse(widget, QEvent::MouseButtonDblClick, pos, Qt::LeftButton);
-    sendMouse(widget, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+    LeftClick(widget, pos);
+    SendMouse(widget, QEvent::MouseButtonDblClick, pos, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, pos, Qt::NoButton);
 }
 
 } // namespace testsupport

@@ -144,7 +144,7 @@ protected:
     QWidget* HostWidget() const { return m_self; }
 
 private:
-    void whenControl(int id, std::function<void(QWidget*)> binder);
+    void WhenControl(int id, std::function<void(QWidget*)> binder);
     const std::optional<platform::resources::DialogTemplate>& loadTemplate() const;
 
     QWidget* m_self;

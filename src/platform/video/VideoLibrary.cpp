@@ -7,6 +7,8 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcVideo, "quorvanel.video")
 
 namespace platform::video {
@@ -30,9 +32,9 @@ quint32 VideoForWindowsVersion()
     return 0x010A0000u | (AV_VERSION_MINOR(loaded) & 0xffffu);
 }
 
-void SetVideoForWindowsVersion(std::optional<quint32> version)
+std::optional<quint32> SetVideoForWindowsVersionForTesting(std::optional<quint32> version)
 {
-    g_version = version;
+    return std::exchange(g_version, version);
 }
 
 void AVIFileInit()

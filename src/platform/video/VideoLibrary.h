@@ -17,8 +17,9 @@ class AviStream;
 // 0x010A.... (version 1.10 and later) in the high 16 bits when the libavcodec loaded is the one built
 // against; an older one gives 1.00.
 quint32 VideoForWindowsVersion();
-// Test seam: the version that VideoForWindowsVersion returns (nullopt: the real one).
-void SetVideoForWindowsVersion(std::optional<quint32> version);
+// Test seam: the version that VideoForWindowsVersion returns (nullopt: the real one); returns the one
+// it replaces.
+std::optional<quint32> SetVideoForWindowsVersionForTesting(std::optional<quint32> version);
 
 void AVIFileInit();
 void AVIFileExit();

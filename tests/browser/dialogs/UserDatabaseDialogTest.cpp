@@ -87,7 +87,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
         g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
         platform::db::CADODatabase::SetErrorReporter([this](const QString& text) { m_log << text; });
-        m_previousHook = SetMessageBoxHook([this](const QString& text, unsigned type) {
+        m_previousHook = SetMessageBoxForTesting([this](const QString& text, unsigned type) {
             m_messages << text;
             m_types << type;
             return IDOK;
@@ -128,7 +128,7 @@ protected:
     void TearDown() override
     {
         QLocale::setDefault(m_previousLocale);
-        SetMessageBoxHook(m_previousHook);
+        SetMessageBoxForTesting(m_previousHook);
         platform::db::CADODatabase::SetErrorReporter({});
         ResetApp();
         theApp.m_strConnection.clear();

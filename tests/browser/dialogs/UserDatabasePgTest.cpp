@@ -53,7 +53,7 @@ protected:
             << m_pg.error().toStdString();
         g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
         platform::db::CADODatabase::SetErrorReporter([](const QString&) {});
-        m_previousHook = SetMessageBoxHook([this](const QString& text, unsigned) {
+        m_previousHook = SetMessageBoxForTesting([this](const QString& text, unsigned) {
             m_messages << text;
             return IDOK;
         });
@@ -67,7 +67,7 @@ protected:
     void TearDown() override
     {
         QLocale::setDefault(m_previousLocale);
-        SetMessageBoxHook(m_previousHook);
+        SetMessageBoxForTesting(m_previousHook);
         platform::db::CADODatabase::SetErrorReporter({});
         theApp.m_strConnection.clear();
         theApp.m_db.Close();

@@ -88,9 +88,9 @@ TEST(NetworkBrowserFactory, TestFactoryReplacesTheProgramsBrowser)
         EnumResult Enumerate(Scope, const NetResource*, Deadline) override { return {{}, true}; }
         std::optional<quint32> LookupIPv4(const QString&, Deadline) override { return 7; }
     };
-    const NetworkBrowserFactory previous = SetNetworkBrowserFactory([] { return std::make_unique<Empty>(); });
+    const NetworkBrowserFactory previous = SetNetworkBrowserFactoryForTesting([] { return std::make_unique<Empty>(); });
     EXPECT_EQ(CreateNetworkBrowser()->LookupIPv4(QStringLiteral("x"), Clock::now()), 7u);
-    SetNetworkBrowserFactory(previous);
+    SetNetworkBrowserFactoryForTesting(previous);
     EXPECT_FALSE(CreateNetworkBrowser()->LookupIPv4(QStringLiteral("localhost"), Clock::now()).has_value());
 }
 

@@ -40,7 +40,7 @@ protected:
             AviStop();
         SetMessageHandler({});
         SetSaveOptionsDialog({});
-        SetVideoForWindowsVersion(std::nullopt);
+        SetVideoForWindowsVersionForTesting(std::nullopt);
         AviFile::SetSizeLimit(AviFile::DefaultSizeLimit);
     }
 
@@ -379,14 +379,14 @@ TEST_F(AviWriter, StopRightAfterStartWritesAnEmptyFile)
 
 TEST_F(AviWriter, StartFailsForAnOldLibraryOrAnUnwritablePath)
 {
-    SetVideoForWindowsVersion(0x01000000u);
+    SetVideoForWindowsVersionForTesting(0x01000000u);
     EXPECT_FALSE(AviStart(m_path));
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text, QStringLiteral("Cant't init AVI File - Video for Windows version is to old"));
     EXPECT_EQ(m_messages[0].caption, QStringLiteral("Error"));
     EXPECT_FALSE(QFile::exists(m_path));
 
-    SetVideoForWindowsVersion(std::nullopt);
+    SetVideoForWindowsVersionForTesting(std::nullopt);
     EXPECT_FALSE(AviStart(m_dir.filePath(QStringLiteral("missing/out.avi"))));
     EXPECT_FALSE(AviStart(m_dir.path()));
     EXPECT_EQ(m_messages.size(), 1u) << "no message for a file that cannot be created";
