@@ -147,7 +147,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    platform::netenum::SetNetworkBrowserFactory([] { return std::make_unique<Forward>(); });
+    platform::netenum::SetNetworkBrowserFactoryForTesting([] { return std::make_unique<Forward>(); });
     std::vector<char*> args(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave);

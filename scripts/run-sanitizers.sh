@@ -24,7 +24,7 @@ esac
 # and the exit watchdog, the activation channel, the database cursors' worker threads, the live-view flag.
 tsan_targets=(
   test_app_core test_cameras_core test_platform_netenum test_platform_shell test_app_shell fake_comctl
-  test_platform_instance instance_helper platform_db_test platform_db_pg_test test_cameras English
+  test_platform_instance instance_helper test_platform_db test_platform_db_pg test_cameras English
 )
 
 # The tests that run Qt WebEngine (the live view's program).

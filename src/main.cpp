@@ -1,15 +1,39 @@
-// The program's entry and composition root: the features register what the shell needs from them,
-// then the application object runs.
+// The program's entry and composition root: the features register what the shell and the layers below
+// it need from them, then the application object runs.
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
+#include "app/ShellFeatures.h"
 #include "app/core/CTH_Log.h"
 #include "browser/PreviewTemplate.h"
 #include "browser/dialogs/OptionsSheetAdapter.h"
 #include "cameras/CD_CompressorChoose.h"
 #include "cameras/LiveXHost.h"
+#include "cameras/core/Camera.h"
 #include "platform/shell/SignalExit.h"
+#include "platform/video/VideoLibrary.h"
 
 #include <QApplication>
+
+namespace {
+
+// The one place where features are wired: into the shell through its ShellFeatures, into the video
+// layer through its dialogs.
+void RegisterFeatures()
+{
+    ShellFeatures features;
+    features.previewTemplate = &browser::CreatePreviewTemplate;
+    features.optionsSheet = &browser::CreateOptionsSheet;
+    features.liveVideoHost = &CreateLiveXVideoHost;
+    features.camerasForRegistration = [](const QString& terminal, const QString& event) {
+        return CamerasForRegistration(g_mapCameras, terminal, event);
+    };
+    C_QuorvanelApp::SetFeatures(std::move(features));
+
+    platform::video::SetSaveOptionsDialog(&ChooseSaveOptions);
+    platform::video::SetMessageHandler(&ShowVideoMessage);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,10 +41,7 @@ int main(int argc, char** argv)
     // The program ends through its exit command only; a hidden main window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    C_QuorvanelApp::SetPreviewTemplateFactory(&browser::CreatePreviewTemplate);
-    C_QuorvanelApp::SetOptionsSheetFactory(&browser::CreateOptionsSheet);
-    C_QuorvanelApp::SetLiveVideoHostFactory(&CreateLiveXVideoHost);
-    InstallVideoDialogs();
+    RegisterFeatures();
 
     // The session ending the program takes the path of "Kraj", so that ExitInstance runs. When the main
     // thread is blocked and that exit has not finished 5 s after the signal, the log gets its END line

@@ -89,7 +89,7 @@ void CD_Lock::LockCountdownThread(CD_Lock* pDlg)
     }
     // Exactly one side ends the countdown: this worker, or a button of the dialog.
     if (g_bLockCountdown.exchange(false)) {
-        platform::shell::lockWorkstation();
+        platform::shell::LockWorkStation();
         QMetaObject::invokeMethod(
             pDlg,
             [pDlg] {
@@ -138,6 +138,6 @@ void CD_Lock::OnLockNow()
         repaint();
     }
     StopWorker();
-    platform::shell::lockWorkstation();
+    platform::shell::LockWorkStation();
     EndDialog(ids::IDCANCEL);
 }

@@ -2,6 +2,7 @@
 
 #include "ResourceIds.h"
 #include "app/DllVersion.h"
+#include "app/ProgramNotifier.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
 #include "platform/framework/CCmdUI.h"
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <utility>
+
 using namespace platform::framework;
 using platform::resources::ResourceModule;
 using platform::shell::CSplashWnd;
@@ -40,9 +43,6 @@ bool g_bTrayForced = false;
 
 constexpr unsigned kTrayIconId = ids::IDR_TRAY;
 const QColor kMagenta(255, 0, 255);
-constexpr int kNotifierAppearMs = 100;
-constexpr int kNotifierStayMs = 3000;
-constexpr int kNotifierHideMs = 100;
 
 const QString kSettings = QLatin1String(settings::kSection);
 const QString kBars = QLatin1String(settings::kQNBars);
@@ -86,14 +86,14 @@ C_MainFrame::~C_MainFrame()
         theApp.m_pMainWnd = nullptr;
 }
 
-void C_MainFrame::SetTrayPresentForTesting(bool bPresent)
+bool C_MainFrame::SetTrayPresentForTesting(bool bPresent)
 {
-    g_bTrayForced = bPresent;
+    return std::exchange(g_bTrayForced, bPresent);
 }
 
-void C_MainFrame::ResetFirstShowForTesting()
+bool C_MainFrame::SetFirstShowForTesting(bool bFirst)
 {
-    g_bFirstShow = true;
+    return std::exchange(g_bFirstShow, bFirst);
 }
 
 int C_MainFrame::OnCreate()
@@ -145,12 +145,7 @@ bool C_MainFrame::CreateTray()
 
 void C_MainFrame::CreateNotifier()
 {
-    m_wndNotifier.CreateNotifier(&m_wndHidden);
-    m_wndNotifier.SetNotifierFont(QStringLiteral("Tahoma"), 85, 1, 1);
-    m_wndNotifier.SetSkinBitmap(ResourceModule::current().bitmap(ids::IDB_NOTIFIER_SKIN), QColor(255, 255, 255));
-    m_wndNotifier.SetNotifierTextColor(QColor(255, 255, 255), QColor(255, 255, 255));
-    const QSize skin = m_wndNotifier.skinSize();
-    m_wndNotifier.SetNotifierTextRect(QRect(QPoint(8, 20), QPoint(skin.width() - 8 - 1, skin.height() - 8 - 1)));
+    CreateProgramNotifier(m_wndNotifier, &m_wndHidden);
 }
 
 bool C_MainFrame::CreateToolBar()
@@ -280,8 +275,7 @@ void C_MainFrame::OnSysCommand(int nID, long lParam)
         MinimizeToTray();
         break;
     case SC_CLOSE:
-        m_wndNotifier.ShowNotifier(platform::resources::LoadStringRes(ids::IDS_NOTIFIER_TEXT), kNotifierAppearMs,
-                                   kNotifierStayMs, kNotifierHideMs, 1);
+        ShowProgramNotice(m_wndNotifier, platform::resources::LoadStringRes(ids::IDS_NOTIFIER_TEXT));
         MinimizeToTray();
         break;
     default:

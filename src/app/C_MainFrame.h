@@ -48,10 +48,12 @@ public:
     bool HasTrayIcon() const { return m_bTrayIcon; }
     QMenu* GetTrayMenu() const { return m_pTrayMenu; }
 
-    // Stands in for a notification area where the platform has none; tests only.
-    static void SetTrayPresentForTesting(bool bPresent);
-    // Lets the next first show restore the placement again; tests only.
-    static void ResetFirstShowForTesting();
+    // Test seam: stands in for a notification area where the platform has none; returns the setting
+    // it replaces.
+    static bool SetTrayPresentForTesting(bool bPresent);
+    // Test seam: true lets the next show be the first again, which restores the placement; returns the
+    // setting it replaces.
+    static bool SetFirstShowForTesting(bool bFirst);
 
     platform::shell::CSystemTray m_TrayIcon;
     C_WndHidden m_wndHidden;

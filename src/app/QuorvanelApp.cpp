@@ -6,6 +6,7 @@
 #include "app/C_MainFrame.h"
 #include "app/LiveVideoHost.h"
 #include "app/OptionsSheet.h"
+#include "app/ProgramNotifier.h"
 #include "app/ShellFileTypes.h"
 #include "app/core/CCommandLineInfoQN.h"
 #include "app/core/CTH_Log.h"
@@ -49,16 +50,10 @@ C_QuorvanelApp theApp;
 
 namespace {
 
-C_QuorvanelApp::PreviewTemplateFactory& PreviewFactory()
+ShellFeatures& RegisteredFeatures()
 {
-    static C_QuorvanelApp::PreviewTemplateFactory factory;
-    return factory;
-}
-
-C_QuorvanelApp::LiveVideoHostFactory& LiveVideoFactory()
-{
-    static C_QuorvanelApp::LiveVideoHostFactory factory;
-    return factory;
+    static ShellFeatures features;
+    return features;
 }
 
 constexpr int kActivationTimeoutMs = 500;
@@ -71,13 +66,8 @@ constexpr int kActivationRetryMs = 100;
 void ShowPassingNotice(const QString& text)
 {
     platform::shell::CTaskbarNotifier notifier;
-    notifier.CreateNotifier(nullptr);
-    notifier.SetNotifierFont(QStringLiteral("Tahoma"), 85, 1, 1);
-    notifier.SetSkinBitmap(ResourceModule::current().bitmap(ids::IDB_NOTIFIER_SKIN), QColor(255, 255, 255));
-    notifier.SetNotifierTextColor(QColor(255, 255, 255), QColor(255, 255, 255));
-    const QSize skin = notifier.skinSize();
-    notifier.SetNotifierTextRect(QRect(QPoint(8, 20), QPoint(skin.width() - 8 - 1, skin.height() - 8 - 1)));
-    notifier.ShowNotifier(text, 100, 3000, 100, 1);
+    CreateProgramNotifier(notifier, nullptr);
+    ShowProgramNotice(notifier, text);
     const QDeadlineTimer deadline(5000);
     while (notifier.state() != platform::shell::CTaskbarNotifier::State::Hidden && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -90,7 +80,7 @@ const QString kSettings = QLatin1String(settings::kSection);
 QString ReadSecret(const QString& stored, const char* name, QStringList& log)
 {
     QString reason;
-    if (const std::optional<QString> plain = platform::protect::readSecret(stored, &reason))
+    if (const std::optional<QString> plain = platform::protect::ReadSecret(stored, &reason))
         return *plain;
     const QString text = QStringLiteral("!!! WARNING: the saved \"%1\" cannot be read and is taken as empty: %2")
                              .arg(QLatin1String(name), reason);
@@ -144,14 +134,14 @@ C_QuorvanelApp::C_QuorvanelApp()
 
 C_QuorvanelApp::~C_QuorvanelApp() = default;
 
-void C_QuorvanelApp::SetPreviewTemplateFactory(PreviewTemplateFactory factory)
+ShellFeatures C_QuorvanelApp::SetFeatures(ShellFeatures features)
 {
-    PreviewFactory() = std::move(factory);
+    return std::exchange(RegisteredFeatures(), std::move(features));
 }
 
-void C_QuorvanelApp::SetLiveVideoHostFactory(LiveVideoHostFactory factory)
+const ShellFeatures& C_QuorvanelApp::Features()
 {
-    LiveVideoFactory() = std::move(factory);
+    return RegisteredFeatures();
 }
 
 bool C_QuorvanelApp::InitInstance()
@@ -166,6 +156,19 @@ bool C_QuorvanelApp::InitInstance()
         m_start->nExitCode = EXIT_FAILURE;
         return false;
     }
+    if (!StartServices())  // 2.-8.
+        return false;
+    ReadProfile();            // 9.-12.
+    OpenDatabaseAndLog();     // 13.-15.
+    if (!CreateMainFrame())   // 16.-18.
+        return false;
+    if (!RunCommandLine())    // 19.-20.
+        return false;
+    return ShowMainWindow();  // 21.-25.
+}
+
+bool C_QuorvanelApp::StartServices()
+{
     // 2. Menu kit settings: the menus are Qt's own, nothing to set.
     // 3.-4.
     platform::shell::CSplashWnd::EnableSplash(true);
@@ -179,6 +182,11 @@ bool C_QuorvanelApp::InitInstance()
     m_fontMenuBold = QApplication::font("QMenu");
     m_fontMenuBold.setWeight(QFont::Bold);
     // 8. Control containment: the live-video host creates its controls itself.
+    return true;
+}
+
+void C_QuorvanelApp::ReadProfile()
+{
     // 9. The profile; the recent-file list is never shown.
     SetRegistryKey(QLatin1String(settings::kRegistryKey));
     // 10.-12.
@@ -188,6 +196,10 @@ bool C_QuorvanelApp::InitInstance()
     g_bCheckCommServer = 0;
     g_bAutoPreview = 1;
     ReadSettings();
+}
+
+void C_QuorvanelApp::OpenDatabaseAndLog()
+{
     // 13.-14. Database failures go to the log; those of the first open wait for its thread.
     LoadLanguage();
     platform::db::CADODatabase::SetErrorReporter([this](const QString& text) {
@@ -207,8 +219,13 @@ bool C_QuorvanelApp::InitInstance()
     }
     for (const QString& text : std::exchange(m_start->pendingLog, {}))
         PostLog(m_pLogThread, text);
+}
+
+bool C_QuorvanelApp::CreateMainFrame()
+{
     // 16. The one template; its menu icons come with the frame's toolbar (shared actions).
-    m_pPreviewTemplate = PreviewFactory() ? PreviewFactory()() : nullptr;
+    const auto& createTemplate = Features().previewTemplate;
+    m_pPreviewTemplate = createTemplate ? createTemplate() : nullptr;
     if (!m_pPreviewTemplate) {
         qCWarning(lcQuorvanel) << "no preview template registered";
         return false;
@@ -225,16 +242,24 @@ bool C_QuorvanelApp::InitInstance()
     QCoreApplication::processEvents();
     m_pMainWnd = frame;
     m_pPreviewTemplate->SetMDIFrame(frame);
+    return true;
+}
+
+bool C_QuorvanelApp::RunCommandLine()
+{
     // 19.
     RegisterShellFileTypes();
     // 20. A delayed start counts down here; "Kraj" from the tray may end the program meanwhile.
     ParseCommandLine();
-    if (!MainFrameAlive())
-        return false;
+    return MainFrameAlive();
+}
+
+bool C_QuorvanelApp::ShowMainWindow()
+{
     // 21.
     CreateLiveXHost();
     // 22.-23.
-    frame->show();
+    m_start->mainFrame->show();
     qCDebug(lcQuorvanel) << "main window shown";
     OpenPreviewAtStart();
     // 24.
@@ -344,7 +369,8 @@ void C_QuorvanelApp::ParseCommandLine()
 void C_QuorvanelApp::CreateLiveXHost()
 {
     // Without a registered host the program runs as an installation without the control.
-    m_start->liveVideoHost = LiveVideoFactory() ? LiveVideoFactory()() : nullptr;
+    const auto& createHost = Features().liveVideoHost;
+    m_start->liveVideoHost = createHost ? createHost() : nullptr;
     if (m_start->liveVideoHost && m_start->liveVideoHost->Create(m_pMainWnd))
         return;
     m_start->liveVideoHost.reset();
@@ -413,4 +439,10 @@ bool C_QuorvanelApp::OpenPreviewAtStart()
 bool C_QuorvanelApp::RestartDelayed()
 {
     return ::RestartDelayed();
+}
+
+QStringList C_QuorvanelApp::CamerasForRegistration(const QString& terminal, const QString& event) const
+{
+    const auto& names = Features().camerasForRegistration;
+    return names ? names(terminal, event) : QStringList();
 }

@@ -1,6 +1,7 @@
 // The application object: start-up, exit, settings held for the whole program, application commands.
 #pragma once
 
+#include "app/ShellFeatures.h"
 #include "platform/db/ADODatabase.h"
 #include "platform/framework/CMultiDocTemplate.h"
 #include "platform/framework/CWinApp.h"
@@ -14,9 +15,6 @@
 
 class CTH_Log;
 class C_MainFrame;
-class ILiveVideoHost;
-class IOptionsSheet;
-class QWidget;
 
 namespace platform::framework {
 class CCmdUI;
@@ -25,21 +23,13 @@ class CCmdUI;
 class C_QuorvanelApp : public platform::framework::CWinApp
 {
 public:
-    // Creates the preview template (document, frame and form of resource 1070).
-    using PreviewTemplateFactory = std::function<platform::framework::CMultiDocTemplate*()>;
-    // Creates the options sheet: caption string id, parent, start page; the sheet has no Apply button.
-    using OptionsSheetFactory =
-        std::function<std::unique_ptr<IOptionsSheet>(int captionId, QWidget* parent, int startPage)>;
-
-    // Creates the hidden host of the live-video control (start-up step 21).
-    using LiveVideoHostFactory = std::function<std::unique_ptr<ILiveVideoHost>()>;
-
     C_QuorvanelApp();
     ~C_QuorvanelApp() override;
 
-    static void SetPreviewTemplateFactory(PreviewTemplateFactory factory);
-    static void SetOptionsSheetFactory(OptionsSheetFactory factory);
-    static void SetLiveVideoHostFactory(LiveVideoHostFactory factory);
+    // Registers what the features give the shell; returns what was registered before. A feature left
+    // empty is absent: no preview window, no options sheet, no live-video host, no camera names.
+    static ShellFeatures SetFeatures(ShellFeatures features);
+    static const ShellFeatures& Features();
 
     bool InitInstance() override;
     bool PreTranslateMessage(QObject* watched, QEvent* event) override;
@@ -56,10 +46,12 @@ public:
     // Opens one untitled preview window when g_bAutoPreview is set; always true.
     bool OpenPreviewAtStart();
     // Shows the options sheet from the given page and saves what was accepted; false on Cancel
-    // or when no sheet factory is set.
+    // or when no options sheet is registered.
     bool ShowOptions(int nPage);
     // Starts a second copy of the program with a delayed start of 5 seconds.
     bool RestartDelayed();
+    // Names of the cameras assigned to a registration's terminal and event; none without the cameras.
+    QStringList CamerasForRegistration(const QString& terminal, const QString& event) const;
 
     // Message map
     void OnAppAbout();
@@ -107,6 +99,14 @@ public:
     void DestroyLiveVideoHost();
 
 private:
+    // The phases of InitInstance, in order, with the start-up steps each takes.
+    bool StartServices();       // 2.-8.: splash, component and socket layers, menu font
+    void ReadProfile();         // 9.-12.: profile key, program folder, option defaults, settings
+    void OpenDatabaseAndLog();  // 13.-15.: language, first database open, log thread
+    bool CreateMainFrame();     // 16.-18.: preview template, hidden main frame
+    bool RunCommandLine();      // 19.-20.: shell file types, command line (delayed start)
+    bool ShowMainWindow();      // 21.-25.: live-video host, main window, first preview, lock
+
     void ReadSettings();
     void LoadLanguage();
     void RegisterShellFileTypes();

@@ -24,14 +24,8 @@ using platform::resources::LoadStringRes;
 
 namespace {
 
-C_QuorvanelApp::OptionsSheetFactory& SheetFactory()
-{
-    static C_QuorvanelApp::OptionsSheetFactory factory;
-    return factory;
-}
-
 const QString kSettings = QLatin1String(settings::kSection);
-constexpr char kVersion[] = "3, 12, 2, 5196";
+constexpr char kVersion[] = QUORVANEL_VERSION_TEXT;
 
 QString Key(const char* name)
 {
@@ -44,7 +38,7 @@ void WriteSecret(C_QuorvanelApp& app, const char* name, const QString& plain, in
                  std::optional<CWaitCursor>& wait)
 {
     QString reason;
-    if (const std::optional<QString> stored = platform::protect::protect(plain, &reason)) {
+    if (const std::optional<QString> stored = platform::protect::Protect(plain, &reason)) {
         app.WriteProfileString(kSettings, Key(name), *stored);
         return;
     }
@@ -65,16 +59,12 @@ bool FitsAPath(const QString& folder)
 
 } // namespace
 
-void C_QuorvanelApp::SetOptionsSheetFactory(OptionsSheetFactory factory)
-{
-    SheetFactory() = std::move(factory);
-}
-
 bool C_QuorvanelApp::ShowOptions(int nPage)
 {
-    if (!SheetFactory())
+    const auto& createSheet = Features().optionsSheet;
+    if (!createSheet)
         return false;
-    const std::unique_ptr<IOptionsSheet> sheet = SheetFactory()(ids::IDS_OPTIONS_CAPTION, nullptr, 0);
+    const std::unique_ptr<IOptionsSheet> sheet = createSheet(ids::IDS_OPTIONS_CAPTION, nullptr, 0);
     if (!sheet)
         return false;
 

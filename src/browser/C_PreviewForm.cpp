@@ -9,7 +9,6 @@
 #include "browser/core/ListColumns.h"
 #include "browser/core/LoadRegistrations.h"
 #include "browser/core/RegistrationQuery.h"
-#include "cameras/core/Camera.h"
 #include "platform/core/Logging.h"
 #include "platform/db/ADORecordset.h"
 #include "platform/framework/CListCtrl.h"
@@ -53,22 +52,15 @@ void C_PreviewForm::ConnectMessageMap()
     MapClicked(ids::IDC_REFRESH, [this] { OnRefresh(); });
     MapDateTimeChange(ids::IDC_DATE_FROM, [this] { OnDateFromChange(); });
     MapDateTimeChange(ids::IDC_DATE_TO, [this] { OnDateToChange(); });
-    MapListItemChanged(ids::IDC_LIST, [this](int item, unsigned oldState, unsigned newState) {
-        const NMLISTVIEW nm{item, newState, oldState};
-        long result = 0;
-        OnItemChangedList(&nm, &result);
-    });
+    MapListItemChanged(ids::IDC_LIST, &C_PreviewForm::OnItemChangedList);
     MapDateTimeChange(ids::IDC_TIME_FROM, [this] { OnTimeFromChange(); });
     MapDateTimeChange(ids::IDC_TIME_TO, [this] { OnTimeToChange(); });
     SetControlFactory(ids::IDC_LIST, [this](const platform::resources::DialogControl&, QWidget* parent) -> QWidget* {
         auto* list = new CListCtrl(parent);
-        QObject::connect(list, &CListCtrl::clicked, this, [this] {
-            long result = 0;
-            OnClickList(&result);
-        });
         list->SetTextCallback([this](int item, int subItem) { return ListText(item, subItem); });
         return list;
     });
+    MapListClick(ids::IDC_LIST, &C_PreviewForm::OnClickList);
     MapClicked(ids::IDC_CAMERAS, [this] { OnCameras(); });
     MapClicked(ids::IDC_FILTERS, [this] { OnFilters(); });
 }
@@ -399,7 +391,7 @@ void C_PreviewForm::LoadEmployeePhoto(const RowData& row)
 
 void C_PreviewForm::FillCameraCombo()
 {
-    const QStringList names = CamerasForRegistration(g_mapCameras, m_strTerminal, m_strEvent);
+    const QStringList names = theApp.CamerasForRegistration(m_strTerminal, m_strEvent);
     for (const QString& name : names) {
         m_comboCamera->addItem(name);
         EnableDlgItem(ids::IDC_SHOW, true);

@@ -21,7 +21,7 @@ Q_LOGGING_CATEGORY(lcAutoLoad, "quorvanel.cameras.autoload")
 
 namespace {
 
-QString filterName(int docStringId)
+QString FilterName(int docStringId)
 {
     return platform::resources::LoadStringRes(docStringId)
         .split(QLatin1Char('\n'))
@@ -41,7 +41,7 @@ CD_AutoLoad::~CD_AutoLoad() = default;
 
 QString CD_AutoLoad::BuildFileFilter()
 {
-    return filterName(ids::IDR_CHECKPOINT) + QLatin1String("|*.qnw|") + filterName(ids::IDR_LIVE)
+    return FilterName(ids::IDR_CHECKPOINT) + QLatin1String("|*.qnw|") + FilterName(ids::IDR_LIVE)
            + QLatin1String("|*.qnl||");
 }
 

@@ -82,13 +82,13 @@ void CD_CompressorChoose::OnQualityChanged(int value)
     m_qualityValue->setText(m_quality->isEnabled() ? QString::number(value) : QString());
 }
 
-FOURCC CD_CompressorChoose::chosenHandler() const
+FOURCC CD_CompressorChoose::ChosenHandler() const
 {
     const int index = m_compressors->currentIndex();
     return index >= 0 ? m_list[index].fccHandler : 0;
 }
 
-qint32 CD_CompressorChoose::chosenQuality() const
+qint32 CD_CompressorChoose::ChosenQuality() const
 {
     return m_quality->isEnabled() ? m_quality->value() * 100 : ICQUALITY_DEFAULT;
 }
@@ -100,11 +100,11 @@ bool ICCompressorChoose(QWidget* owner, unsigned flags, COMPVARS* vars, const QS
     if (!vars || vars->cbSize != static_cast<qint32>(sizeof(COMPVARS)))
         return false;
     CD_CompressorChoose dialog(owner, title, *vars);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosenHandler() == 0)
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenHandler() == 0)
         return false;
     vars->fccType = mmioFOURCC('v', 'i', 'd', 'c');
-    vars->fccHandler = dialog.chosenHandler();
-    vars->lQ = dialog.chosenQuality();
+    vars->fccHandler = dialog.ChosenHandler();
+    vars->lQ = dialog.ChosenQuality();
     vars->dwFlags |= ICMF_COMPVARS_VALID;
     return true;
 }
@@ -115,20 +115,20 @@ void ICCompressorFree(COMPVARS* vars)
         vars->dwFlags &= ~ICMF_COMPVARS_VALID;
 }
 
-void InstallVideoDialogs()
+bool ChooseSaveOptions(const AviStream&, AVICOMPRESSOPTIONS& options)
 {
-    SetSaveOptionsDialog([](const AviStream&, AVICOMPRESSOPTIONS& options) {
-        COMPVARS vars;
-        vars.cbSize = sizeof vars;
-        if (!ICCompressorChoose(nullptr, ICMF_CHOOSE_ALLCOMPRESSORS, &vars, LoadStringRes(ids::IDS_CODEC_TITLE)))
-            return false;
-        options.fccHandler = vars.fccHandler;
-        options.dwQuality = vars.lQ;
-        ICCompressorFree(&vars);
-        return true;
-    });
-    SetMessageHandler([](const QString& text, const QString& caption, bool error) {
-        platform::framework::MessageBox(nullptr, text, caption,
-                                        platform::framework::MB_OK | (error ? platform::framework::MB_ICONERROR : 0));
-    });
+    COMPVARS vars;
+    vars.cbSize = sizeof vars;
+    if (!ICCompressorChoose(nullptr, ICMF_CHOOSE_ALLCOMPRESSORS, &vars, LoadStringRes(ids::IDS_CODEC_TITLE)))
+        return false;
+    options.fccHandler = vars.fccHandler;
+    options.dwQuality = vars.lQ;
+    ICCompressorFree(&vars);
+    return true;
+}
+
+void ShowVideoMessage(const QString& text, const QString& caption, bool error)
+{
+    platform::framework::MessageBox(nullptr, text, caption,
+                                    platform::framework::MB_OK | (error ? platform::framework::MB_ICONERROR : 0));
 }

@@ -11,6 +11,10 @@ class QComboBox;
 class QLabel;
 class QSlider;
 
+namespace platform::video {
+class AviStream;
+}
+
 class CD_CompressorChoose final : public QDialog
 {
     Q_OBJECT
@@ -22,8 +26,8 @@ public:
     QComboBox* compressors() const { return m_compressors; }
     QSlider* quality() const { return m_quality; }
     // The choice: the compressor's code and its quality (ICQUALITY_DEFAULT when it takes none).
-    platform::video::FOURCC chosenHandler() const;
-    qint32 chosenQuality() const;
+    platform::video::FOURCC ChosenHandler() const;
+    qint32 ChosenQuality() const;
 
 private:
     void OnSelchangeCompressor();
@@ -41,6 +45,7 @@ private:
 bool ICCompressorChoose(QWidget* owner, unsigned flags, platform::video::COMPVARS* vars, const QString& title);
 void ICCompressorFree(platform::video::COMPVARS* vars);
 
-// Makes the video layer ask the user through these dialogs: the codec choice as its compression-options
-// dialog, the framework's message boxes for its messages.
-void InstallVideoDialogs();
+// The video layer's questions to the user, registered with it by src/main.cpp: the codec choice as its
+// compression-options dialog, the framework's message boxes for its messages.
+bool ChooseSaveOptions(const platform::video::AviStream& stream, platform::video::AVICOMPRESSOPTIONS& options);
+void ShowVideoMessage(const QString& text, const QString& caption, bool error);

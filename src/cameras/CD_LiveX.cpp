@@ -44,7 +44,7 @@ void Trace(const QString& text)
 
 } // namespace
 
-LiveXSleepHook SetLiveXSleepHook(LiveXSleepHook hook)
+LiveXSleepHook SetLiveXSleepForTesting(LiveXSleepHook hook)
 {
     LiveXSleepHook previous = std::move(SleepHook());
     SleepHook() = std::move(hook);

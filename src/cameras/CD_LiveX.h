@@ -86,4 +86,4 @@ void WaitLiveXDisconnected();
 
 // Test seam: the plain sleep of the host (milliseconds); an empty function restores the real one.
 using LiveXSleepHook = std::function<void(int milliseconds)>;
-LiveXSleepHook SetLiveXSleepHook(LiveXSleepHook hook);
+LiveXSleepHook SetLiveXSleepForTesting(LiveXSleepHook hook);

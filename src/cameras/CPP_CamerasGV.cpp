@@ -38,12 +38,6 @@ QString TwoDigits(int number)
     return Format(QStringLiteral("%02d"), number);
 }
 
-// The list notifications carry their item; the page's handlers take them in the list view's shape.
-NMLISTVIEW Notification(int item, unsigned oldState = 0, unsigned newState = 0)
-{
-    return NMLISTVIEW{item, newState, oldState};
-}
-
 } // namespace
 
 CPP_CamerasGV::CPP_CamerasGV()
@@ -61,46 +55,20 @@ void CPP_CamerasGV::ConnectMessageMap()
     // Entries wait for their controls, which the template creates.
     MapClicked(ids::IDC_ADD_CAMERA, [this] { OnAddCamera(); });
     MapClicked(ids::IDC_EDIT_CAMERA, [this] { OnEditCamera(); });
-    MapListItemChanged(ids::IDC_LIST_CAMERAS, [this](int item, unsigned oldState, unsigned newState) {
-        const NMLISTVIEW nm = Notification(item, oldState, newState);
-        long result = 0;
-        OnItemChangedCameraList(&nm, &result);
-    });
-    MapListDblClk(ids::IDC_LIST_CAMERAS, [this](int) {
-        long result = 0;
-        OnDblClkCameraList(&result);
-    });
-    MapListDeleteItem(ids::IDC_LIST_CAMERAS, [this](int item) {
-        const NMLISTVIEW nm = Notification(item);
-        long result = 0;
-        OnDeleteItemCameraList(&nm, &result);
-    });
+    MapListItemChanged(ids::IDC_LIST_CAMERAS, &CPP_CamerasGV::OnItemChangedCameraList);
+    MapListDblClk(ids::IDC_LIST_CAMERAS, &CPP_CamerasGV::OnDblClkCameraList);
+    MapListDeleteItem(ids::IDC_LIST_CAMERAS, &CPP_CamerasGV::OnDeleteItemCameraList);
     MapClicked(ids::IDC_REMOVE_CAMERA, [this] { OnRemoveCamera(); });
-    MapListDeleteItem(ids::IDC_LIST_TERMINALS, [this](int item) {
-        const NMLISTVIEW nm = Notification(item);
-        long result = 0;
-        OnDeleteItemTerminalList(&nm, &result);
-    });
-    MapListDeleteAllItems(ids::IDC_LIST_CAMERAS, [this](long* pResult) { OnDeleteAllItemsCameraList(pResult); });
+    MapListDeleteItem(ids::IDC_LIST_TERMINALS, &CPP_CamerasGV::OnDeleteItemTerminalList);
+    MapListDeleteAllItems(ids::IDC_LIST_CAMERAS, &CPP_CamerasGV::OnDeleteAllItemsCameraList);
     MapClicked(ids::IDC_ADD_TERMINAL, [this] { OnAddTerminal(); });
-    MapListClick(ids::IDC_LIST_TERMINALS, [this](int) {
-        long result = 0;
-        OnClickTerminalList(&result);
-    });
-    MapListDeleteAllItems(ids::IDC_LIST_TERMINALS, [this](long* pResult) { OnDeleteAllItemsTerminalList(pResult); });
-    MapListItemChanged(ids::IDC_LIST_TERMINALS, [this](int item, unsigned oldState, unsigned newState) {
-        const NMLISTVIEW nm = Notification(item, oldState, newState);
-        long result = 0;
-        OnItemChangedTerminalList(&nm, &result);
-    });
+    MapListClick(ids::IDC_LIST_TERMINALS, &CPP_CamerasGV::OnClickTerminalList);
+    MapListDeleteAllItems(ids::IDC_LIST_TERMINALS, &CPP_CamerasGV::OnDeleteAllItemsTerminalList);
+    MapListItemChanged(ids::IDC_LIST_TERMINALS, &CPP_CamerasGV::OnItemChangedTerminalList);
     MapClicked(ids::IDC_REMOVE_TERMINAL, [this] { OnRemoveTerminal(); });
     MapClicked(ids::IDC_ADD_EVENT, [this] { OnAddEvent(); });
     MapClicked(ids::IDC_REMOVE_EVENT, [this] { OnRemoveEvent(); });
-    MapListItemChanged(ids::IDC_LIST_EVENTS, [this](int item, unsigned oldState, unsigned newState) {
-        const NMLISTVIEW nm = Notification(item, oldState, newState);
-        long result = 0;
-        OnItemChangedEventList(&nm, &result);
-    });
+    MapListItemChanged(ids::IDC_LIST_EVENTS, &CPP_CamerasGV::OnItemChangedEventList);
     MapEditChange(ids::IDC_CAM_USER, [this] { OnChangeUser(); });
     MapEditChange(ids::IDC_CAM_PASSWORD, [this] { OnChangePassword(); });
     MapClicked(ids::IDC_SHOW_PASSWORD, [this] { OnShowPassword(); });

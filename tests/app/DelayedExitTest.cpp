@@ -47,7 +47,9 @@ TEST(DelayedStart, ExitDuringTheCountdownEndsStartUpWithoutTheDestroyedWindow)
 int main(int argc, char** argv)
 {
     testsupport::TestEnvironment environment;
-    C_QuorvanelApp::SetPreviewTemplateFactory(&CreateShellPreviewTemplate);
+    ShellFeatures features;
+    features.previewTemplate = &CreateShellPreviewTemplate;
+    C_QuorvanelApp::SetFeatures(std::move(features));
     ::testing::InitGoogleTest(&argc, argv);
     // The program's own command line: two delayed starts of 30 seconds.
     std::vector<char*> args(argv, argv + argc);

@@ -79,7 +79,7 @@ TEST_F(EnglishStartupTest, MenusPromptsAndTrayAreEnglish)
 TEST_F(EnglishStartupTest, ChoosingSerbianAsksForARestartButEnglishDoesNot)
 {
     QStringList boxes;
-    SetMessageBoxHook([&](const QString& text, unsigned) {
+    SetMessageBoxForTesting([&](const QString& text, unsigned) {
         boxes.append(text);
         return IDOK;
     });
@@ -89,5 +89,5 @@ TEST_F(EnglishStartupTest, ChoosingSerbianAsksForARestartButEnglishDoesNot)
     router.execute(ids::ID_LANGUAGE_SERBIAN);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.at(0), platform::resources::LoadStringRes(ids::IDS_RESTART_LANGUAGE));
-    SetMessageBoxHook({});
+    SetMessageBoxForTesting({});
 }

@@ -25,8 +25,8 @@ TEST_F(ExitTest, ReleasesWhatStartUpCreatedAndEndsTheLog)
     EXPECT_EQ(theApp.GetMainFrame(), nullptr);
     EXPECT_EQ(ExitOnce(), 0);
     EXPECT_EQ(theApp.m_pLogThread, nullptr);
-    EXPECT_FALSE(platform::net::isSocketsStarted());
-    EXPECT_FALSE(platform::net::isComInitialized());
+    EXPECT_FALSE(platform::net::IsSocketsStarted());
+    EXPECT_FALSE(platform::net::IsComInitialized());
     const QByteArray log = ReadLog();
     EXPECT_TRUE(log.endsWith(" END\r\n")) << log.right(60).toStdString();
     const auto placement = theApp.GetProfileBinary(QLatin1String(settings::kSection), QLatin1String(settings::kQNPlacement));

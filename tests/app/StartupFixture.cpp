@@ -35,7 +35,9 @@ void StartupFixture::StartUp(const char* variant, const std::function<void()>& p
         return;
     g_folder = new QTemporaryDir;
     QDir::setCurrent(g_folder->path());
-    C_QuorvanelApp::SetPreviewTemplateFactory(&CreateShellPreviewTemplate);
+    ShellFeatures features;
+    features.previewTemplate = &CreateShellPreviewTemplate;
+    C_QuorvanelApp::SetFeatures(std::move(features));
     g_variant = QLatin1String(variant);
     if (prepare)
         prepare();

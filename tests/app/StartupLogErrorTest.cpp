@@ -39,7 +39,7 @@ protected:
         StartUp("log error", [] {
             const QDate today = QDate::currentDate();
             ASSERT_TRUE(QDir::current().mkdir(CTH_Log::LogFileName(today.year(), today.month())));
-            SetMessageBoxHook([](const QString& text, unsigned type) {
+            SetMessageBoxForTesting([](const QString& text, unsigned type) {
                 g_boxes.append({text, type, QThread::currentThread() == QCoreApplication::instance()->thread()});
                 return IDOK;
             });
@@ -48,7 +48,7 @@ protected:
     static void TearDownTestSuite()
     {
         StartupFixture::TearDownTestSuite();
-        SetMessageBoxHook({});
+        SetMessageBoxForTesting({});
     }
     const char* Variant() const override { return "log error"; }
 };

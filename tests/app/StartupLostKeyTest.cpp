@@ -25,12 +25,12 @@ protected:
         StartUp("lost key", [] {
             platform::profile::Profile profile;
             const QString section = QLatin1String(settings::kSection);
-            const auto connection = platform::protect::protect(QLatin1String(kSecretConnection));
-            const auto password = platform::protect::protect(QLatin1String(kSecretPassword));
+            const auto connection = platform::protect::Protect(QLatin1String(kSecretConnection));
+            const auto password = platform::protect::Protect(QLatin1String(kSecretPassword));
             ASSERT_TRUE(connection && password);
             profile.WriteProfileString(section, QLatin1String(settings::kConnectionString), *connection);
             profile.WriteProfileString(section, QLatin1String(settings::kPassword), *password);
-            ASSERT_TRUE(QFile::remove(platform::protect::keyFilePath()));
+            ASSERT_TRUE(QFile::remove(platform::protect::KeyFilePath()));
         });
     }
     const char* Variant() const override { return "lost key"; }

@@ -74,7 +74,7 @@ TEST_F(StartupTest, FreshSettingsGiveTheDefaults)
     EXPECT_EQ(g_bAutoPreview, 1);
     EXPECT_EQ(g_bStorePhoto, 0);
     EXPECT_TRUE(theApp.m_fontMenuBold.bold());
-    EXPECT_TRUE(platform::net::isSocketsStarted());
+    EXPECT_TRUE(platform::net::IsSocketsStarted());
     EXPECT_NE(theApp.m_pLogThread, nullptr);
 }
 
@@ -124,7 +124,7 @@ TEST_F(StartupTest, PreviewCommandFollowsTheConnectionString)
 TEST_F(StartupTest, LanguageChoicesAskForARestartOnlyWhenTheyDifferFromTheStart)
 {
     QStringList boxes;
-    SetMessageBoxHook([&](const QString& text, unsigned type) {
+    SetMessageBoxForTesting([&](const QString& text, unsigned type) {
         EXPECT_EQ(type, MB_OK);  // OK only, no icon
         boxes.append(text);
         return IDOK;
@@ -156,7 +156,7 @@ TEST_F(StartupTest, LanguageChoicesAskForARestartOnlyWhenTheyDifferFromTheStart)
         EXPECT_EQ(serbian.GetCheck(), step.language == 0 ? 1 : 0);
     }
     EXPECT_EQ(theApp.m_nStartLanguage, 0);
-    SetMessageBoxHook({});
+    SetMessageBoxForTesting({});
 }
 
 TEST_F(StartupTest, DatabaseFailuresGoToTheLogWithoutThePassword)

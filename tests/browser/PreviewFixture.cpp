@@ -138,7 +138,7 @@ void PreviewTest::SetUp()
     }
     m_template.reset(browser::CreatePreviewTemplate());
     m_template->SetMDIFrame(s_frame);
-    platform::framework::SetMessageBoxHook([this](const QString&, unsigned) {
+    platform::framework::SetMessageBoxForTesting([this](const QString&, unsigned) {
         ++m_messageBoxes;
         return platform::framework::IDOK;
     });
@@ -146,7 +146,7 @@ void PreviewTest::SetUp()
 
 void PreviewTest::TearDown()
 {
-    platform::framework::SetMessageBoxHook({});
+    platform::framework::SetMessageBoxForTesting({});
     m_template.reset();  // closes its previews
     EXPECT_EQ(m_messageBoxes, 0);
 }

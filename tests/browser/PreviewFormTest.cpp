@@ -1,4 +1,5 @@
 #include "PreviewFixture.h"
+#include "QtPrinters.h"
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
@@ -6,6 +7,7 @@
 #include "platform/framework/CListCtrl.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -148,6 +150,40 @@ TEST_F(PreviewTest, SelectionFillsLabelsAndBothPhotosFromTheDatabase)
     form->OnRefresh();
     EXPECT_EQ(form->GetDlgItemText(ids::IDC_LBL_NAME), "--");
     EXPECT_TRUE(ShowsBitmap(form->m_picEmployee, ids::IDB_UNKNOWN_PERSON));
+}
+
+TEST_F(PreviewTest, SelectionListsTheCamerasTheShellGivesForItsTerminalAndEvent)
+{
+    QStringList asked;
+    ShellFeatures features;
+    features.camerasForRegistration = [&asked](const QString& terminal, const QString& event) {
+        asked << terminal + QLatin1Char('|') + event;
+        return event.startsWith(QLatin1String("1 ")) ? QStringList{QStringLiteral("Ulaz"), QStringLiteral("Dvor")}
+                                                     : QStringList();
+    };
+    const ShellFeatures before = C_QuorvanelApp::SetFeatures(std::move(features));
+    const auto restore = qScopeGuard([&] { C_QuorvanelApp::SetFeatures(before); });
+    SaveFixtureRange();
+    C_PreviewForm* form = OpenPreview();
+    ASSERT_TRUE(form);
+    form->OnRefresh();
+    auto* combo = qobject_cast<QComboBox*>(form->GetDlgItem(ids::IDC_COMBO_CAMERA));
+    ASSERT_TRUE(combo);
+
+    Select(form, Petar);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last(), QStringLiteral("01 Glavni ulaz|1 Ulaz"));
+    // The list sorts its names; the first one is chosen.
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Dvor"));
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_TRUE(form->GetDlgItem(ids::IDC_SHOW)->isEnabled());
+
+    // Without the cameras nothing is offered.
+    C_QuorvanelApp::SetFeatures({});
+    Select(form, Ana);
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_FALSE(combo->isEnabled());
 }
 
 TEST_F(PreviewTest, FolderStoreAndImagePathLoadFiles)

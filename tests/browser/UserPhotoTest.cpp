@@ -5,6 +5,7 @@
 #include "platform/db/ADORecordset.h"
 
 #include "TestPictures.h"
+#include "SqliteFile.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -28,11 +29,8 @@ TEST(UserDatabasePhoto, TheCardFilterFindsThePersonOrShowsNoPhoto)
     CADODatabase::SetErrorReporter([](const QString&) {});
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("p.db"));
-    {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("photos"));
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
+    ASSERT_TRUE(testsupport::FillSqlite(file, [](QSqlDatabase& fill) {
+        QSqlQuery q(fill);
         ASSERT_TRUE(q.exec(QStringLiteral("create table \"Osobe\" (\"Media ID\" text, Kartica text, Slika blob)")));
         ASSERT_TRUE(q.prepare(QStringLiteral("insert into \"Osobe\" values (?, ?, ?)")));
         for (const auto& [card, color] : {std::pair{"11111111", Qt::red}, std::pair{"22222222", Qt::blue}}) {
@@ -41,10 +39,9 @@ TEST(UserDatabasePhoto, TheCardFilterFindsThePersonOrShowsNoPhoto)
             q.addBindValue(testsupport::SolidPng(color));
             ASSERT_TRUE(q.exec());
         }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("photos"));
+    }));
     CADODatabase db;
-    ASSERT_TRUE(db.Open(QStringLiteral("Provider=SQLite;Data Source=") + file));
+    ASSERT_TRUE(db.Open(testsupport::SqliteConnection(file)));
 
     struct Case
     {

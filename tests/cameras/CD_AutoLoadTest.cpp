@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        SetFileDialogHook({});
+        SetFileDialogForTesting({});
         testsupport::TestEnvironment::instance()->clearSettings();
     }
 
@@ -97,7 +97,7 @@ TEST_F(AutoLoadDialog, AddOffersTheDocumentFiltersAndAddsNewExistingFilesOnce)
     const QString first = makeFile("prva kapija.qnw");
     const QString live = makeFile("Čačak uživo.qnl");
     int asked = 0;
-    SetFileDialogHook([&](CFileDialog& fd) {
+    SetFileDialogForTesting([&](CFileDialog& fd) {
         ++asked;
         EXPECT_EQ(fd.nameFilters(),
                   QStringList({"Quorvanel fajlovi (*.qnw)", "Quorvanel uživo fajlovi (*.qnl)"}));
@@ -201,7 +201,7 @@ TEST_F(AutoLoadDialog, CancelEscapeAndLoadNowLeaveTheSettings)
 {
     store({"/b.qnw", "/a.qnw"});
     const QString path = makeFile("nova.qnw");
-    SetFileDialogHook([&](CFileDialog& fd) {
+    SetFileDialogForTesting([&](CFileDialog& fd) {
         fd.selectFile(path);
         return IDOK;
     });

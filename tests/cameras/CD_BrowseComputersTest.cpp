@@ -24,8 +24,8 @@ class BrowseComputers : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetNetworkBrowserFactory([this] { return std::make_unique<Forward>(net); });
-        SetMessageBoxHook([this](const QString& text, unsigned type) {
+        SetNetworkBrowserFactoryForTesting([this] { return std::make_unique<Forward>(net); });
+        SetMessageBoxForTesting([this](const QString& text, unsigned type) {
             messages.append(text);
             EXPECT_EQ(type, MB_ICONERROR | MB_OK);
             return IDOK;
@@ -33,8 +33,8 @@ protected:
     }
     void TearDown() override
     {
-        SetNetworkBrowserFactory({});
-        SetMessageBoxHook({});
+        SetNetworkBrowserFactoryForTesting({});
+        SetMessageBoxForTesting({});
     }
 
     // The dialog makes and drops its own browser; it reaches the fixture's network through this.
@@ -146,7 +146,7 @@ TEST_F(BrowseComputers, ContainerThatFailsMidWalkKeepsWhatWasFound)
 
 TEST_F(BrowseComputers, OpensOnThisMachinesNetworkWithinFiveSeconds)
 {
-    SetNetworkBrowserFactory({});
+    SetNetworkBrowserFactoryForTesting({});
     const auto start = Clock::now();
     CD_BrowseComputers dlg;
     run(dlg, [&] {
@@ -165,7 +165,7 @@ void CaptureLog(QtMsgType, const QMessageLogContext& context, const QString& mes
 
 TEST_F(BrowseComputers, WithoutTheNetworkLibraryOpensEmptyAndSaysSoOnce)
 {
-    SetNetworkBrowserFactory({});
+    SetNetworkBrowserFactoryForTesting({});
     const QString previous = SetSmbClientLibraryForTesting(QStringLiteral("/nonexistent/libsmbclient.so.0"));
     g_log.clear();
     const QtMessageHandler handler = qInstallMessageHandler(CaptureLog);

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-using dialogtests::RunModal;
+using testsupport::RunModal;
 using namespace platform::framework;
 
 namespace {
@@ -68,13 +68,13 @@ class LiveDialog : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetMessageBoxHook([this](const QString& text, unsigned type) {
+        SetMessageBoxForTesting([this](const QString& text, unsigned type) {
             m_messages << text;
             EXPECT_EQ(type, MB_ICONERROR | MB_OK);
             return IDOK;
         });
     }
-    void TearDown() override { SetMessageBoxHook({}); }
+    void TearDown() override { SetMessageBoxForTesting({}); }
 
     QStringList m_messages;
 };
@@ -244,15 +244,16 @@ private:
 TEST_F(LiveDialog, CamerasButtonOpensTheOptionsOnPageThree)
 {
     std::vector<int> pages;
-    C_QuorvanelApp::SetOptionsSheetFactory(
-        [&](int, QWidget*, int) { return std::make_unique<RecordingSheet>(&pages); });
+    ShellFeatures features;
+    features.optionsSheet = [&](int, QWidget*, int) { return std::make_unique<RecordingSheet>(&pages); };
+    const ShellFeatures before = C_QuorvanelApp::SetFeatures(std::move(features));
     CD_Live dlg;
     bool stayedOpen = false;
     RunModal(dlg, [&] {
         Click(dlg, ids::IDC_LIVE_CAMERAS);
         stayedOpen = dlg.isVisible();
     });
-    C_QuorvanelApp::SetOptionsSheetFactory({});
+    C_QuorvanelApp::SetFeatures(before);
     EXPECT_EQ(pages, std::vector<int>{3});
     EXPECT_TRUE(stayedOpen);
 }

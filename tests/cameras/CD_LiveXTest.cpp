@@ -53,11 +53,11 @@ protected:
         });
         g_trace = &m_trace;
         m_previousHandler = qInstallMessageHandler(CaptureTrace);
-        SetLiveXSleepHook([this](int ms) { m_sleeps << ms; });
+        SetLiveXSleepForTesting([this](int ms) { m_sleeps << ms; });
     }
     void TearDown() override
     {
-        SetLiveXSleepHook({});
+        SetLiveXSleepForTesting({});
         qInstallMessageHandler(m_previousHandler);
         g_trace = nullptr;
         m_host.reset();
@@ -301,7 +301,7 @@ TEST_F(Host, AWaiterOnAnotherThreadSeesTheLinkGoDown)
     Start(1);
     g_bLiveXDisconnected = false;
     std::atomic<int> sleeps{0};
-    SetLiveXSleepHook([&](int) {
+    SetLiveXSleepForTesting([&](int) {
         ++sleeps;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     });

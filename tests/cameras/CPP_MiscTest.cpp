@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::framework;
-using pagetests::RunSheet;
+using testsupport::RunSheet;
 
 namespace {
 
@@ -44,7 +44,7 @@ protected:
         g_nCheckCommSeconds = 0;
         g_bAutoPreview = 1;
         theApp.m_strConnection.clear();
-        SetMessageBoxHook([this](const QString& text, unsigned type) {
+        SetMessageBoxForTesting([this](const QString& text, unsigned type) {
             m_messages << text;
             m_types << type;
             return IDOK;
@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        SetMessageBoxHook({});
+        SetMessageBoxForTesting({});
         theApp.m_strConnection.clear();
     }
 

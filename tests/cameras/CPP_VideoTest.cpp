@@ -16,8 +16,8 @@
 
 using namespace platform::framework;
 using platform::framework::FolderDialog;
-using platform::framework::SetFolderDialogHook;
-using pagetests::RunSheet;
+using platform::framework::SetFolderDialogForTesting;
+using testsupport::RunSheet;
 
 namespace {
 
@@ -32,11 +32,11 @@ protected:
         for (const char* name : {"gv", "axis", "acti"})
             ASSERT_TRUE(QDir(m_root).mkdir(QString::fromLatin1(name)));
     }
-    void TearDown() override { SetFolderDialogHook({}); }
+    void TearDown() override { SetFolderDialogForTesting({}); }
 
     void Answer(const QString& choice)
     {
-        SetFolderDialogHook([this, choice](FolderDialog& dlg) {
+        SetFolderDialogForTesting([this, choice](FolderDialog& dlg) {
             m_openedAt << dlg.directory().absolutePath();
             if (choice.isEmpty())
                 return int(QDialog::Rejected);

@@ -167,7 +167,7 @@ TEST(CameraResources, PromptsInBothLanguages)
 // disabled and carry their prompts; closing the window brings back the main menu.
 TEST(CameraResources, CheckpointWindowShowsItsMenuWithUnhandledCommandsDisabled)
 {
-    const MessageBoxHook previous = SetMessageBoxHook([](const QString&, unsigned) { return IDNO; });
+    const MessageBoxHook previous = SetMessageBoxForTesting([](const QString&, unsigned) { return IDNO; });
     CMDIFrameWnd main;
     ASSERT_TRUE(main.LoadFrame(ids::IDR_MAINFRAME));
     main.show();
@@ -197,7 +197,7 @@ TEST(CameraResources, CheckpointWindowShowsItsMenuWithUnhandledCommandsDisabled)
     for (QAction* a : main.menuBar()->actions())
         bar << a->text();
     EXPECT_EQ(bar, QStringList({"&Fajl", "&Vidi", "P&omoć"}));
-    SetMessageBoxHook(previous);
+    SetMessageBoxForTesting(previous);
 }
 
 } // namespace

@@ -124,7 +124,7 @@ protected:
     {
         theApp.m_strUsername = QStringLiteral("tivalmor");
         theApp.m_strPassword = QStringLiteral("tajna");
-        SetMessageBoxHook([this](const QString& text, unsigned type) {
+        SetMessageBoxForTesting([this](const QString& text, unsigned type) {
             boxes.push_back({text, type});
             if (answers.empty())
                 return IDOK;
@@ -135,7 +135,7 @@ protected:
     }
     void TearDown() override
     {
-        SetMessageBoxHook({});
+        SetMessageBoxForTesting({});
         EXPECT_TRUE(script.steps.empty()) << script.steps.size() << " steps were not run";
     }
 
@@ -177,7 +177,7 @@ protected:
     static void Select(CListCtrl* list, int item)
     {
         list->scrollTo(list->model()->index(item, 0));
-        fwtest::leftClick(list->viewport(), list->visualRect(list->model()->index(item, 0)).center());
+        testsupport::LeftClick(list->viewport(), list->visualRect(list->model()->index(item, 0)).center());
     }
 
     static int Find(const CListCtrl* list, const QString& text) { return int(Texts(list).indexOf(text)); }
@@ -357,7 +357,7 @@ TEST_F(CamerasPage, EditingKeepsOrRenamesAndRefusesAnotherCamerasName)
             EXPECT_EQ(Item<QLineEdit>(dialog, ids::IDC_CAMERA_NAME)->text(), QStringLiteral("Izlaz"));
             EnterCamera(QStringLiteral("izlaz"), 4)(dialog);
         });
-        fwtest::leftDoubleClick(page.m_listCameras->viewport(),
+        testsupport::LeftDoubleClick(page.m_listCameras->viewport(),
                                 page.m_listCameras->visualRect(page.m_listCameras->model()->index(
                                     Find(page.m_listCameras, QStringLiteral("Ulaz")), 0)).center());
         ASSERT_EQ(boxes.size(), 1u);
@@ -370,7 +370,7 @@ TEST_F(CamerasPage, EditingKeepsOrRenamesAndRefusesAnotherCamerasName)
 
         // A double click on empty space opens nothing.
         const int shown = script.shown;
-        fwtest::leftDoubleClick(page.m_listCameras->viewport(), QPoint(5, page.m_listCameras->viewport()->height() - 3));
+        testsupport::LeftDoubleClick(page.m_listCameras->viewport(), QPoint(5, page.m_listCameras->viewport()->height() - 3));
         EXPECT_EQ(script.shown, shown);
         EXPECT_EQ(Enabled(page), OnlyAdd);
         ExpectInvariants(page);
@@ -501,7 +501,7 @@ TEST_F(CamerasPage, TerminalsAndEventsWithTheirMessagesAndConfirmations)
 
         // A click on empty space of the terminal list drops the terminal.
         Select(page.m_listTerminals, 0);
-        fwtest::leftClick(page.m_listTerminals->viewport(), QPoint(5, page.m_listTerminals->viewport()->height() - 3));
+        testsupport::LeftClick(page.m_listTerminals->viewport(), QPoint(5, page.m_listTerminals->viewport()->height() - 3));
         EXPECT_FALSE(Enabled(page).contains(ids::IDC_REMOVE_TERMINAL));
         EXPECT_FALSE(Enabled(page).contains(ids::IDC_ADD_EVENT));
 
@@ -591,13 +591,13 @@ TEST_F(CamerasPage, TheStoredUserAndPasswordStayInTheSettingsFileWhateverThePage
     theApp.SetRegistryKey(QStringLiteral("Tivalmor"));
     const QString section = QLatin1String(settings::kSection);
     // As the options command stores them: the user name as it stands, the password protected.
-    const std::optional<QString> stored = platform::protect::protect(QStringLiteral("tajna"));
+    const std::optional<QString> stored = platform::protect::Protect(QStringLiteral("tajna"));
     ASSERT_TRUE(stored.has_value());
     ASSERT_TRUE(theApp.WriteProfileString(section, QLatin1String(settings::kUsername), QStringLiteral("tivalmor")));
     ASSERT_TRUE(theApp.WriteProfileString(section, QLatin1String(settings::kPassword), *stored));
 
     CPP_CamerasGV page;
-    const int result = pagetests::RunSheet({&page}, [&](CPropertySheet& sheet) {
+    const int result = testsupport::RunSheet({&page}, [&](CPropertySheet& sheet) {
         page.DlgItem<QLineEdit>(ids::IDC_CAM_USER)->setText(QStringLiteral("operater"));
         page.m_editPassword->setText(QStringLiteral("nova; \"šifra\""));
         qobject_cast<QAbstractButton*>(sheet.GetDlgItem(IDOK))->click();
@@ -609,7 +609,7 @@ TEST_F(CamerasPage, TheStoredUserAndPasswordStayInTheSettingsFileWhateverThePage
     EXPECT_EQ(reread.GetProfileString(section, QLatin1String(settings::kUsername)), QStringLiteral("tivalmor"));
     const QString password = reread.GetProfileString(section, QLatin1String(settings::kPassword));
     EXPECT_EQ(password, *stored);
-    EXPECT_EQ(platform::protect::readSecret(password), QStringLiteral("tajna"));
+    EXPECT_EQ(platform::protect::ReadSecret(password), QStringLiteral("tajna"));
     testsupport::TestEnvironment::instance()->clearSettings();
 }
 

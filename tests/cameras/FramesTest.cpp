@@ -85,7 +85,7 @@ class FramesTest : public ::testing::Test
 protected:
     FramesTest()
     {
-        m_previousHook = SetMessageBoxHook([this](const QString&, unsigned) {
+        m_previousHook = SetMessageBoxForTesting([this](const QString&, unsigned) {
             ++m_saveQuestions;
             return IDNO;
         });
@@ -97,7 +97,7 @@ protected:
     ~FramesTest() override
     {
         m_templates.clear();
-        SetMessageBoxHook(m_previousHook);
+        SetMessageBoxForTesting(m_previousHook);
     }
 
     CMultiDocTemplate* Template(Kind kind, int resourceId)

@@ -41,7 +41,7 @@ CTH_Log::ErrorReporter s_reporter;
 QMutex s_liveLock;
 CTH_Log* s_live = nullptr;
 
-void defaultReporter(const QString& text)
+void DefaultReporter(const QString& text)
 {
     qCWarning(lcQuorvanel).noquote() << text;
 }
@@ -187,7 +187,7 @@ bool CTH_Log::InitInstance()
         if (reporter)
             reporter(text);
         else
-            defaultReporter(text);
+            DefaultReporter(text);
         return true;
     }
     QMutexLocker live(&s_liveLock);

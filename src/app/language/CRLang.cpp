@@ -18,7 +18,7 @@ const QString DefaultLanguage = QStringLiteral("Srpski");
 
 using LanguageNameFunction = const char* (*)();
 
-QMenuBar* menuBarOf(QWidget* window)
+QMenuBar* MenuBarOf(QWidget* window)
 {
     if (!window)
         return nullptr;
@@ -27,7 +27,7 @@ QMenuBar* menuBarOf(QWidget* window)
     return window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-QString defaultChooser(QFileDialog& dialog)
+QString DefaultChooser(QFileDialog& dialog)
 {
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
@@ -38,7 +38,7 @@ CRLang::CRLang(int nMax) : CRLang(QString(), nMax) {}
 
 CRLang::CRLang(QString languageFolder, int nMax)
     : m_nMax(nMax > 0 ? nMax : 0), m_pLanguages(static_cast<size_t>(m_nMax)),
-      m_strLanguageFolder(std::move(languageFolder)), m_fileChooser(defaultChooser)
+      m_strLanguageFolder(std::move(languageFolder)), m_fileChooser(DefaultChooser)
 {
 }
 
@@ -117,7 +117,7 @@ bool CRLang::BuildLanguageMenu(QWidget* window, int baseId, int subMenuIndex)
     }
 
     const int index = subMenuIndex == -1 ? 2 : subMenuIndex;
-    if (QMenuBar* bar = menuBarOf(window)) {
+    if (QMenuBar* bar = MenuBarOf(window)) {
         const QList<QAction*> items = bar->actions();
         if (index >= 0 && index < items.size()) {
             if (QMenu* submenu = items.at(index)->menu())

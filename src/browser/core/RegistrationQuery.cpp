@@ -33,7 +33,7 @@ const char* const EmployeePhotoQueryFormat =
     "viewMediaIDHist.VaziOd ) ";
 
 // A chosen id that the dialog's list lacks matches nothing: the comparison becomes false.
-QString idTest(const char* column, const std::optional<QString>& id)
+QString IdTest(const char* column, const std::optional<QString>& id)
 {
     if (!id)
         return QStringLiteral("1 = 0");
@@ -95,9 +95,9 @@ QString BuildFirstClause(const FilterChoices& c)
                                          : QStringLiteral("tblReg.IDHACT = 15");
     switch (c.m_nScope) {
     case 0:
-        return QStringLiteral("and (%1 or %2) ").arg(idTest("viewMediaIDHist.IDZaposlenog", c.employeeId), other);
+        return QStringLiteral("and (%1 or %2) ").arg(IdTest("viewMediaIDHist.IDZaposlenog", c.employeeId), other);
     case 1:
-        return QStringLiteral("and (%1 or %2) ").arg(idTest("viewMediaIDHist.IDSektora", c.departmentId), other);
+        return QStringLiteral("and (%1 or %2) ").arg(IdTest("viewMediaIDHist.IDSektora", c.departmentId), other);
     default:
         if (c.m_bStrangers)
             return {};

@@ -146,18 +146,21 @@ bool CD_Filter::LoadLists()
 
 bool CD_Filter::LoadDepartments()
 {
-    if (!m_comboDepartment)
+    return LoadList({m_comboDepartment, m_departmentIds, theApp.m_strDepartmentField, &CD_Filter::FillDepartments,
+                     m_strDepartment, m_nDepartment});
+}
+
+bool CD_Filter::LoadList(const ListParts& list)
+{
+    if (!list.combo)
         return false;
-    m_comboDepartment->clear();
-    m_departmentIds.clear();
-    bool filled = false;
-    if (theApp.m_nDatabaseType == 1)
-        filled = LoadUserList(m_comboDepartment, theApp.m_strDepartmentField);
-    else
-        filled = FillDepartments();
+    list.combo->clear();
+    list.ids.clear();
+    const bool filled =
+        theApp.m_nDatabaseType == 1 ? LoadUserList(list.combo, list.userField) : (this->*list.fill)();
     if (!filled)
         return false;
-    m_strDepartment = SelectEntry(m_comboDepartment, m_nDepartment);
+    list.text = SelectEntry(list.combo, list.index);
     return true;
 }
 
@@ -175,19 +178,8 @@ bool CD_Filter::FillDepartments()
 
 bool CD_Filter::LoadEmployees()
 {
-    if (!m_comboEmployee)
-        return false;
-    m_comboEmployee->clear();
-    m_employeeIds.clear();
-    bool filled = false;
-    if (theApp.m_nDatabaseType == 1)
-        filled = LoadUserList(m_comboEmployee, theApp.m_strNameField);
-    else
-        filled = FillEmployees();
-    if (!filled)
-        return false;
-    m_strEmployee = SelectEntry(m_comboEmployee, m_nEmployee);
-    return true;
+    return LoadList({m_comboEmployee, m_employeeIds, theApp.m_strNameField, &CD_Filter::FillEmployees, m_strEmployee,
+                     m_nEmployee});
 }
 
 bool CD_Filter::FillEmployees()

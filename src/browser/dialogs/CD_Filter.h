@@ -62,6 +62,19 @@ private:
     void ConnectMessageMap();
     void RememberChoices();
     void RestoreChoices();
+    // One of the two lists: its combo, the ids parallel to it, its field of the user-defined database,
+    // its reading from the installation's database, and the chosen entry's text and index.
+    struct ListParts
+    {
+        QComboBox* combo;
+        std::vector<QString>& ids;
+        const QString& userField;
+        bool (CD_Filter::*fill)();
+        QString& text;
+        int& index;
+    };
+    // Fills the list and selects its chosen entry; false, the combo holding what was read, on a failure.
+    bool LoadList(const ListParts& list);
     bool LoadUserList(QComboBox* combo, const QString& field);
     bool FillDepartments();
     bool FillEmployees();

@@ -14,7 +14,7 @@ CDataSourceLocator::PromptHook& Hook()
 
 } // namespace
 
-CDataSourceLocator::PromptHook CDataSourceLocator::SetPromptHook(PromptHook hook)
+CDataSourceLocator::PromptHook CDataSourceLocator::SetPromptForTesting(PromptHook hook)
 {
     PromptHook previous = std::move(Hook());
     Hook() = std::move(hook);

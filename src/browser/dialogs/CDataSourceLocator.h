@@ -29,7 +29,7 @@ public:
 
     // Test seam: answers the prepared dialog in place of the operator; true for OK.
     using PromptHook = std::function<bool(DataLinkDialog& dialog)>;
-    static PromptHook SetPromptHook(PromptHook hook);
+    static PromptHook SetPromptForTesting(PromptHook hook);
 
 private:
     bool Run();

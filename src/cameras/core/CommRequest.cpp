@@ -2,7 +2,7 @@
 
 namespace {
 
-bool validValues(int nTerminal, int nLocalPort, int nPort)
+bool ValidValues(int nTerminal, int nLocalPort, int nPort)
 {
     // The terminal travels as one byte, terminal plus 32; ports are 16-bit.
     return nTerminal >= 0 && nTerminal <= 223 && nLocalPort >= 0 && nLocalPort <= 65535 && nPort >= 0
@@ -27,16 +27,13 @@ QByteArray C_CommRequest::Message(const char* command, int nTerminal, const QStr
 
 bool C_CommRequest::Start(int nTerminal, const QString& strAddress, int nLocalPort, const QString& strHost, int nPort)
 {
-    if (!validValues(nTerminal, nLocalPort, nPort))
+    if (!ValidValues(nTerminal, nLocalPort, nPort))
         return false;
+    // The stop goes to the server of the running request.
     if (m_bStarted && !Stop())
         return false;
     m_bStarted = false;
-    m_nTerminal = nTerminal;
-    m_strAddress = strAddress;
-    m_nLocalPort = nLocalPort;
-    m_strHost = strHost;
-    m_nPort = nPort;
+    SetTarget(nTerminal, strAddress, nLocalPort, strHost, nPort);
     if (!Exchange("rSTR"))
         return false;
     m_bStarted = true;
@@ -55,14 +52,22 @@ bool C_CommRequest::Stop()
 
 bool C_CommRequest::Resume(int nTerminal, const QString& strAddress, int nLocalPort, const QString& strHost, int nPort)
 {
-    if (!validValues(nTerminal, nLocalPort, nPort))
+    if (!SetTarget(nTerminal, strAddress, nLocalPort, strHost, nPort))
+        return false;
+    m_bStarted = true;
+    return true;
+}
+
+bool C_CommRequest::SetTarget(int nTerminal, const QString& strAddress, int nLocalPort, const QString& strHost,
+                              int nPort)
+{
+    if (!ValidValues(nTerminal, nLocalPort, nPort))
         return false;
     m_nTerminal = nTerminal;
     m_strAddress = strAddress;
     m_nLocalPort = nLocalPort;
     m_strHost = strHost;
     m_nPort = nPort;
-    m_bStarted = true;
     return true;
 }
 

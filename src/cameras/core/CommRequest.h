@@ -43,5 +43,7 @@ public:
     std::chrono::milliseconds m_replyTimeout = std::chrono::seconds(10);
 
 private:
+    // Keeps the values of the next exchanges; false, keeping nothing, when one is out of range.
+    bool SetTarget(int nTerminal, const QString& strAddress, int nLocalPort, const QString& strHost, int nPort);
     bool Exchange(const char* command);
 };

@@ -43,17 +43,17 @@ std::uint32_t DecFieldValue(int nPosition, int nLength, const char* line)
 
 namespace {
 
-bool isSpaceChar(char c)
+bool IsSpaceChar(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // The card text read as hexadecimal as "%x" would, without a sign: leading white space, an optional "0x",
 // digits up to the first other character. False when there is no digit.
-bool readHex(const char* text, int nLength, std::uint64_t& value)
+bool ReadHex(const char* text, int nLength, std::uint64_t& value)
 {
     int i = 0;
-    while (i < nLength && isSpaceChar(text[i]))
+    while (i < nLength && IsSpaceChar(text[i]))
         ++i;
     const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
     if (i + 2 < nLength && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && isHex(text[i + 2]))
@@ -79,7 +79,7 @@ struct ReplyText
     int m_nLength;
 };
 
-int checkReplyHead(const ReplyText& reply, bool bColumn31)
+int CheckReplyHead(const ReplyText& reply, bool bColumn31)
 {
     if (reply[0] != 'P' || reply[1] != 'e' || reply[2] != 'x' || reply[3] != 'u')
         return -1;
@@ -128,7 +128,7 @@ int ParseRegistration(const char* line, C_Registration& registration)
     QChar* data = card.data();
     for (int i = 0; i < nCard; ++i)
         data[i] = QChar(static_cast<unsigned char>(line[27 + i]));
-    readHex(line + 27, nCard, registration.m_nCard);
+    ReadHex(line + 27, nCard, registration.m_nCard);
 
     registration.m_nDay = static_cast<unsigned char>(DecFieldValue(36, 2, line));
     registration.m_nMonth = static_cast<unsigned char>(DecFieldValue(39, 2, line));
@@ -144,7 +144,7 @@ int ParseRegistration(const char* line, C_Registration& registration)
 int CheckReplyOK(const char* line)
 {
     const ReplyText reply(line);
-    if (const int result = checkReplyHead(reply, true); result != 0)
+    if (const int result = CheckReplyHead(reply, true); result != 0)
         return result;
     if (reply[32] != 'O' || reply[33] != 'K')
         return -4;
@@ -154,7 +154,7 @@ int CheckReplyOK(const char* line)
 int ParseReplyCode(const char* line, unsigned char& code)
 {
     const ReplyText reply(line);
-    if (const int result = checkReplyHead(reply, false); result != 0)
+    if (const int result = CheckReplyHead(reply, false); result != 0)
         return result;
     code = static_cast<unsigned char>(DecDigitValue(reply[32]));
     return 0;

@@ -11,7 +11,7 @@ namespace net = platform::net;
 namespace {
 
 // Reads and parses the line of one accepted connection; a socket failure here ends only this connection.
-void serveConnection(RegistrationListenerRecord& record, net::CBlockingSocket& connection,
+void ServeConnection(RegistrationListenerRecord& record, net::CBlockingSocket& connection,
                      const net::SocketAddress& peer)
 {
     C_Registration registration;
@@ -47,7 +47,7 @@ void RegistrationListenerProc(RegistrationListenerRecord* pRecord)
                 connection.Close();
                 continue;
             }
-            serveConnection(record, connection, peer);
+            ServeConnection(record, connection, peer);
             connection.Close();
         }
     } catch (const net::CBlockingSocketException& e) {

@@ -48,7 +48,7 @@ QString C_LiveViewHtml::CameraHost()
     return g_strHostForTests.isEmpty() ? QString::fromLatin1(kCameraHost) : g_strHostForTests;
 }
 
-QString C_LiveViewHtml::SetCameraHostForTests(const QString& host)
+QString C_LiveViewHtml::SetCameraHostForTesting(const QString& host)
 {
     return std::exchange(g_strHostForTests, host);
 }

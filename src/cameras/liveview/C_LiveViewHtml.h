@@ -29,7 +29,7 @@ public:
     static QString CameraHost();
     // Test seam: navigate to `host` (a host or host:port) instead; empty goes back to kCameraHost.
     // Returns the previous override.
-    static QString SetCameraHostForTests(const QString& host);
+    static QString SetCameraHostForTesting(const QString& host);
 
 private:
     // A plain GET: no flags, no target frame, no extra headers, no post data.

@@ -23,7 +23,7 @@ FolderDialogHook& Hook()
 
 } // namespace
 
-FolderDialogHook SetFolderDialogHook(FolderDialogHook hook)
+FolderDialogHook SetFolderDialogForTesting(FolderDialogHook hook)
 {
     FolderDialogHook previous = std::move(Hook());
     Hook() = std::move(hook);

@@ -24,6 +24,6 @@ bool BrowseForFolder(QWidget* owner, const QString& initial, QChar* out, int siz
 
 // Test seam: runs the prepared dialog in place of exec() and returns its result code.
 using FolderDialogHook = std::function<int(FolderDialog& dialog)>;
-FolderDialogHook SetFolderDialogHook(FolderDialogHook hook);
+FolderDialogHook SetFolderDialogForTesting(FolderDialogHook hook);
 
 } // namespace platform::framework

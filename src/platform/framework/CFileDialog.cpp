@@ -72,7 +72,7 @@ QStringList CFileDialog::GetPathNames() const
     return selectedFiles();
 }
 
-FileDialogHook SetFileDialogHook(FileDialogHook newHook)
+FileDialogHook SetFileDialogForTesting(FileDialogHook newHook)
 {
     return std::exchange(hook(), std::move(newHook));
 }

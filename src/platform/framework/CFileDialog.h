@@ -39,6 +39,6 @@ public:
 
 // Test seam: runs the prepared dialog in place of its own loop and returns IDOK or IDCANCEL.
 using FileDialogHook = std::function<int(CFileDialog& dialog)>;
-FileDialogHook SetFileDialogHook(FileDialogHook hook);
+FileDialogHook SetFileDialogForTesting(FileDialogHook hook);
 
 } // namespace platform::framework

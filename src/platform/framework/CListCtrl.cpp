@@ -30,7 +30,7 @@ CListCtrl::CListCtrl(QWidget* parent) : QTableView(parent), m_model(new OwnerDat
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CListCtrl::onSelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CListCtrl::OnSelectionChanged);
     m_palette = palette();
 }
 
@@ -44,7 +44,7 @@ void CListCtrl::ModifyStyle(unsigned remove, unsigned add)
     m_style = style;
     m_model->setOwnerData(m_style & LVS_OWNERDATA);
     horizontalHeader()->setVisible(!(m_style & LVS_NOCOLUMNHEADER));
-    showSelection((m_style & LVS_SHOWSELALWAYS) || hasFocus());
+    ShowSelection((m_style & LVS_SHOWSELALWAYS) || hasFocus());
 }
 
 void CListCtrl::SetExtendedStyle(unsigned exStyle)
@@ -107,7 +107,7 @@ bool CListCtrl::SetItemText(int item, int subItem, const QString& text)
     return m_model->setItemText(item, subItem, text);
 }
 
-void CListCtrl::removeItemSilently(int item)
+void CListCtrl::RemoveItemSilently(int item)
 {
     const QSignalBlocker blocker(selectionModel());
     m_model->removeItem(item);
@@ -120,7 +120,7 @@ bool CListCtrl::DeleteItem(int item)
     emit ItemDeleting(item);
     // A handler may have emptied the list meanwhile.
     if (item < GetItemCount())
-        removeItemSilently(item);
+        RemoveItemSilently(item);
     return true;
 }
 
@@ -132,7 +132,7 @@ bool CListCtrl::DeleteAllItems()
         for (int item = GetItemCount() - 1; item >= 0; item = qMin(item - 1, GetItemCount() - 1)) {
             emit ItemDeleting(item);
             if (item < GetItemCount())
-                removeItemSilently(item);
+                RemoveItemSilently(item);
         }
     }
     const QSignalBlocker blocker(selectionModel());
@@ -233,16 +233,16 @@ void CListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 void CListCtrl::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    showSelection(true);
+    ShowSelection(true);
 }
 
 void CListCtrl::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
-    showSelection(m_style & LVS_SHOWSELALWAYS);
+    ShowSelection(m_style & LVS_SHOWSELALWAYS);
 }
 
-void CListCtrl::showSelection(bool show)
+void CListCtrl::ShowSelection(bool show)
 {
     if (show) {
         setPalette(m_palette);
@@ -257,7 +257,7 @@ void CListCtrl::showSelection(bool show)
     setPalette(hidden);
 }
 
-void CListCtrl::onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+void CListCtrl::OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QList<int> lost;
     for (const QModelIndex& index : deselected.indexes()) {

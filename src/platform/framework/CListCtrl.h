@@ -96,9 +96,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
-    void removeItemSilently(int item);
-    void showSelection(bool show);
+    void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void RemoveItemSilently(int item);
+    void ShowSelection(bool show);
 
     OwnerDataModel* m_model;
     unsigned m_style = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA;

@@ -50,7 +50,7 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
     // Window commands need an open child.
     for (int id : {ids::ID_WINDOW_CASCADE, ids::ID_WINDOW_TILE_HORZ, ids::ID_WINDOW_ARRANGE, ids::ID_FILE_CLOSE})
         AddUpdateCommandUI(id, [this](CCmdUI* ui) { ui->Enable(MDIGetActive() != nullptr); });
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMDIFrameWnd::onSubWindowActivated);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMDIFrameWnd::OnSubWindowActivated);
 }
 
 CMDIFrameWnd::~CMDIFrameWnd()
@@ -150,7 +150,7 @@ QMenu* CMDIFrameWnd::GetTemplateMenu(CMultiDocTemplate* pTemplate)
     return menu;
 }
 
-void CMDIFrameWnd::onSubWindowActivated()
+void CMDIFrameWnd::OnSubWindowActivated()
 {
     CMDIChildWnd* child = MDIGetActive();
     // Maximising or restoring a child changes the title's form.

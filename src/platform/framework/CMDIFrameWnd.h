@@ -61,7 +61,7 @@ protected:
 
 private:
     QString FrameTitle() const;
-    void onSubWindowActivated();
+    void OnSubWindowActivated();
 
     QMdiArea* m_mdiArea;
     CommandRouter* m_router;

@@ -137,7 +137,7 @@ void CPropertySheet::build()
         page->setMinimumSize(page->GetTemplatePixelSize());
         m_tabs->addTab(page, page->GetTabText());
     }
-    connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::onCurrentChanged);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::OnTabChanged);
 }
 
 int CPropertySheet::DoModal()
@@ -159,7 +159,7 @@ int CPropertySheet::DoModal()
     OnInitDialog();
     if (result() != 0)
         return result();
-    onCurrentChanged(start);
+    OnTabChanged(start);
     return exec();
 }
 
@@ -191,10 +191,10 @@ bool CPropertySheet::OnCommand(int id, int, QWidget*)
 {
     switch (id) {
     case IDOK:
-        pressOK();
+        PressOK();
         return true;
     case IDCANCEL:
-        pressCancel();
+        PressCancel();
         return true;
     case ID_APPLY_NOW:
         if (CPropertyPage* page = GetPage(m_nActive); page && page->OnKillActive()) {
@@ -209,7 +209,7 @@ bool CPropertySheet::OnCommand(int id, int, QWidget*)
     }
 }
 
-void CPropertySheet::pressOK()
+void CPropertySheet::PressOK()
 {
     if (CPropertyPage* page = GetPage(m_nActive); page && !page->OnKillActive())
         return;
@@ -220,7 +220,7 @@ void CPropertySheet::pressOK()
     EndDialog(IDOK);
 }
 
-void CPropertySheet::pressCancel()
+void CPropertySheet::PressCancel()
 {
     for (CPropertyPage* page : std::as_const(m_pages)) {
         if (page->m_bShown)
@@ -239,7 +239,7 @@ void CPropertySheet::accept()
     OnCommand(IDOK, BN_CLICKED, m_ok);
 }
 
-void CPropertySheet::onCurrentChanged(int index)
+void CPropertySheet::OnTabChanged(int index)
 {
     if (m_bSwitching || index == m_nActive)
         return;

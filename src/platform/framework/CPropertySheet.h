@@ -65,9 +65,9 @@ protected:
 
 private:
     void build();
-    void pressOK();
-    void pressCancel();
-    void onCurrentChanged(int index);
+    void PressOK();
+    void PressCancel();
+    void OnTabChanged(int index);
 
     QString m_caption;
     QList<CPropertyPage*> m_pages;

@@ -15,7 +15,7 @@ using platform::resources::LoadStringRes;
 
 namespace {
 
-QString trimmedBlanks(const QString& text)
+QString TrimmedBlanks(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -29,7 +29,7 @@ QString trimmedBlanks(const QString& text)
 template<class T>
 std::optional<T> parse(const QString& text)
 {
-    const QString number = trimmedBlanks(text);
+    const QString number = TrimmedBlanks(text);
     // A sign may lead, digits must follow; no other base, no blanks between.
     const qsizetype digits = !number.isEmpty() && (number[0] == QLatin1Char('+') || number[0] == QLatin1Char('-')) ? 1 : 0;
     if (number.size() == digits)
@@ -49,7 +49,7 @@ std::optional<T> parse(const QString& text)
 }
 
 // Reports on the control of the exchange: the message, then the focus and the selection in it.
-void failOnLastControl(CDataExchange* pDX, const QString& message)
+void FailOnLastControl(CDataExchange* pDX, const QString& message)
 {
     AfxMessageBox(message, MB_ICONEXCLAMATION);
     if (auto* edit = qobject_cast<QLineEdit*>(pDX->m_pLastControl))
@@ -58,7 +58,7 @@ void failOnLastControl(CDataExchange* pDX, const QString& message)
 }
 
 template<class T>
-void exchangeNumber(CDataExchange* pDX, int id, T& value, int parseMessage)
+void ExchangeNumber(CDataExchange* pDX, int id, T& value, int parseMessage)
 {
     if (pDX->m_bSaveAndValidate && pDX->Failed())
         return;
@@ -75,38 +75,38 @@ void exchangeNumber(CDataExchange* pDX, int id, T& value, int parseMessage)
     if (const std::optional<T> number = parse<T>(text))
         value = *number;
     else
-        failOnLastControl(pDX, LoadStringRes(parseMessage));
+        FailOnLastControl(pDX, LoadStringRes(parseMessage));
 }
 
 template<class T>
-void checkRange(CDataExchange* pDX, T value, T minVal, T maxVal)
+void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal)
 {
     if (!pDX->m_bSaveAndValidate || pDX->Failed())
         return;
     if (value < minVal || value > maxVal)
-        failOnLastControl(pDX, LoadStringRes(ids::IDS_PARSE_INT_RANGE).arg(minVal).arg(maxVal));
+        FailOnLastControl(pDX, LoadStringRes(ids::IDS_PARSE_INT_RANGE).arg(minVal).arg(maxVal));
 }
 
 } // namespace
 
 void DDX_Text(CDataExchange* pDX, int id, int& value)
 {
-    exchangeNumber(pDX, id, value, ids::IDS_PARSE_INT);
+    ExchangeNumber(pDX, id, value, ids::IDS_PARSE_INT);
 }
 
 void DDX_Text(CDataExchange* pDX, int id, unsigned& value)
 {
-    exchangeNumber(pDX, id, value, ids::IDS_PARSE_UINT);
+    ExchangeNumber(pDX, id, value, ids::IDS_PARSE_UINT);
 }
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 {
-    checkRange(pDX, value, minVal, maxVal);
+    CheckRange(pDX, value, minVal, maxVal);
 }
 
 void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minVal, unsigned maxVal)
 {
-    checkRange(pDX, value, minVal, maxVal);
+    CheckRange(pDX, value, minVal, maxVal);
 }
 
 } // namespace platform::framework

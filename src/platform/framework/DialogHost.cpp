@@ -166,7 +166,7 @@ void DialogHost::DoDataExchange(CDataExchange*)
 {
 }
 
-void DialogHost::whenControl(int id, std::function<void(QWidget*)> binder)
+void DialogHost::WhenControl(int id, std::function<void(QWidget*)> binder)
 {
     if (!m_instantiated) {
         m_pendingBinders.append({id, std::move(binder)});
@@ -180,7 +180,7 @@ void DialogHost::whenControl(int id, std::function<void(QWidget*)> binder)
 
 void DialogHost::MapClicked(int id, std::function<void()> handler)
 {
-    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+    WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             QObject::connect(button, &QAbstractButton::clicked, widget, [handler] { handler(); });
     });
@@ -188,7 +188,7 @@ void DialogHost::MapClicked(int id, std::function<void()> handler)
 
 void DialogHost::MapEditChange(int id, std::function<void()> handler)
 {
-    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+    WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* edit = qobject_cast<QLineEdit*>(widget))
             QObject::connect(edit, &QLineEdit::textChanged, widget, [handler] { handler(); });
         else if (auto* text = qobject_cast<QPlainTextEdit*>(widget))
@@ -200,7 +200,7 @@ void DialogHost::MapEditChange(int id, std::function<void()> handler)
 
 void DialogHost::MapDateTimeChange(int id, std::function<void()> handler)
 {
-    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+    WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* edit = qobject_cast<QDateTimeEdit*>(widget))
             QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, widget, [handler] { handler(); });
     });
@@ -208,7 +208,7 @@ void DialogHost::MapDateTimeChange(int id, std::function<void()> handler)
 
 void DialogHost::MapComboSelChange(int id, std::function<void()> handler)
 {
-    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+    WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* combo = qobject_cast<QComboBox*>(widget))
             QObject::connect(combo, &QComboBox::currentIndexChanged, widget, [handler] { handler(); });
     });
@@ -216,7 +216,7 @@ void DialogHost::MapComboSelChange(int id, std::function<void()> handler)
 
 void DialogHost::MapListDblClk(int id, std::function<void()> handler)
 {
-    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+    WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListBox*>(widget))
             QObject::connect(list, &CListBox::DblClk, widget, [handler] { handler(); });
     });
@@ -224,7 +224,7 @@ void DialogHost::MapListDblClk(int id, std::function<void()> handler)
 
 void DialogHost::MapListItemChanged(int id, std::function<void(int, unsigned, unsigned)> handler)
 {
-    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+    WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
             QObject::connect(list, &CListCtrl::ItemChanged, widget, handler);
     });
@@ -232,7 +232,7 @@ void DialogHost::MapListItemChanged(int id, std::function<void(int, unsigned, un
 
 void DialogHost::MapListDeleteItem(int id, std::function<void(int)> handler)
 {
-    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+    WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
             QObject::connect(list, &CListCtrl::ItemDeleting, widget, handler);
     });
@@ -240,7 +240,7 @@ void DialogHost::MapListDeleteItem(int id, std::function<void(int)> handler)
 
 void DialogHost::MapListDeleteAllItems(int id, std::function<void(long*)> handler)
 {
-    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+    WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
             QObject::connect(list, &CListCtrl::AllItemsDeleting, widget, handler);
     });
@@ -248,7 +248,7 @@ void DialogHost::MapListDeleteAllItems(int id, std::function<void(long*)> handle
 
 void DialogHost::MapListClick(int id, std::function<void(int)> handler)
 {
-    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+    WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
             QObject::connect(list, &CListCtrl::ItemClicked, widget, handler);
     });
@@ -256,7 +256,7 @@ void DialogHost::MapListClick(int id, std::function<void(int)> handler)
 
 void DialogHost::MapListDblClk(int id, std::function<void(int)> handler)
 {
-    whenControl(id, [handler = std::move(handler)](QWidget* widget) {
+    WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
             QObject::connect(list, &CListCtrl::ItemDoubleClicked, widget, handler);
     });

@@ -3,6 +3,7 @@
 
 #include "DialogBuilder.h"
 #include "DialogUnits.h"
+#include "ListNotify.h"
 
 #include <QHash>
 #include <QList>
@@ -79,6 +80,62 @@ public:
     void MapListClick(int id, std::function<void(int)> handler);               // NM_CLICK: item or -1
     void MapListDblClk(int id, std::function<void(int)> handler);              // NM_DBLCLK: item or -1
 
+    // The same notifications of a list control, handled by a member of the window as its message map
+    // names it: with the notification (item, new and old state) and a result that starts at 0, or with
+    // the result only.
+    template<class W>
+    using ListHandler = void (W::*)(const NMLISTVIEW* pNMListView, long* pResult);
+    template<class W>
+    using ResultHandler = void (W::*)(long* pResult);
+
+    template<class W>
+    void MapListItemChanged(int id, ListHandler<W> handler)
+    {
+        auto* window = static_cast<W*>(this);
+        MapListItemChanged(id, [window, handler](int item, unsigned oldState, unsigned newState) {
+            CallListHandler(window, handler, item, oldState, newState);
+        });
+    }
+    template<class W>
+    void MapListDeleteItem(int id, ListHandler<W> handler)
+    {
+        auto* window = static_cast<W*>(this);
+        MapListDeleteItem(id, [window, handler](int item) { CallListHandler(window, handler, item, 0, 0); });
+    }
+    template<class W>
+    void MapListDeleteAllItems(int id, ResultHandler<W> handler)
+    {
+        auto* window = static_cast<W*>(this);
+        MapListDeleteAllItems(id, [window, handler](long* pResult) { (window->*handler)(pResult); });
+    }
+    template<class W>
+    void MapListClick(int id, ResultHandler<W> handler)
+    {
+        auto* window = static_cast<W*>(this);
+        MapListClick(id, [window, handler](int) { CallResultHandler(window, handler); });
+    }
+    template<class W>
+    void MapListDblClk(int id, ResultHandler<W> handler)
+    {
+        auto* window = static_cast<W*>(this);
+        MapListDblClk(id, [window, handler](int) { CallResultHandler(window, handler); });
+    }
+
+private:
+    template<class W>
+    static void CallListHandler(W* window, ListHandler<W> handler, int item, unsigned oldState, unsigned newState)
+    {
+        const NMLISTVIEW nm{item, newState, oldState};
+        long result = 0;
+        (window->*handler)(&nm, &result);
+    }
+    template<class W>
+    static void CallResultHandler(W* window, ResultHandler<W> handler)
+    {
+        long result = 0;
+        (window->*handler)(&result);
+    }
+
 protected:
     // Creates the controls once; false (logged) when the template is missing.
     bool InstantiateTemplate();
@@ -87,7 +144,7 @@ protected:
     QWidget* HostWidget() const { return m_self; }
 
 private:
-    void whenControl(int id, std::function<void(QWidget*)> binder);
+    void WhenControl(int id, std::function<void(QWidget*)> binder);
     const std::optional<platform::resources::DialogTemplate>& loadTemplate() const;
 
     QWidget* m_self;

@@ -19,7 +19,7 @@ MessageBoxHook& hook()
     return instance;
 }
 
-QString applicationTitle()
+QString ApplicationTitle()
 {
     const QString title = platform::resources::LoadStringRes(ids::AFX_IDS_APP_TITLE);
     if (!title.isEmpty())
@@ -27,7 +27,7 @@ QString applicationTitle()
     return AfxGetApp() ? AfxGetApp()->m_pszAppName : QString();
 }
 
-QMessageBox::Icon iconOf(unsigned type)
+QMessageBox::Icon IconOf(unsigned type)
 {
     switch (type & 0xF0) {
     case MB_ICONERROR: return QMessageBox::Critical;
@@ -51,7 +51,7 @@ QList<std::pair<QMessageBox::StandardButton, int>> buttonsOf(unsigned type)
     }
 }
 
-int escapeResult(unsigned type)
+int EscapeResult(unsigned type)
 {
     switch (type & 0x0F) {
     case MB_OK: return IDOK;
@@ -65,7 +65,7 @@ int show(QWidget* owner, const QString& text, const QString& caption, unsigned t
 {
     if (hook())
         return hook()(text, type);
-    QMessageBox box(iconOf(type), caption.isEmpty() ? applicationTitle() : caption, text, QMessageBox::NoButton,
+    QMessageBox box(IconOf(type), caption.isEmpty() ? ApplicationTitle() : caption, text, QMessageBox::NoButton,
                     owner ? owner : QApplication::activeWindow());
     const auto buttons = buttonsOf(type);
     QList<QAbstractButton*> added;
@@ -74,7 +74,7 @@ int show(QWidget* owner, const QString& text, const QString& caption, unsigned t
     const int defaultIndex = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
     if (defaultIndex < added.size())
         box.setDefaultButton(qobject_cast<QPushButton*>(added.at(defaultIndex)));
-    const int escape = escapeResult(type);
+    const int escape = EscapeResult(type);
     for (qsizetype i = 0; i < added.size(); ++i) {
         if (buttons.at(i).second == escape)
             box.setEscapeButton(added.at(i));
@@ -89,7 +89,7 @@ int show(QWidget* owner, const QString& text, const QString& caption, unsigned t
 
 } // namespace
 
-MessageBoxHook SetMessageBoxHook(MessageBoxHook newHook)
+MessageBoxHook SetMessageBoxForTesting(MessageBoxHook newHook)
 {
     MessageBoxHook previous = std::move(hook());
     hook() = std::move(newHook);

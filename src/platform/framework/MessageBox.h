@@ -34,10 +34,10 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Receives every message box instead of showing it, and returns the chosen button (IDOK ...).
+// Test seam: receives every message box instead of showing it, and returns the chosen button (IDOK ...).
 using MessageBoxHook = std::function<int(const QString& text, unsigned type)>;
 // Sets the hook (an empty function removes it); returns the previous one.
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+MessageBoxHook SetMessageBoxForTesting(MessageBoxHook hook);
 
 // Title: the application title (string 57344). Returns the chosen button; Esc or the close box
 // gives the cancel button's result (IDCANCEL, IDNO for MB_YESNO, IDOK for MB_OK).

@@ -121,7 +121,7 @@ bool CxImage::Draw(QPainter* painter, const QRect& target, const QRect* clip, bo
     return true;
 }
 
-QSize CxImage::decodeLimit()
+QSize CxImage::DecodeLimit()
 {
     QSize limit(1920, 1200);
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -153,7 +153,7 @@ bool CxImage::decode(QIODevice* device, DWORD imageType)
         return false;
     // Large photos are decoded at a size that fits the screen; the JPEG reader then scales while
     // decoding, so a 40-megapixel photo costs neither the time nor the memory of its full size.
-    const QSize limit = decodeLimit();
+    const QSize limit = DecodeLimit();
     if (full.width() > limit.width() || full.height() > limit.height())
         reader.setScaledSize(full.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
 

@@ -70,7 +70,7 @@ public:
 
     // Photos larger than this are decoded scaled down to fit it, keeping their aspect ratio: at least
     // 1920 x 1200, or the primary screen's size in device pixels when that is larger.
-    static QSize decodeLimit();
+    static QSize DecodeLimit();
 
 private:
     bool decode(QIODevice* device, DWORD imageType);

@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
     throw CBlockingSocketException(QString::fromLatin1(text), nError);
 }
 
-sockaddr_in toSockaddr(const SocketAddress& address)
+sockaddr_in ToSockaddr(const SocketAddress& address)
 {
     sockaddr_in result{};
     result.sin_family = AF_INET;
@@ -30,14 +30,14 @@ sockaddr_in toSockaddr(const SocketAddress& address)
     return result;
 }
 
-SocketAddress fromSockaddr(const sockaddr_in& address)
+SocketAddress FromSockaddr(const sockaddr_in& address)
 {
     return SocketAddress{address.sin_addr.s_addr, ntohs(address.sin_port)};
 }
 
 // Waits until the socket is ready for the events or the deadline passes; false at the deadline.
 // Signals do not shorten the wait.
-bool waitFor(int hSocket, short events, Clock::time_point deadline, const char* failText)
+bool WaitFor(int hSocket, short events, Clock::time_point deadline, const char* failText)
 {
     if (hSocket < 0)
         fail(failText, EBADF);
@@ -58,7 +58,7 @@ bool waitFor(int hSocket, short events, Clock::time_point deadline, const char* 
 }
 
 // Errors that accept(2) passes on from the network for a connection already gone; the next one may serve.
-bool isTransientAcceptError(int nError)
+bool IsTransientAcceptError(int nError)
 {
     switch (nError) {
     case ECONNABORTED: case EPROTO: case ENETDOWN: case ENOPROTOOPT: case EHOSTDOWN: case ENONET:
@@ -117,7 +117,7 @@ void CBlockingSocket::Bind(std::uint16_t nPort, std::uint32_t nAddr)
 {
     const int on = 1;
     ::setsockopt(m_hSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    const sockaddr_in address = toSockaddr(SocketAddress{nAddr, nPort});
+    const sockaddr_in address = ToSockaddr(SocketAddress{nAddr, nPort});
     if (::bind(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         fail("Bind");
 }
@@ -140,12 +140,12 @@ bool CBlockingSocket::Accept(CBlockingSocket& connection, SocketAddress& peer)
             connection.Close();
             connection.m_hSocket = hConnection;
             connection.m_bInterrupted = false;
-            peer = fromSockaddr(address);
+            peer = FromSockaddr(address);
             return true;
         }
         if (errno == EINTR || m_bInterrupted)
             return false;
-        if (!isTransientAcceptError(errno))
+        if (!IsTransientAcceptError(errno))
             fail("Accept");
     }
 }
@@ -156,11 +156,11 @@ void CBlockingSocket::Connect(const SocketAddress& address, std::chrono::millise
     const int flags = ::fcntl(m_hSocket, F_GETFL);
     if (flags < 0 || ::fcntl(m_hSocket, F_SETFL, flags | O_NONBLOCK) != 0)
         fail("Connect");
-    const sockaddr_in target = toSockaddr(address);
+    const sockaddr_in target = ToSockaddr(address);
     if (::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
         if (errno != EINPROGRESS && errno != EINTR)
             fail("Connect");
-        if (!waitFor(m_hSocket, POLLOUT, deadline, "Connect"))
+        if (!WaitFor(m_hSocket, POLLOUT, deadline, "Connect"))
             fail("Connect timeout", 0);
         int nError = 0;
         socklen_t length = sizeof nError;
@@ -178,7 +178,7 @@ void CBlockingSocket::SendAll(const char* pData, int nSize, std::chrono::millise
     const auto deadline = Clock::now() + timeout;
     int nSent = 0;
     while (nSent < nSize) {
-        if (!waitFor(m_hSocket, POLLOUT, deadline, "Send"))
+        if (!WaitFor(m_hSocket, POLLOUT, deadline, "Send"))
             fail("Send timeout", 0);
         const ssize_t n = ::send(m_hSocket, pData + nSent, size_t(nSize - nSent), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
@@ -194,7 +194,7 @@ int CBlockingSocket::Receive(char* pBuffer, int nSize, std::chrono::milliseconds
 {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
-        if (!waitFor(m_hSocket, POLLIN, deadline, "Receive"))
+        if (!WaitFor(m_hSocket, POLLIN, deadline, "Receive"))
             fail("Receive timeout", 0);
         const ssize_t n = ::recv(m_hSocket, pBuffer, size_t(nSize), MSG_DONTWAIT);
         if (n >= 0)
@@ -209,7 +209,7 @@ int CBlockingSocket::ReceiveFull(char* pBuffer, int nSize, std::chrono::millisec
     const auto deadline = Clock::now() + timeout;
     int nReceived = 0;
     while (nReceived < nSize) {
-        if (!waitFor(m_hSocket, POLLIN, deadline, "Receive")) {
+        if (!WaitFor(m_hSocket, POLLIN, deadline, "Receive")) {
             if (nReceived == 0)
                 fail("Receive timeout", 0);
             break;
@@ -233,7 +233,7 @@ SocketAddress CBlockingSocket::GetSockAddr() const
     socklen_t length = sizeof address;
     if (::getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         fail("GetSockName");
-    return fromSockaddr(address);
+    return FromSockaddr(address);
 }
 
 void CBlockingSocket::Interrupt()

@@ -30,7 +30,7 @@ void CoUninitialize()
     release(g_comCount);
 }
 
-bool isComInitialized()
+bool IsComInitialized()
 {
     return g_comCount.load() > 0;
 }
@@ -51,14 +51,14 @@ void WSACleanup()
     release(g_socketCount);
 }
 
-bool isSocketsStarted()
+bool IsSocketsStarted()
 {
     return g_socketCount.load() > 0;
 }
 
-void setStartupFailureForTesting(bool fail)
+bool SetStartupFailureForTesting(bool fail)
 {
-    g_failStartup.store(fail);
+    return g_failStartup.exchange(fail);
 }
 
 } // namespace platform::net

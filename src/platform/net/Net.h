@@ -6,14 +6,14 @@ namespace platform::net {
 // Component layer. Counted: each successful call needs a CoUninitialize.
 bool CoInitialize();
 void CoUninitialize();
-bool isComInitialized();
+bool IsComInitialized();
 
 // Socket layer (version major.minor, 1.1 or later). Counted: each successful call needs a WSACleanup.
 bool WSAStartup(int major, int minor);
 void WSACleanup();
-bool isSocketsStarted();
+bool IsSocketsStarted();
 
-// Makes every following WSAStartup fail while set.
-void setStartupFailureForTesting(bool fail);
+// Test seam: makes every following WSAStartup fail while set; returns the setting it replaces.
+bool SetStartupFailureForTesting(bool fail);
 
 } // namespace platform::net

@@ -21,7 +21,7 @@ std::unique_ptr<NetworkBrowser> CreateNetworkBrowser()
     return CreateSmbNetworkBrowser();
 }
 
-NetworkBrowserFactory SetNetworkBrowserFactory(NetworkBrowserFactory newFactory)
+NetworkBrowserFactory SetNetworkBrowserFactoryForTesting(NetworkBrowserFactory newFactory)
 {
     return std::exchange(factory(), std::move(newFactory));
 }

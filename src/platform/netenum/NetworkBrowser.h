@@ -81,6 +81,6 @@ QString SetSmbClientLibraryForTesting(QString fileName);
 
 // Test seam: CreateNetworkBrowser calls this factory while one is set (an empty function removes it).
 using NetworkBrowserFactory = std::function<std::unique_ptr<NetworkBrowser>()>;
-NetworkBrowserFactory SetNetworkBrowserFactory(NetworkBrowserFactory factory);
+NetworkBrowserFactory SetNetworkBrowserFactoryForTesting(NetworkBrowserFactory factory);
 
 } // namespace platform::netenum

@@ -32,7 +32,7 @@ struct Key
     ~Key() { sodium_memzero(bytes, sizeof bytes); }
 };
 
-bool sodiumReady()
+bool SodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
     return ready;
@@ -51,14 +51,14 @@ QString describe(const QString& path, const QString& what)
     return QStringLiteral("the key file %1 %2").arg(path, what);
 }
 
-QString describeErrno(const QString& path, int error)
+QString DescribeErrno(const QString& path, int error)
 {
     return describe(path, QStringLiteral("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
 // Reads the key without following a link and without blocking on a FIFO or device. Only the user's
 // own regular file is used; one that others could read is made private first.
-KeyFile readKey(const QString& path, Key& key, QString& error)
+KeyFile ReadKey(const QString& path, Key& key, QString& error)
 {
     using platform::core::RegularFile;
     RegularFile file = RegularFile::Open(path, O_RDONLY, RegularFile::Links::Refuse);
@@ -75,7 +75,7 @@ KeyFile readKey(const QString& path, Key& key, QString& error)
         return KeyFile::Refused;
     case RegularFile::Status::Failed:
         error = file.error() == EISDIR ? describe(path, QStringLiteral("is not a regular file; it is not used"))
-                                       : describeErrno(path, file.error());
+                                       : DescribeErrno(path, file.error());
         return KeyFile::Refused;
     }
     const struct stat& info = file.info();
@@ -102,7 +102,7 @@ KeyFile readKey(const QString& path, Key& key, QString& error)
 // Writes a fresh key beside the settings. The key is written to a private temporary file and
 // linked into place, so a concurrent start never reads half a key; neither name is followed if a
 // link stands there.
-bool createKey(const QString& path, bool replace, QString& error)
+bool CreateKey(const QString& path, bool replace, QString& error)
 {
     const QByteArray target = QFile::encodeName(path);
     unsigned char suffix[8];
@@ -135,14 +135,14 @@ bool createKey(const QString& path, bool replace, QString& error)
     return placed;
 }
 
-bool loadKey(Key& key, bool create, QString& error)
+bool LoadKey(Key& key, bool create, QString& error)
 {
-    if (!sodiumReady()) {
+    if (!SodiumReady()) {
         error = QStringLiteral("the encryption library cannot start");
         return false;
     }
-    const QString path = keyFilePath();
-    const KeyFile found = readKey(path, key, error);
+    const QString path = KeyFilePath();
+    const KeyFile found = ReadKey(path, key, error);
     if (found == KeyFile::Ready)
         return true;
     if (found == KeyFile::Missing)
@@ -153,7 +153,7 @@ bool loadKey(Key& key, bool create, QString& error)
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     // A key file of the wrong size can open nothing; it is replaced.
-    if (!createKey(path, found == KeyFile::WrongSize, error) || readKey(path, key, error) != KeyFile::Ready) {
+    if (!CreateKey(path, found == KeyFile::WrongSize, error) || ReadKey(path, key, error) != KeyFile::Ready) {
         qCWarning(lcQuorvanel).noquote() << error;
         return false;
     }
@@ -162,21 +162,21 @@ bool loadKey(Key& key, bool create, QString& error)
 
 } // namespace
 
-QString keyFilePath()
+QString KeyFilePath()
 {
     return profile::Profile::settingsFolder() + QStringLiteral("/Quorvanel.key");
 }
 
-bool isProtected(const QString& stored)
+bool IsProtected(const QString& stored)
 {
     return stored.startsWith(QLatin1String(ProtectedPrefix));
 }
 
-std::optional<QString> protect(const QString& plain, QString* error)
+std::optional<QString> Protect(const QString& plain, QString* error)
 {
     Key key;
     QString reason;
-    if (!loadKey(key, true, reason)) {
+    if (!LoadKey(key, true, reason)) {
         if (error)
             *error = reason;
         return std::nullopt;
@@ -191,14 +191,14 @@ std::optional<QString> protect(const QString& plain, QString* error)
     return QLatin1String(ProtectedPrefix) + QString::fromLatin1(sealed.toBase64());
 }
 
-std::optional<QString> unprotect(const QString& stored, QString* error)
+std::optional<QString> Unprotect(const QString& stored, QString* error)
 {
     const auto fail = [error](const QString& reason) {
         if (error)
             *error = reason;
         return std::nullopt;
     };
-    if (!isProtected(stored))
+    if (!IsProtected(stored))
         return fail(QStringLiteral("the value is not protected"));
     const auto result = QByteArray::fromBase64Encoding(
         stored.mid(qsizetype(sizeof ProtectedPrefix - 1)).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -208,7 +208,7 @@ std::optional<QString> unprotect(const QString& stored, QString* error)
     const QByteArray& sealed = result.decoded;
     Key key;
     QString reason;
-    if (!loadKey(key, false, reason))
+    if (!LoadKey(key, false, reason))
         return fail(reason);
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
     QByteArray message(sealed.size() - overhead, Qt::Uninitialized);
@@ -220,11 +220,11 @@ std::optional<QString> unprotect(const QString& stored, QString* error)
     return QString::fromUtf8(message);
 }
 
-std::optional<QString> readSecret(const QString& stored, QString* error)
+std::optional<QString> ReadSecret(const QString& stored, QString* error)
 {
-    if (!isProtected(stored))
+    if (!IsProtected(stored))
         return stored;
-    return unprotect(stored, error);
+    return Unprotect(stored, error);
 }
 
 } // namespace platform::protect

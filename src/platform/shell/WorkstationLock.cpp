@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <QProcess>
 
+#include <utility>
+
 namespace platform::shell {
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 QMutex g_starterMutex;
 DetachedStarter g_starter;
 
-bool startDetached(const QString& program, const QStringList& arguments)
+bool StartDetached(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setProgram(program);
@@ -22,18 +24,18 @@ bool startDetached(const QString& program, const QStringList& arguments)
 
 } // namespace
 
-void setDetachedStarterForTesting(DetachedStarter starter)
+DetachedStarter SetDetachedStarterForTesting(DetachedStarter starter)
 {
     const QMutexLocker lock(&g_starterMutex);
-    g_starter = std::move(starter);
+    return std::exchange(g_starter, std::move(starter));
 }
 
-bool lockWorkstation()
+bool LockWorkStation()
 {
     DetachedStarter starter;
     {
         const QMutexLocker lock(&g_starterMutex);
-        starter = g_starter ? g_starter : DetachedStarter(&startDetached);
+        starter = g_starter ? g_starter : DetachedStarter(&StartDetached);
     }
     return starter(QStringLiteral("loginctl"), {QStringLiteral("lock-session")})
         || starter(QStringLiteral("xdg-screensaver"), {QStringLiteral("lock")});

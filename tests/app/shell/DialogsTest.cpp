@@ -53,13 +53,13 @@ class LockRecorder
 public:
     LockRecorder()
     {
-        platform::shell::setDetachedStarterForTesting([this](const QString& program, const QStringList& args) {
+        platform::shell::SetDetachedStarterForTesting([this](const QString& program, const QStringList& args) {
             const QMutexLocker lock(&m_mutex);
             m_calls.append(program + QLatin1Char(' ') + args.join(QLatin1Char(' ')));
             return true;
         });
     }
-    ~LockRecorder() { platform::shell::setDetachedStarterForTesting({}); }
+    ~LockRecorder() { platform::shell::SetDetachedStarterForTesting({}); }
     QStringList calls() const
     {
         const QMutexLocker lock(&m_mutex);

@@ -89,7 +89,7 @@ protected:
         theApp.SetRegistryKey(QLatin1String(settings::kRegistryKey));
         theApp.m_strConnection.clear();
         C_MainFrame::SetTrayPresentForTesting(false);
-        C_MainFrame::ResetFirstShowForTesting();
+        C_MainFrame::SetFirstShowForTesting(true);
     }
     void TearDown() override
     {
@@ -192,7 +192,7 @@ TEST_F(MainFrameTest, FirstShowAppliesOnlyAPlacementOfExactly44Bytes)
     EXPECT_NE(frame->geometry().size(), QSize(640, 470));
     delete frame;
 
-    C_MainFrame::ResetFirstShowForTesting();
+    C_MainFrame::SetFirstShowForTesting(true);
     theApp.WriteProfileBinary(kSettings, kPlacement, saved.toBytes());
     Create()->show();
     Settle();
@@ -363,7 +363,7 @@ TEST_F(MainFrameTest, ExitWhileHiddenComesBackMinimisedWithATaskBarEntry)
     EXPECT_EQ(saved->showCmd, platform::profile::SW_SHOWMINIMIZED);
 
     // The next start comes up minimised and stays on the task bar.
-    C_MainFrame::ResetFirstShowForTesting();
+    C_MainFrame::SetFirstShowForTesting(true);
     Create()->show();
     Settle();
     EXPECT_TRUE(frame->isVisible());
@@ -380,7 +380,7 @@ TEST_F(MainFrameTest, ExitWhileHiddenComesBackMinimisedWithATaskBarEntry)
 
     // Without a notification area the same placement comes up normal.
     C_MainFrame::SetTrayPresentForTesting(false);
-    C_MainFrame::ResetFirstShowForTesting();
+    C_MainFrame::SetFirstShowForTesting(true);
     theApp.WriteProfileBinary(kSettings, kPlacement, saved->toBytes());
     Create()->show();
     Settle();
@@ -405,7 +405,7 @@ TEST_F(MainFrameTest, AnImpossiblePlacementIsFittedToTheScreenAndSavedBackFitted
         stored.normalRight = c.right;
         stored.normalBottom = c.bottom;
         theApp.WriteProfileBinary(kSettings, kPlacement, stored.toBytes());
-        C_MainFrame::ResetFirstShowForTesting();
+        C_MainFrame::SetFirstShowForTesting(true);
         Create()->show();
         Settle();
         EXPECT_TRUE(frame->isVisible());

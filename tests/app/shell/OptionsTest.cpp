@@ -69,25 +69,27 @@ protected:
         theApp.m_strUsername = QStringLiteral("tivalmor");
         theApp.m_strPassword = QStringLiteral("s3cret");
         g_bAutoPreview = 1;
-        SetMessageBoxHook([this](const QString& text, unsigned type) {
+        SetMessageBoxForTesting([this](const QString& text, unsigned type) {
             boxes.append({text, type});
             return IDOK;
         });
     }
     void TearDown() override
     {
-        SetMessageBoxHook({});
-        C_QuorvanelApp::SetOptionsSheetFactory({});
+        SetMessageBoxForTesting({});
+        C_QuorvanelApp::SetFeatures({});
         theApp.m_db.Close();
     }
     void Script(QList<SheetRun> runs)
     {
-        C_QuorvanelApp::SetOptionsSheetFactory([this, runs](int caption, QWidget* parent, int startPage) {
+        ShellFeatures features;
+        features.optionsSheet = [this, runs](int caption, QWidget* parent, int startPage) {
             log.captions.append(caption);
             log.startPages.append(startPage);
             EXPECT_EQ(parent, nullptr);
             return std::make_unique<ScriptedSheet>(runs, log);
-        });
+        };
+        C_QuorvanelApp::SetFeatures(std::move(features));
     }
     QString Stored(const char* name) const { return theApp.GetProfileString(kSettings, QLatin1String(name), QStringLiteral("<absent>")); }
     int StoredInt(const char* name) const { return theApp.GetProfileInt(kSettings, QLatin1String(name), -1); }
@@ -124,10 +126,10 @@ TEST_F(OptionsTest, AcceptedSheetWritesEverySettingAndReopensTheConnection)
 
     // Secrets are stored protected and read back as they were.
     const QString storedConnection = Stored(settings::kConnectionString);
-    EXPECT_TRUE(platform::protect::isProtected(storedConnection));
-    EXPECT_EQ(platform::protect::readSecret(storedConnection), connection);
-    EXPECT_TRUE(platform::protect::isProtected(Stored(settings::kPassword)));
-    EXPECT_EQ(platform::protect::readSecret(Stored(settings::kPassword)), QStringLiteral("s3cret"));
+    EXPECT_TRUE(platform::protect::IsProtected(storedConnection));
+    EXPECT_EQ(platform::protect::ReadSecret(storedConnection), connection);
+    EXPECT_TRUE(platform::protect::IsProtected(Stored(settings::kPassword)));
+    EXPECT_EQ(platform::protect::ReadSecret(Stored(settings::kPassword)), QStringLiteral("s3cret"));
 
     EXPECT_EQ(StoredInt(settings::kPhotoStorage), 0);
     EXPECT_EQ(Stored(settings::kPhotoFolder), QStringLiteral("/photos/"));
@@ -158,7 +160,7 @@ TEST_F(OptionsTest, EmptyFolderShowsTheErrorAndTheSheetAgainAtThePhotoPage)
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[0].first, QStringLiteral("Morate izabrati folder za smeštanje fotografija."));
     EXPECT_EQ(boxes[0].second, MB_ICONERROR | MB_OK);
-    EXPECT_EQ(platform::protect::readSecret(Stored(settings::kConnectionString)), QStringLiteral("C"));
+    EXPECT_EQ(platform::protect::ReadSecret(Stored(settings::kConnectionString)), QStringLiteral("C"));
     EXPECT_EQ(Stored(settings::kPhotoFolder), QStringLiteral("/p/"));
 }
 
@@ -219,13 +221,13 @@ TEST_F(OptionsTest, CancelAtOnceWritesNothing)
 
 TEST_F(OptionsTest, SecretThatCannotBeProtectedKeepsTheSavedValueAndSaysSo)
 {
-    const auto oldConnection = platform::protect::protect(QStringLiteral("Provider=SQLite;Data Source=/old.db"));
-    const auto oldPassword = platform::protect::protect(QStringLiteral("old-pw"));
+    const auto oldConnection = platform::protect::Protect(QStringLiteral("Provider=SQLite;Data Source=/old.db"));
+    const auto oldPassword = platform::protect::Protect(QStringLiteral("old-pw"));
     ASSERT_TRUE(oldConnection && oldPassword);
     theApp.WriteProfileString(kSettings, QLatin1String(settings::kConnectionString), *oldConnection);
     theApp.WriteProfileString(kSettings, QLatin1String(settings::kPassword), *oldPassword);
     // The key is lost and a link stands in its place: no key can be read or made.
-    const QString key = platform::protect::keyFilePath();
+    const QString key = platform::protect::KeyFilePath();
     ASSERT_TRUE(QFile::rename(key, key + QStringLiteral(".saved")));
     ASSERT_EQ(::symlink("/nonexistent/key", QFile::encodeName(key).constData()), 0);
 
@@ -249,7 +251,7 @@ TEST_F(OptionsTest, SecretThatCannotBeProtectedKeepsTheSavedValueAndSaysSo)
     // With the key back, the kept values read as before.
     ASSERT_TRUE(QFile::remove(key));
     ASSERT_TRUE(QFile::rename(key + QStringLiteral(".saved"), key));
-    EXPECT_EQ(platform::protect::readSecret(Stored(settings::kConnectionString)),
+    EXPECT_EQ(platform::protect::ReadSecret(Stored(settings::kConnectionString)),
               QStringLiteral("Provider=SQLite;Data Source=/old.db"));
-    EXPECT_EQ(platform::protect::readSecret(Stored(settings::kPassword)), QStringLiteral("old-pw"));
+    EXPECT_EQ(platform::protect::ReadSecret(Stored(settings::kPassword)), QStringLiteral("old-pw"));
 }

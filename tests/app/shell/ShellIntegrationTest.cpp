@@ -173,12 +173,12 @@ TEST(SingleInstance, ALockThatCannotBeTriedIsReportedWithItsReason)
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(file));
     QList<std::pair<QString, unsigned>> boxes;
-    platform::framework::SetMessageBoxHook([&](const QString& text, unsigned type) {
+    platform::framework::SetMessageBoxForTesting([&](const QString& text, unsigned type) {
         boxes.append({text, type});
         return platform::framework::IDOK;
     });
     const auto result = theApp.CheckSingleInstance();
-    platform::framework::SetMessageBoxHook({});
+    platform::framework::SetMessageBoxForTesting({});
     qputenv("XDG_RUNTIME_DIR", saved);
 
     EXPECT_EQ(result, C_QuorvanelApp::InstanceCheck::Failed);

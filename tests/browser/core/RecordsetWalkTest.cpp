@@ -2,6 +2,8 @@
 #include "platform/db/ADODatabase.h"
 #include "platform/db/ADORecordset.h"
 
+#include "SqliteFile.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@ protected:
     void SetUp() override
     {
         CADODatabase::SetErrorReporter([](const QString&) {});
-        ASSERT_TRUE(m_db.Open(QStringLiteral("Provider=SQLite;Data Source=") + m_dir.filePath(QStringLiteral("w.db"))));
+        ASSERT_TRUE(m_db.Open(testsupport::SqliteConnection(m_dir.filePath(QStringLiteral("w.db")))));
         ASSERT_TRUE(m_db.Execute(QStringLiteral("create table T (Id integer, Name text)")));
         ASSERT_TRUE(m_db.Execute(QStringLiteral("insert into T values (2, 'b'), (1, 'a'), (3, 'c')")));
     }

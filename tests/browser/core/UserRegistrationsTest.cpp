@@ -2,6 +2,8 @@
 #include "platform/db/ADODatabase.h"
 #include "platform/db/ComError.h"
 
+#include "SqliteFile.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ protected:
     void SetUp() override
     {
         CADODatabase::SetErrorReporter([this](const QString& text) { m_log << text; });
-        ASSERT_TRUE(m_db.Open(QStringLiteral("Provider=SQLite;Data Source=") + m_dir.filePath(QStringLiteral("u.db"))));
+        ASSERT_TRUE(m_db.Open(testsupport::SqliteConnection(m_dir.filePath(QStringLiteral("u.db")))));
         ASSERT_TRUE(m_db.Execute(QStringLiteral(
             "create table \"Registracije 2026\" (DatumVreme datetime, Ime text, \"Media ID\" text, Događaj integer,"
             " Terminal text, Sektor text)")));

@@ -38,13 +38,13 @@ TEST(DataLinkPg, TestConnectionSaysWhetherTheServerAcceptedIt)
         dlg.FieldEdit(Field::Password)->setText(QStringLiteral("Tajna-123"));
         QStringList messages;
         unsigned type = 0;
-        SetMessageBoxHook([&](const QString& text, unsigned t) {
+        SetMessageBoxForTesting([&](const QString& text, unsigned t) {
             messages << text;
             type = t;
             return IDOK;
         });
         EXPECT_EQ(dlg.TestConnection(), c.opens);
-        SetMessageBoxHook({});
+        SetMessageBoxForTesting({});
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(type, MB_OK | (c.opens ? MB_ICONINFORMATION : MB_ICONERROR));
         EXPECT_EQ(messages.first().startsWith(QStringLiteral("Test connection succeeded")), c.opens)

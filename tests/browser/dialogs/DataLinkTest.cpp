@@ -58,8 +58,8 @@ class DataLink : public ::testing::Test
 protected:
     void TearDown() override
     {
-        CDataSourceLocator::SetPromptHook({});
-        SetMessageBoxHook({});
+        CDataSourceLocator::SetPromptForTesting({});
+        SetMessageBoxForTesting({});
     }
 };
 
@@ -127,7 +127,7 @@ TEST_F(DataLink, AnUnknownOrUnreadableStringIsKeptAndItsTestFails)
 
         QStringList messages;
         unsigned type = 0;
-        SetMessageBoxHook([&](const QString& message, unsigned t) {
+        SetMessageBoxForTesting([&](const QString& message, unsigned t) {
             messages << message;
             type = t;
             return IDOK;
@@ -149,7 +149,7 @@ TEST_F(DataLink, TheLocatorReportsWhatTheOperatorAccepted)
     // New source: starts on the provider page, gives the built string; cancel empties it.
     {
         CDataSourceLocator locator;
-        CDataSourceLocator::SetPromptHook([](DataLinkDialog& dlg) {
+        CDataSourceLocator::SetPromptForTesting([](DataLinkDialog& dlg) {
             EXPECT_EQ(dlg.Tabs()->currentIndex(), DataLinkDialog::ProviderPage);
             dlg.SetProvider(DataLinkFields::ODBC);
             dlg.FieldEdit(Field::DataSourceName)->setText(QStringLiteral("Holmbrak"));
@@ -159,21 +159,21 @@ TEST_F(DataLink, TheLocatorReportsWhatTheOperatorAccepted)
         ASSERT_TRUE(locator.PromptNew());
         EXPECT_EQ(locator.GetConnectionString(), QStringLiteral("Provider=ODBC;DSN=Holmbrak"));
 
-        CDataSourceLocator::SetPromptHook([](DataLinkDialog&) { return false; });
+        CDataSourceLocator::SetPromptForTesting([](DataLinkDialog&) { return false; });
         EXPECT_FALSE(locator.PromptNew());
         EXPECT_EQ(locator.GetConnectionString(), QString());
     }
     // Edit: a cancel leaves the string of the last accepted prompt.
     {
         CDataSourceLocator locator;
-        CDataSourceLocator::SetPromptHook([](DataLinkDialog& dlg) {
+        CDataSourceLocator::SetPromptForTesting([](DataLinkDialog& dlg) {
             dlg.FieldEdit(Field::Database)->setText(QStringLiteral("arhiva"));
             return true;
         });
         ASSERT_TRUE(locator.PromptEdit(QStringLiteral("Provider=PostgreSQL;Server=h;Database=holmbrak")));
         const QString accepted = QStringLiteral("Provider=PostgreSQL;Server=h;Database=arhiva");
         EXPECT_EQ(locator.GetConnectionString(), accepted);
-        CDataSourceLocator::SetPromptHook([](DataLinkDialog&) { return false; });
+        CDataSourceLocator::SetPromptForTesting([](DataLinkDialog&) { return false; });
         EXPECT_FALSE(locator.PromptEdit(QStringLiteral("Provider=SQLite;Data Source=x")));
         EXPECT_EQ(locator.GetConnectionString(), accepted);
     }
@@ -184,14 +184,14 @@ TEST_F(DataLink, TheDatabaseDialogAlwaysAsksForANewSource)
     CD_Database dlg;
     dlg.m_strConnection = QStringLiteral("Provider=PostgreSQL;Server=h;Database=holmbrak");
     int tab = -1;
-    CDataSourceLocator::SetPromptHook([&](DataLinkDialog& link) {
+    CDataSourceLocator::SetPromptForTesting([&](DataLinkDialog& link) {
         tab = link.Tabs()->currentIndex();
         link.SetProvider(DataLinkFields::SQLite);
         link.FieldEdit(Field::DatabaseFile)->setText(QStringLiteral("/tmp/n.db"));
         return true;
     });
     QString shown;
-    dialogtests::RunModal(dlg, [&] {
+    testsupport::RunModal(dlg, [&] {
         qobject_cast<QAbstractButton*>(dlg.GetDlgItem(ids::IDC_DB_MODIFY))->click();
         shown = dlg.DlgItem<QPlainTextEdit>(ids::IDC_DB_CONNECTION)->toPlainText();
         dlg.EndDialog(IDOK);

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using browser::CD_Filter;
-using dialogtests::RunModal;
+using testsupport::RunModal;
 using namespace platform::framework;
 
 namespace {

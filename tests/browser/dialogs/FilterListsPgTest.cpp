@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using browser::CD_Filter;
-using dialogtests::RunModal;
+using testsupport::RunModal;
 using namespace platform::framework;
 
 namespace {

@@ -26,7 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace browser;
-using dialogtests::RunModal;
+using testsupport::RunModal;
 using namespace platform::framework;
 
 namespace {
@@ -75,9 +75,9 @@ protected:
     }
     void TearDown() override
     {
-        CDataSourceLocator::SetPromptHook({});
-        SetFolderDialogHook({});
-        SetMessageBoxHook({});
+        CDataSourceLocator::SetPromptForTesting({});
+        SetFolderDialogForTesting({});
+        SetMessageBoxForTesting({});
     }
 };
 
@@ -98,7 +98,7 @@ TEST_F(OptionsSheet, CancelPutsBackTheConnectionTypedInTheEdit)
 TEST_F(OptionsSheet, ADataLinkChoiceEmptiesTheMappingAndCancelRestoresOnlyTheConnection)
 {
     QString offered;
-    CDataSourceLocator::SetPromptHook([&](DataLinkDialog& dlg) {
+    CDataSourceLocator::SetPromptForTesting([&](DataLinkDialog& dlg) {
         offered = dlg.GetConnectionString();
         dlg.FieldEdit(DataLinkDialog::Field::Server)->setText(QStringLiteral("new"));
         return true;
@@ -124,7 +124,7 @@ TEST_F(OptionsSheet, SelectingOpensANewSourceForAnEmptyEditAndCancellingChangesN
 {
     theApp.m_strConnection.clear();
     int tab = -1;
-    CDataSourceLocator::SetPromptHook([&](DataLinkDialog& dlg) {
+    CDataSourceLocator::SetPromptForTesting([&](DataLinkDialog& dlg) {
         tab = dlg.Tabs()->currentIndex();
         return false;
     });
@@ -228,7 +228,7 @@ TEST_F(OptionsSheet, DefiningUserFieldsTestsTheConnectionFirst)
         SCOPED_TRACE(c.name);
         QStringList texts;
         unsigned type = 0;
-        SetMessageBoxHook([&](const QString& text, unsigned t) {
+        SetMessageBoxForTesting([&](const QString& text, unsigned t) {
             texts << text;
             type = t;
             return IDOK;
@@ -274,7 +274,7 @@ TEST_F(OptionsSheet, BrowsingAppendsASlashToTheChosenFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetFolderDialogHook([&](FolderDialog& dlg) {
+        SetFolderDialogForTesting([&](FolderDialog& dlg) {
             if (c.choice.isEmpty())
                 return int(QDialog::Rejected);
             dlg.setDirectory(c.choice);
@@ -357,15 +357,17 @@ protected:
         testsupport::TestEnvironment::instance()->clearSettings();
         theApp.SetRegistryKey(QLatin1String(settings::kRegistryKey));
         theApp.m_nPhotoStorage = 1;
-        C_QuorvanelApp::SetOptionsSheetFactory(&CreateOptionsSheet);
-        SetMessageBoxHook([this](const QString& text, unsigned) {
+        ShellFeatures features;
+        features.optionsSheet = &CreateOptionsSheet;
+        C_QuorvanelApp::SetFeatures(std::move(features));
+        SetMessageBoxForTesting([this](const QString& text, unsigned) {
             boxes << text;
             return IDOK;
         });
     }
     void TearDown() override
     {
-        C_QuorvanelApp::SetOptionsSheetFactory({});
+        C_QuorvanelApp::SetFeatures({});
         theApp.m_db.Close();
         OptionsSheet::TearDown();
     }
@@ -428,7 +430,7 @@ TEST_F(ShowOptionsWithTheSheet, ALongChosenFolderIsSavedWhole)
     while (folder.size() < 300)
         folder += QLatin1Char('/') + QString(40, QLatin1Char('d'));
     ASSERT_TRUE(QDir().mkpath(folder));
-    SetFolderDialogHook([&](FolderDialog& dlg) {
+    SetFolderDialogForTesting([&](FolderDialog& dlg) {
         dlg.setDirectory(folder);
         dlg.selectFile(folder);
         dlg.accept();

@@ -1,4 +1,7 @@
 #include "ModalRunner.h"
+#include "QtPrinters.h"
+#include "SqliteFile.h"
+#include "WidgetItems.h"
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
@@ -27,25 +30,12 @@
 
 #include <gtest/gtest.h>
 
-// Readable failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 using browser::CD_UserDatabase;
-using dialogtests::RunModal;
+using testsupport::Items;
+using testsupport::RunModal;
 using namespace platform::framework;
 
 namespace {
-
-QStringList Items(const QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
 
 // Chooses the item as the operator does; false when the list does not hold it.
 bool Choose(QComboBox* combo, const QString& text)
@@ -97,7 +87,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
         g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
         platform::db::CADODatabase::SetErrorReporter([this](const QString& text) { m_log << text; });
-        m_previousHook = SetMessageBoxHook([this](const QString& text, unsigned type) {
+        m_previousHook = SetMessageBoxForTesting([this](const QString& text, unsigned type) {
             m_messages << text;
             m_types << type;
             return IDOK;
@@ -106,10 +96,7 @@ protected:
         ASSERT_TRUE(QImage::fromData(testsupport::SolidPng(Qt::green)).save(m_photoFile));
 
         const QString file = m_dir.filePath(QStringLiteral("korisnik.db"));
-        {
-            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-            db.setDatabaseName(file);
-            ASSERT_TRUE(db.open());
+        ASSERT_TRUE(testsupport::FillSqlite(file, [this](QSqlDatabase& db) {
             QSqlQuery q(db);
             for (const char* sql : {
                      "create table \"Registracije 2026\" (\"DatumVreme\" text, \"Ime\" text, \"Media ID\" text,"
@@ -134,15 +121,14 @@ protected:
             ASSERT_TRUE(q.exec(QStringLiteral("insert into \"Registracije 2026\" values "
                                               "('2026-03-07 09:00:00', 'Mira', '22222222', 2, '4', 'Čuvari', "
                                               "x'', '/nema/takve.png', null, null)")));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-        theApp.m_strConnection = QStringLiteral("Provider=SQLite;Data Source=") + file;
+        }));
+        theApp.m_strConnection = testsupport::SqliteConnection(file);
         ResetApp();
     }
     void TearDown() override
     {
         QLocale::setDefault(m_previousLocale);
-        SetMessageBoxHook(m_previousHook);
+        SetMessageBoxForTesting(m_previousHook);
         platform::db::CADODatabase::SetErrorReporter({});
         ResetApp();
         theApp.m_strConnection.clear();
@@ -498,7 +484,7 @@ TEST_F(UserDatabaseDialog, NoConnectionOrNoTablesGivesEmptyListsAndARefusedOK)
 {
     QTemporaryDir empty;
     const QString cases[] = {QStringLiteral("Provider=Nothing"),
-                             QStringLiteral("Provider=SQLite;Data Source=") + empty.filePath(QStringLiteral("e.db"))};
+                             testsupport::SqliteConnection(empty.filePath(QStringLiteral("e.db")))};
     for (const QString& connection : cases) {
         SCOPED_TRACE(connection.toStdString());
         m_messages.clear();

@@ -1,5 +1,7 @@
 #include "ModalRunner.h"
 #include "PgTestDatabase.h"
+#include "QtPrinters.h"
+#include "WidgetItems.h"
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
@@ -15,13 +17,9 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 using browser::CD_UserDatabase;
-using dialogtests::RunModal;
+using testsupport::Items;
+using testsupport::RunModal;
 using namespace platform::framework;
 
 namespace {
@@ -31,14 +29,6 @@ bool Choose(QComboBox* combo, const QString& text)
     const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     combo->setCurrentIndex(index);
     return index >= 0;
-}
-
-QStringList Items(const QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
 }
 
 // A user database on PostgreSQL whose names keep capitals, blanks and other letters.
@@ -63,7 +53,7 @@ protected:
             << m_pg.error().toStdString();
         g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
         platform::db::CADODatabase::SetErrorReporter([](const QString&) {});
-        m_previousHook = SetMessageBoxHook([this](const QString& text, unsigned) {
+        m_previousHook = SetMessageBoxForTesting([this](const QString& text, unsigned) {
             m_messages << text;
             return IDOK;
         });
@@ -77,7 +67,7 @@ protected:
     void TearDown() override
     {
         QLocale::setDefault(m_previousLocale);
-        SetMessageBoxHook(m_previousHook);
+        SetMessageBoxForTesting(m_previousHook);
         platform::db::CADODatabase::SetErrorReporter({});
         theApp.m_strConnection.clear();
         theApp.m_db.Close();

@@ -168,7 +168,7 @@ TEST(CommRequest, OutOfRangeValuesAreRefusedWithoutAConnection)
 
 TEST(CommRequest, NoSocketOutlivesAnExchange)
 {
-    const int before = openDescriptors();
+    const int before = OpenDescriptors();
     {
         StandInServer server;
         for (int i = 0; i < 20; ++i) {
@@ -178,7 +178,7 @@ TEST(CommRequest, NoSocketOutlivesAnExchange)
             EXPECT_FALSE(request.Start(1, QStringLiteral("a"), 1, QStringLiteral("nosuch.invalid"), 1));
         }
     }
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 } // namespace

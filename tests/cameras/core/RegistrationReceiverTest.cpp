@@ -77,9 +77,9 @@ private:
 TEST(RegistrationReceiver, ReadsOneLinePerConnection)
 {
     Receiver receiver;
-    sendLine(receiver.port(), line(1));
-    sendLine(receiver.port(), line(2, "ZZZZZZZZ") + "trailing bytes are not read");
-    sendLine(receiver.port(), QByteArray("Pexu 3"));
+    SendLine(receiver.port(), line(1));
+    SendLine(receiver.port(), line(2, "ZZZZZZZZ") + "trailing bytes are not read");
+    SendLine(receiver.port(), QByteArray("Pexu 3"));
     const auto lines = receiver.waitFor(3);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].nResult, 0);
@@ -102,8 +102,8 @@ TEST(RegistrationReceiver, SilentAndClosingSendersDoNotEndIt)
         silent.Connect(net::SocketAddress{net::LoopbackAddress(), receiver.port()}, 2s);
         std::this_thread::sleep_for(600ms); // past the receiver's limit
     }
-    sendLine(receiver.port(), QByteArray()); // connects and closes at once
-    sendLine(receiver.port(), line(4));
+    SendLine(receiver.port(), QByteArray()); // connects and closes at once
+    SendLine(receiver.port(), line(4));
     const auto lines = receiver.waitFor(2);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].nResult, -1);
@@ -116,8 +116,8 @@ TEST(RegistrationReceiver, SilentAndClosingSendersDoNotEndIt)
 TEST(RegistrationReceiver, LineSplitOverSegmentsIsReadWhole)
 {
     Receiver receiver(2s);
-    sendLine(receiver.port(), line(5), 4, 100ms);
-    sendLine(receiver.port(), line(6), 60, 2ms);
+    SendLine(receiver.port(), line(5), 4, 100ms);
+    SendLine(receiver.port(), line(6), 60, 2ms);
     const auto lines = receiver.waitFor(2);
     ASSERT_EQ(lines.size(), 2u);
     for (const auto& l : lines) {
@@ -134,7 +134,7 @@ TEST(RegistrationReceiver, SlowSenderGetsTheDeadline)
     const auto start = std::chrono::steady_clock::now();
     std::thread slow([&] {
         try {
-            sendLine(receiver.port(), line(7), 60, 100ms);
+            SendLine(receiver.port(), line(7), 60, 100ms);
         } catch (const net::CBlockingSocketException&) {
             // the receiver closed on it
         }
@@ -145,21 +145,21 @@ TEST(RegistrationReceiver, SlowSenderGetsTheDeadline)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_LT(lines[0].bytes.size(), 10);
     EXPECT_LT(lines[0].nResult, 0);
-    sendLine(receiver.port(), line(8));
+    SendLine(receiver.port(), line(8));
     EXPECT_EQ(receiver.waitFor(2).size(), 2u);
 }
 
 TEST(RegistrationReceiver, ServesOnlyTheServerWhenOneIsGiven)
 {
     Receiver receiver(1s, "127.0.0.1");
-    sendLine(receiver.port(), line(9), 1, 0ms, "127.0.0.2");
-    sendLine(receiver.port(), line(10), 1, 0ms, "127.0.0.1");
+    SendLine(receiver.port(), line(9), 1, 0ms, "127.0.0.2");
+    SendLine(receiver.port(), line(10), 1, 0ms, "127.0.0.1");
     const auto lines = receiver.waitFor(1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].registration.m_nTerminal, 10);
 
     Receiver open(1s);
-    sendLine(open.port(), line(11), 1, 0ms, "127.0.0.2");
+    SendLine(open.port(), line(11), 1, 0ms, "127.0.0.2");
     const auto opened = open.waitFor(1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].peer.toString(), QStringLiteral("127.0.0.2"));
@@ -169,7 +169,7 @@ TEST(RegistrationReceiver, ThousandConnectionsAtOnce)
 {
     // Far more than the listen queue holds: the kernel makes the senders retry, the receiver serves
     // them one by one and is still there afterwards, with no descriptor left open.
-    const int before = openDescriptors();
+    const int before = OpenDescriptors();
     {
         Receiver receiver(5s);
         constexpr int nSenders = 1000;
@@ -178,7 +178,7 @@ TEST(RegistrationReceiver, ThousandConnectionsAtOnce)
         for (int i = 0; i < nSenders; ++i) {
             senders.emplace_back([&, i] {
                 try {
-                    sendLine(receiver.port(), line(1 + i % 200, QByteArray::number(i).rightJustified(8, '0').constData()));
+                    SendLine(receiver.port(), line(1 + i % 200, QByteArray::number(i).rightJustified(8, '0').constData()));
                 } catch (const net::CBlockingSocketException&) {
                     ++nFailed;
                 }
@@ -197,7 +197,7 @@ TEST(RegistrationReceiver, ThousandConnectionsAtOnce)
         EXPECT_EQ(cards.size(), lines.size());
         EXPECT_FALSE(receiver.ended());
     }
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST(RegistrationReceiver, EndsWhenItCannotListen)

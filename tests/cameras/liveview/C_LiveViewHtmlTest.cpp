@@ -109,7 +109,7 @@ class LiveViewTest : public ::testing::Test
 protected:
     LiveViewTest()
     {
-        m_previousHook = SetMessageBoxHook([](const QString&, unsigned) { return IDNO; });
+        m_previousHook = SetMessageBoxForTesting([](const QString&, unsigned) { return IDNO; });
         EXPECT_TRUE(m_main.LoadFrame(ids::IDR_MAINFRAME));
         m_main.resize(900, 700);
         m_main.show();
@@ -118,14 +118,14 @@ protected:
     ~LiveViewTest() override
     {
         m_template.reset();
-        C_LiveViewHtml::SetCameraHostForTests({});
-        SetMessageBoxHook(m_previousHook);
+        C_LiveViewHtml::SetCameraHostForTesting({});
+        SetMessageBoxForTesting(m_previousHook);
     }
 
     // A live window on the camera at `host`; the view has made its navigation when this returns.
     C_LiveViewHtml* OpenLive(const QString& host)
     {
-        C_LiveViewHtml::SetCameraHostForTests(host);
+        C_LiveViewHtml::SetCameraHostForTesting(host);
         CDocument* doc = m_template->OpenDocumentFile();
         return doc ? qobject_cast<C_LiveViewHtml*>(doc->GetViews().value(0)) : nullptr;
     }
@@ -204,9 +204,9 @@ TEST_F(LiveViewTest, CameraThatDoesNotAnswerShowsTheErrorPageAndTheProgramGoesOn
 TEST(LiveViewHost, FixedHostUnlessATestSetsOne)
 {
     EXPECT_EQ(C_LiveViewHtml::CameraHost(), QString::fromLatin1(C_LiveViewHtml::kCameraHost));
-    EXPECT_TRUE(C_LiveViewHtml::SetCameraHostForTests(QStringLiteral("127.0.0.1:8080")).isEmpty());
+    EXPECT_TRUE(C_LiveViewHtml::SetCameraHostForTesting(QStringLiteral("127.0.0.1:8080")).isEmpty());
     EXPECT_EQ(C_LiveViewHtml::CameraHost(), QStringLiteral("127.0.0.1:8080"));
-    EXPECT_EQ(C_LiveViewHtml::SetCameraHostForTests({}), QStringLiteral("127.0.0.1:8080"));
+    EXPECT_EQ(C_LiveViewHtml::SetCameraHostForTesting({}), QStringLiteral("127.0.0.1:8080"));
     EXPECT_EQ(C_LiveViewHtml::CameraHost(), QString::fromLatin1(C_LiveViewHtml::kCameraHost));
 }
 

@@ -2,6 +2,8 @@
 #include "platform/db/ADORecordset.h"
 #include "platform/db/ComError.h"
 
+#include "SqliteFile.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ class SqliteRecordset : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_db.Open(QStringLiteral("Provider=SQLite;Data Source=") + m_dir.filePath(QStringLiteral("t.db"))));
+        ASSERT_TRUE(m_db.Open(testsupport::SqliteConnection(m_dir.filePath(QStringLiteral("t.db")))));
         for (const char* sql : {
                  "create table Person (Id integer, Name text, Dept text, Photo blob)",
                  "insert into Person values (3, 'Zora', 'B', x'ffd8ff00')",

@@ -32,12 +32,12 @@ protected:
         ASSERT_TRUE(QDir(m_root).mkpath(QStringLiteral("photos/2024")));
         ASSERT_TRUE(QFile::link(m_root + QStringLiteral("/photos"), m_root + QStringLiteral("/link")));
     }
-    void TearDown() override { SetFolderDialogHook({}); }
+    void TearDown() override { SetFolderDialogForTesting({}); }
 
     // Answers the dialog by choosing path and pressing OK; counts the dialogs shown.
     void Choose(const QString& path)
     {
-        SetFolderDialogHook([this, path](FolderDialog& dlg) {
+        SetFolderDialogForTesting([this, path](FolderDialog& dlg) {
             ++m_shown;
             m_openedAt = dlg.directory().absolutePath();
             dlg.selectFile(path);
@@ -84,7 +84,7 @@ TEST_F(Folders, AFolderLongerThanTheBufferIsRefusedWithAMessageNeverCut)
     ASSERT_TRUE(QDir().mkpath(deep));
     Choose(deep);
     QStringList boxes;
-    platform::framework::SetMessageBoxHook([&](const QString& text, unsigned type) {
+    platform::framework::SetMessageBoxForTesting([&](const QString& text, unsigned type) {
         boxes << text;
         EXPECT_EQ(type, platform::framework::MB_ICONERROR | platform::framework::MB_OK);
         return platform::framework::IDOK;
@@ -104,7 +104,7 @@ TEST_F(Folders, AFolderLongerThanTheBufferIsRefusedWithAMessageNeverCut)
         EXPECT_EQ(boxes, c.fits ? QStringList()
                                 : QStringList{QStringLiteral("Putanja foldera je predugačka i ne može biti sačuvana.")});
     }
-    platform::framework::SetMessageBoxHook({});
+    platform::framework::SetMessageBoxForTesting({});
 }
 
 TEST_F(Folders, OpensAtTheInitialFolderOrTheCurrentOne)
@@ -137,7 +137,7 @@ TEST_F(Folders, CancelOrAnUnacceptableChoiceLeavesAnEmptyText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bool okEnabled = true;
-        SetFolderDialogHook([&](FolderDialog& dlg) {
+        SetFolderDialogForTesting([&](FolderDialog& dlg) {
             if (c.path.isEmpty())
                 return int(QDialog::Rejected);
             if (c.path == vanished)

@@ -49,7 +49,7 @@ class Numbers : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetMessageBoxHook([this](const QString& text, unsigned type) {
+        SetMessageBoxForTesting([this](const QString& text, unsigned type) {
             m_messages << text;
             m_types << type;
             return IDOK;
@@ -57,7 +57,7 @@ protected:
         m_form.show();
         QApplication::setActiveWindow(&m_form);
     }
-    void TearDown() override { SetMessageBoxHook({}); }
+    void TearDown() override { SetMessageBoxForTesting({}); }
 
     Form m_form;
     QStringList m_messages;

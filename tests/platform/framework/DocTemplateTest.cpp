@@ -151,7 +151,7 @@ TEST_F(Mdi, MenuFollowsTheActiveChild)
     EXPECT_EQ(frame.menuBar()->actions(), shared->actions());
 
     app.CloseAllDocuments(false);
-    flushDeletes();
+    FlushDeletes();
     EXPECT_EQ(frame.menuBar()->actions(), defaultMenu->actions());
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Quorvanel"));
 }
@@ -163,7 +163,7 @@ TEST_F(Mdi, ClosingAFrameDestroysItsViewAndDocument)
     frame.MDIClient()->setActiveSubWindow(frame.MDIChildren().first());
     g_log.clear();
     frame.GetCommandRouter().execute(ids::ID_FILE_CLOSE);
-    flushDeletes();
+    FlushDeletes();
     EXPECT_TRUE(doc.isNull());
     EXPECT_TRUE(g_log.contains("~view"));
     EXPECT_TRUE(g_log.contains("~doc"));
@@ -172,7 +172,7 @@ TEST_F(Mdi, ClosingAFrameDestroysItsViewAndDocument)
 
     app.CloseAllDocuments(false);
     EXPECT_TRUE(preview->GetDocuments().isEmpty());
-    flushDeletes();
+    FlushDeletes();
     EXPECT_TRUE(frame.MDIChildren().isEmpty());
     // Numbers keep counting after closes.
     EXPECT_EQ(preview->OpenDocumentFile()->GetTitle(), QStringLiteral("Pregled3"));
@@ -183,7 +183,7 @@ TEST_F(Mdi, ModifiedDocumentAsksBeforeClosing)
     CDocument* doc = preview->OpenDocumentFile();
     int asked = 0;
     int answer = IDCANCEL;
-    const auto previous = SetMessageBoxHook([&](const QString&, unsigned type) {
+    const auto previous = SetMessageBoxForTesting([&](const QString&, unsigned type) {
         ++asked;
         EXPECT_EQ(type & 0x0F, MB_YESNOCANCEL);
         return answer;
@@ -194,13 +194,13 @@ TEST_F(Mdi, ModifiedDocumentAsksBeforeClosing)
     doc->SetModifiedFlag();
     EXPECT_FALSE(app.SaveAllModified());
     frame.MDIGetActive()->close();
-    flushDeletes();
+    FlushDeletes();
     EXPECT_EQ(frame.MDIChildren().size(), 1);  // cancel keeps the window
 
     answer = IDNO;
     EXPECT_TRUE(app.SaveAllModified());
     EXPECT_EQ(asked, 3);  // the refused close asked too
-    SetMessageBoxHook(previous);
+    SetMessageBoxForTesting(previous);
 }
 
 TEST_F(Mdi, FailedNewDocumentLeavesNothingBehind)
@@ -212,7 +212,7 @@ TEST_F(Mdi, FailedNewDocumentLeavesNothingBehind)
     CMultiDocTemplate refusing(
         ids::IDR_PREVIEW, [] { return new Refusing; }, [] { return new Frame; }, [] { return new View; });
     EXPECT_EQ(refusing.OpenDocumentFile(), nullptr);
-    flushDeletes();
+    FlushDeletes();
     EXPECT_TRUE(refusing.GetDocuments().isEmpty());
     EXPECT_TRUE(frame.MDIChildren().isEmpty());
     EXPECT_TRUE(g_log.contains("~doc"));

@@ -213,8 +213,8 @@ TEST(CListCtrl, ClicksReportTheItemOrEmptySpace)
     HeldList f;
     f.fill({"01", "02"});
     f.list.show();
-    fwtest::leftClick(f.list.viewport(), f.itemCentre(1));
-    fwtest::leftDoubleClick(f.list.viewport(), f.itemCentre(1));
+    testsupport::LeftClick(f.list.viewport(), f.itemCentre(1));
+    testsupport::LeftDoubleClick(f.list.viewport(), f.itemCentre(1));
     EXPECT_EQ(f.log.first(), QStringLiteral("changed 1 0>2"));
     EXPECT_EQ(f.log.at(1), QStringLiteral("click 1"));
     EXPECT_TRUE(f.log.contains(QStringLiteral("dblclk 1")));
@@ -222,10 +222,10 @@ TEST(CListCtrl, ClicksReportTheItemOrEmptySpace)
 
     f.log.clear();
     const QPoint empty(10, f.list.viewport()->height() - 5);
-    fwtest::leftClick(f.list.viewport(), empty);
+    testsupport::LeftClick(f.list.viewport(), empty);
     EXPECT_EQ(f.log, (QStringList{"changed 1 2>0", "click -1"}));
     f.log.clear();
-    fwtest::leftDoubleClick(f.list.viewport(), empty);
+    testsupport::LeftDoubleClick(f.list.viewport(), empty);
     EXPECT_TRUE(f.log.contains(QStringLiteral("dblclk -1")));
     EXPECT_FALSE(f.log.join(' ').contains(QStringLiteral("changed")));
 }

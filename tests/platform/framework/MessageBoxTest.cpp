@@ -17,7 +17,7 @@ TEST(MessageBox, HookReceivesTextAndTypeAndChoosesTheResult)
 {
     QString seenText;
     unsigned seenType = 0;
-    const auto previous = SetMessageBoxHook([&](const QString& text, unsigned type) {
+    const auto previous = SetMessageBoxForTesting([&](const QString& text, unsigned type) {
         seenText = text;
         seenType = type;
         return IDNO;
@@ -27,7 +27,7 @@ TEST(MessageBox, HookReceivesTextAndTypeAndChoosesTheResult)
     EXPECT_EQ(seenType, MB_ICONERROR | MB_OK);
     EXPECT_EQ(MessageBox(nullptr, QStringLiteral("x"), QStringLiteral("t"), MB_YESNO), IDNO);
     EXPECT_EQ(seenType, MB_YESNO);
-    SetMessageBoxHook(previous);
+    SetMessageBoxForTesting(previous);
 }
 
 TEST(MessageBox, ShownBoxHasTitleIconButtonsAndMapsTheAnswer)

@@ -1,6 +1,8 @@
 // The order of the sorted list boxes and combo boxes of a template: without regard to case, by the
 // user's locale, equal strings in the order they came.
 #include "TemplateFixtures.h"
+#include "QtPrinters.h"
+#include "WidgetItems.h"
 
 #include "platform/framework/CListBox.h"
 #include "platform/framework/DialogHost.h"
@@ -10,12 +12,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-// Readable failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 using namespace platform::framework;
 using namespace fwtest;
@@ -35,13 +31,7 @@ public:
     using DialogHost::InstantiateTemplate;
 };
 
-QStringList Items(const QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
+using testsupport::Items;
 
 QStringList Items(const CListBox* list)
 {

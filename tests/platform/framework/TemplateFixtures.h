@@ -37,7 +37,7 @@ inline DialogTemplate dialog(int id, const char* caption, QSize size, QList<Dial
 }
 
 // Runs the deferred deletions of closed windows.
-inline void flushDeletes()
+inline void FlushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

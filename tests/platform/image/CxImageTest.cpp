@@ -219,7 +219,7 @@ TEST(CxImage, LoadReportsFilesThatDoNotDecode)
 
 TEST(CxImage, DecodesLargePhotosToFitTheLimit)
 {
-    const QSize limit = CxImage::decodeLimit();
+    const QSize limit = CxImage::DecodeLimit();
     ASSERT_GE(limit.width(), 1920);
     ASSERT_GE(limit.height(), 1200);
     struct Case {
@@ -319,7 +319,7 @@ TEST(CxImage, ReadRegularFileTakesWholeFilesUpToTheLimit)
 
 TEST(CxImage, RefusesPicturesOverTheBudgetBeforeDecoding)
 {
-    const QSize limit = CxImage::decodeLimit();
+    const QSize limit = CxImage::DecodeLimit();
     // 3000 x 2000 is the full-size budget exactly.
     ASSERT_EQ(CxImage::kFullDecodePixels, 3000 * 2000);
     const QByteArray smallJpeg = encode(twoColourImage(QSize(64, 48)), "JPG");

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-int openDescriptors()
+int OpenDescriptors()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
@@ -180,7 +180,7 @@ TEST(BlockingSocket, ConnectToAServerThatNeverAcceptsTimesOut)
 
 TEST(BlockingSocket, MovedAndDestroyedSocketsLeakNoDescriptor)
 {
-    const int before = openDescriptors();
+    const int before = OpenDescriptors();
     {
         Listener listener;
         for (int i = 0; i < 50; ++i) {
@@ -197,7 +197,7 @@ TEST(BlockingSocket, MovedAndDestroyedSocketsLeakNoDescriptor)
         failed.Create();
         failureText([&] { failed.Connect(net::SocketAddress{net::LoopbackAddress(), 1}, 1s); });
     }
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST(HostLookup, DottedAddresses)

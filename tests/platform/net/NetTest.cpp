@@ -8,14 +8,14 @@ namespace {
 
 TEST(Net, StartupFailureSeamMakesWSAStartupFail)
 {
-    net::setStartupFailureForTesting(true);
+    net::SetStartupFailureForTesting(true);
     EXPECT_FALSE(net::WSAStartup(2, 2));
-    EXPECT_FALSE(net::isSocketsStarted());
-    net::setStartupFailureForTesting(false);
+    EXPECT_FALSE(net::IsSocketsStarted());
+    net::SetStartupFailureForTesting(false);
     EXPECT_TRUE(net::WSAStartup(2, 2));
-    EXPECT_TRUE(net::isSocketsStarted());
+    EXPECT_TRUE(net::IsSocketsStarted());
     net::WSACleanup();
-    EXPECT_FALSE(net::isSocketsStarted());
+    EXPECT_FALSE(net::IsSocketsStarted());
 }
 
 TEST(Net, WSAStartupAcceptsVersionsFromOneOne)
@@ -26,7 +26,7 @@ TEST(Net, WSAStartupAcceptsVersionsFromOneOne)
         EXPECT_EQ(net::WSAStartup(c.major, c.minor), c.ok);
         if (c.ok)
             net::WSACleanup();
-        EXPECT_FALSE(net::isSocketsStarted());
+        EXPECT_FALSE(net::IsSocketsStarted());
     }
 }
 
@@ -35,15 +35,15 @@ TEST(Net, StartupsAreCountedAndExtraCleanupsAreHarmless)
     ASSERT_TRUE(net::CoInitialize());
     ASSERT_TRUE(net::CoInitialize());
     net::CoUninitialize();
-    EXPECT_TRUE(net::isComInitialized());
+    EXPECT_TRUE(net::IsComInitialized());
     net::CoUninitialize();
-    EXPECT_FALSE(net::isComInitialized());
+    EXPECT_FALSE(net::IsComInitialized());
 
     net::WSACleanup(); // never started
     ASSERT_TRUE(net::WSAStartup(2, 2));
-    EXPECT_TRUE(net::isSocketsStarted());
+    EXPECT_TRUE(net::IsSocketsStarted());
     net::WSACleanup();
-    EXPECT_FALSE(net::isSocketsStarted());
+    EXPECT_FALSE(net::IsSocketsStarted());
 }
 
 } // namespace

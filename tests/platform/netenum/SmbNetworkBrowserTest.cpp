@@ -108,9 +108,9 @@ TEST(NetworkBrowserFactory, TestFactoryReplacesTheProgramsBrowser)
         EnumResult Enumerate(Scope, const NetResource*, Deadline) override { return {{}, true}; }
         std::optional<quint32> LookupIPv4(const QString&, Deadline) override { return 7; }
     };
-    const NetworkBrowserFactory previous = SetNetworkBrowserFactory([] { return std::make_unique<Empty>(); });
+    const NetworkBrowserFactory previous = SetNetworkBrowserFactoryForTesting([] { return std::make_unique<Empty>(); });
     EXPECT_EQ(CreateNetworkBrowser()->LookupIPv4(QStringLiteral("x"), Clock::now()), 7u);
-    SetNetworkBrowserFactory(previous);
+    SetNetworkBrowserFactoryForTesting(previous);
     LoadTheLibrary();
     // The program's own again: its look-ups find the real address, not the test's 7.
     const auto browser = CreateNetworkBrowser();

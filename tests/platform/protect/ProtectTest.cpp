@@ -24,7 +24,7 @@ namespace {
 
 QByteArray keyPath()
 {
-    return QFile::encodeName(protect::keyFilePath());
+    return QFile::encodeName(protect::KeyFilePath());
 }
 
 mode_t modeOf(const QByteArray& path)
@@ -62,29 +62,29 @@ void feedFifo(const QByteArray& path)
 class ProtectTest : public testing::Test
 {
 protected:
-    void SetUp() override { QFile::remove(protect::keyFilePath()); }
+    void SetUp() override { QFile::remove(protect::KeyFilePath()); }
 };
 
 TEST_F(ProtectTest, RoundTripsAndCarriesThePrefix)
 {
     for (const QString& plain : {QString(), QStringLiteral("tivalmor"), QStringLiteral("šifra čćžđ; = \"x\" 100%")}) {
         SCOPED_TRACE(plain.toStdString());
-        const QString stored = protect::protect(plain).value_or(QString());
+        const QString stored = protect::Protect(plain).value_or(QString());
         ASSERT_TRUE(stored.startsWith("qvprot1:"));
         if (!plain.isEmpty()) {
             EXPECT_FALSE(stored.contains(plain));
         }
-        EXPECT_EQ(protect::unprotect(stored), plain);
-        EXPECT_EQ(protect::readSecret(stored), plain);
+        EXPECT_EQ(protect::Unprotect(stored), plain);
+        EXPECT_EQ(protect::ReadSecret(stored), plain);
     }
     // A fresh nonce every time: the same secret never gives the same stored text.
-    EXPECT_NE(protect::protect("same"), protect::protect("same"));
+    EXPECT_NE(protect::Protect("same"), protect::Protect("same"));
 }
 
 TEST_F(ProtectTest, KeyFileIsPrivateAndBesideTheSettings)
 {
-    ASSERT_TRUE(protect::protect("x").has_value());
-    const QString path = protect::keyFilePath();
+    ASSERT_TRUE(protect::Protect("x").has_value());
+    const QString path = protect::KeyFilePath();
     EXPECT_EQ(QFileInfo(path).absolutePath(), platform::profile::Profile::settingsFolder());
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
@@ -92,8 +92,8 @@ TEST_F(ProtectTest, KeyFileIsPrivateAndBesideTheSettings)
     EXPECT_EQ(info.st_size, 32);
 
     // Later values use the same key.
-    const QString first = protect::protect("a").value_or(QString());
-    EXPECT_EQ(protect::unprotect(first), QStringLiteral("a"));
+    const QString first = protect::Protect("a").value_or(QString());
+    EXPECT_EQ(protect::Unprotect(first), QStringLiteral("a"));
     EXPECT_EQ(QFileInfo(path).size(), 32);
 }
 
@@ -102,14 +102,14 @@ TEST_F(ProtectTest, PlainTextIsReadAsItStands)
     for (const QString& stored : {QString(), QStringLiteral("secret"), QStringLiteral("QVPROT1:abc"),
                                   QStringLiteral(" qvprot1:abc")}) {
         SCOPED_TRACE(stored.toStdString());
-        EXPECT_FALSE(protect::unprotect(stored).has_value());
-        EXPECT_EQ(protect::readSecret(stored), stored);
+        EXPECT_FALSE(protect::Unprotect(stored).has_value());
+        EXPECT_EQ(protect::ReadSecret(stored), stored);
     }
 }
 
 TEST_F(ProtectTest, TamperedOrForeignValuesDoNotOpen)
 {
-    const QString stored = protect::protect("password").value_or(QString());
+    const QString stored = protect::Protect("password").value_or(QString());
     QString flipped = stored;
     const qsizetype at = flipped.size() - 3;
     flipped[at] = flipped[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
@@ -123,56 +123,56 @@ TEST_F(ProtectTest, TamperedOrForeignValuesDoNotOpen)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(protect::unprotect(c.text).has_value());
+        EXPECT_FALSE(protect::Unprotect(c.text).has_value());
         QString error;
-        EXPECT_FALSE(protect::readSecret(c.text, &error).has_value());
+        EXPECT_FALSE(protect::ReadSecret(c.text, &error).has_value());
         EXPECT_FALSE(error.isEmpty());
     }
 
     // A value protected under another user's key (here: a replaced key) does not open either.
-    QFile::remove(protect::keyFilePath());
-    EXPECT_FALSE(protect::unprotect(stored).has_value());
+    QFile::remove(protect::KeyFilePath());
+    EXPECT_FALSE(protect::Unprotect(stored).has_value());
 }
 
 TEST_F(ProtectTest, MissingOrBrokenKeyIsHandled)
 {
     // Opening never creates a key.
-    EXPECT_FALSE(protect::unprotect(QStringLiteral("qvprot1:") + QString::fromLatin1(QByteArray(60, 'x').toBase64())));
-    EXPECT_FALSE(QFile::exists(protect::keyFilePath()));
+    EXPECT_FALSE(protect::Unprotect(QStringLiteral("qvprot1:") + QString::fromLatin1(QByteArray(60, 'x').toBase64())));
+    EXPECT_FALSE(QFile::exists(protect::KeyFilePath()));
 
     // A key file of the wrong size is replaced by a working one.
     QDir().mkpath(platform::profile::Profile::settingsFolder());
-    QFile file(protect::keyFilePath());
+    QFile file(protect::KeyFilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("short");
     file.close();
-    const QString stored = protect::protect("again").value_or(QString());
+    const QString stored = protect::Protect("again").value_or(QString());
     ASSERT_FALSE(stored.isEmpty());
-    EXPECT_EQ(protect::unprotect(stored), QStringLiteral("again"));
-    EXPECT_EQ(QFileInfo(protect::keyFilePath()).size(), 32);
+    EXPECT_EQ(protect::Unprotect(stored), QStringLiteral("again"));
+    EXPECT_EQ(QFileInfo(protect::KeyFilePath()).size(), 32);
 }
 
 TEST_F(ProtectTest, OwnKeyThatOthersCanReadIsMadePrivate)
 {
-    const QString stored = protect::protect("geheim").value_or(QString());
+    const QString stored = protect::Protect("geheim").value_or(QString());
     ASSERT_FALSE(stored.isEmpty());
     for (const mode_t mode : {0644, 0666, 0640, 0604}) {
         SCOPED_TRACE(mode);
         ASSERT_EQ(::chmod(keyPath().constData(), mode), 0);
-        EXPECT_EQ(protect::unprotect(stored), QStringLiteral("geheim"));
+        EXPECT_EQ(protect::Unprotect(stored), QStringLiteral("geheim"));
         EXPECT_EQ(modeOf(keyPath()) & 0777, 0600u);
 
         ASSERT_EQ(::chmod(keyPath().constData(), mode), 0);
-        EXPECT_TRUE(protect::protect("x").has_value());
+        EXPECT_TRUE(protect::Protect("x").has_value());
         EXPECT_EQ(modeOf(keyPath()) & 0777, 0600u);
     }
 }
 
 TEST_F(ProtectTest, KeyThatIsALinkOrAnotherUsersIsRefused)
 {
-    const QString stored = protect::protect("secret").value_or(QString());
+    const QString stored = protect::Protect("secret").value_or(QString());
     ASSERT_FALSE(stored.isEmpty());
-    const QByteArray goodKey = contents(protect::keyFilePath());
+    const QByteArray goodKey = contents(protect::KeyFilePath());
     ASSERT_EQ(goodKey.size(), 32);
 
     QTemporaryDir elsewhere;
@@ -192,8 +192,8 @@ TEST_F(ProtectTest, KeyThatIsALinkOrAnotherUsersIsRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(target);
-        QFile::remove(protect::keyFilePath());
-        const QString placed = c.link ? target : protect::keyFilePath();
+        QFile::remove(protect::KeyFilePath());
+        const QString placed = c.link ? target : protect::KeyFilePath();
         if (!c.targetContents.isEmpty()) {
             QFile file(placed);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -211,27 +211,27 @@ TEST_F(ProtectTest, KeyThatIsALinkOrAnotherUsersIsRefused)
         }
 
         QString error;
-        EXPECT_FALSE(protect::unprotect(stored, &error).has_value());
+        EXPECT_FALSE(protect::Unprotect(stored, &error).has_value());
         EXPECT_FALSE(error.isEmpty());
-        EXPECT_FALSE(protect::readSecret(stored).has_value());
+        EXPECT_FALSE(protect::ReadSecret(stored).has_value());
         error.clear();
-        EXPECT_FALSE(protect::protect("new", &error).has_value());
-        EXPECT_TRUE(error.contains(protect::keyFilePath())) << error.toStdString();
+        EXPECT_FALSE(protect::Protect("new", &error).has_value());
+        EXPECT_TRUE(error.contains(protect::KeyFilePath())) << error.toStdString();
 
         // Nothing was written through the link, nothing replaced, nothing made private on another's behalf.
         EXPECT_EQ(S_ISLNK(modeOf(keyPath())), c.link);
         EXPECT_EQ(contents(placed), c.targetContents.isEmpty() ? QByteArray("<none>") : c.targetContents);
         if (c.foreign) {
-            EXPECT_EQ(QFileInfo(protect::keyFilePath()).ownerId(), 65534u);
+            EXPECT_EQ(QFileInfo(protect::KeyFilePath()).ownerId(), 65534u);
         }
     }
-    QFile::remove(protect::keyFilePath());
+    QFile::remove(protect::KeyFilePath());
 }
 
 TEST_F(ProtectTest, KeyThatIsNoRegularFileIsMissingAndNeverBlocks)
 {
     QDir().mkpath(platform::profile::Profile::settingsFolder());
-    const QString stored = protect::protect("secret").value_or(QString());
+    const QString stored = protect::Protect("secret").value_or(QString());
     ASSERT_FALSE(stored.isEmpty());
     const struct
     {
@@ -244,7 +244,7 @@ TEST_F(ProtectTest, KeyThatIsNoRegularFileIsMissingAndNeverBlocks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(protect::keyFilePath());
+        QFile::remove(protect::KeyFilePath());
         ::rmdir(keyPath().constData());
         if (c.make() != 0) {
             ASSERT_STRNE(c.name, "FIFO");
@@ -254,8 +254,8 @@ TEST_F(ProtectTest, KeyThatIsNoRegularFileIsMissingAndNeverBlocks)
         std::optional<QString> opened = QString(), made = QString();
         const bool inTime = finishesInTime(
             [&] {
-                opened = protect::unprotect(stored);
-                made = protect::protect("new");
+                opened = protect::Unprotect(stored);
+                made = protect::Protect("new");
             },
             [] { feedFifo(keyPath()); });
         EXPECT_TRUE(inTime);
@@ -263,7 +263,7 @@ TEST_F(ProtectTest, KeyThatIsNoRegularFileIsMissingAndNeverBlocks)
         EXPECT_FALSE(made.has_value());
         EXPECT_EQ(modeOf(keyPath()) & S_IFMT, kind);
     }
-    QFile::remove(protect::keyFilePath());
+    QFile::remove(protect::KeyFilePath());
     ::rmdir(keyPath().constData());
 }
 

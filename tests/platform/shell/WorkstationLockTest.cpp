@@ -14,12 +14,12 @@ protected:
     // Records each start and answers from results, one per call.
     void useRecorder(std::vector<bool> results)
     {
-        shell::setDetachedStarterForTesting([this, results](const QString& program, const QStringList& arguments) {
+        shell::SetDetachedStarterForTesting([this, results](const QString& program, const QStringList& arguments) {
             calls.push_back((QStringList{program} + arguments).join(' '));
             return results.at(calls.size() - 1);
         });
     }
-    void TearDown() override { shell::setDetachedStarterForTesting({}); }
+    void TearDown() override { shell::SetDetachedStarterForTesting({}); }
 
     std::vector<QString> calls;
 };
@@ -35,7 +35,7 @@ TEST_F(WorkstationLockTest, StartsLoginctlAndFallsBackToTheScreensaver)
         SCOPED_TRACE(c.name);
         calls.clear();
         useRecorder(c.results);
-        EXPECT_EQ(shell::lockWorkstation(), c.locked);
+        EXPECT_EQ(shell::LockWorkStation(), c.locked);
         EXPECT_EQ(calls, c.calls);
     }
 }
@@ -45,7 +45,7 @@ TEST_F(WorkstationLockTest, ProgramsThatAreNotInstalledFailQuietly)
     // The real start, with a PATH where neither program exists.
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
-    EXPECT_FALSE(shell::lockWorkstation());
+    EXPECT_FALSE(shell::LockWorkStation());
     qputenv("PATH", path);
 }
 

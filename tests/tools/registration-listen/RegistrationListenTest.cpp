@@ -63,7 +63,7 @@ TEST(RegistrationListenTool, PrintsParsedAndRejectedLines)
 {
     Listener listener;
     ASSERT_NE(listener.port(), 0);
-    sendLine(listener.port(), "Pexu 1 0000060 Tvx1 7 REG1 0000A1F3,15.03.24,08:05:09,01,02.", 3, 50ms);
+    SendLine(listener.port(), "Pexu 1 0000060 Tvx1 7 REG1 0000A1F3,15.03.24,08:05:09,01,02.", 3, 50ms);
     const QJsonObject parsed = listener.nextLine();
     EXPECT_EQ(parsed.value(QStringLiteral("result")).toInt(), 0);
     EXPECT_EQ(parsed.value(QStringLiteral("terminal")).toInt(), 7);
@@ -75,8 +75,8 @@ TEST(RegistrationListenTool, PrintsParsedAndRejectedLines)
     EXPECT_EQ(parsed.value(QStringLiteral("code1")).toInt(), 1);
     EXPECT_EQ(parsed.value(QStringLiteral("code2")).toInt(), 2);
 
-    sendLine(listener.port(), "Pexu 1 0000060 Tvx1 A REG1 0000A1F3,15.03.24,08:05:09,01,02.");
-    sendLine(listener.port(), QByteArray());
+    SendLine(listener.port(), "Pexu 1 0000060 Tvx1 A REG1 0000A1F3,15.03.24,08:05:09,01,02.");
+    SendLine(listener.port(), QByteArray());
     const QJsonObject rejected = listener.nextLine();
     EXPECT_EQ(rejected.value(QStringLiteral("result")).toInt(), -4);
     EXPECT_FALSE(rejected.contains(QStringLiteral("card")));
@@ -94,8 +94,8 @@ TEST(RegistrationListenTool, SilentSendersAndStrangersAreDroppedAndLogged)
         silent.Connect(net::SocketAddress{net::LoopbackAddress(), listener.port()}, 2s);
         std::this_thread::sleep_for(500ms);
     }
-    sendLine(listener.port(), "Pexu 2 0000060 Tvx1 ! REG1 0000A1F3,15.03.24,08:05:09,01,02.", 1, 0ms, "127.0.0.2");
-    sendLine(listener.port(), "Pexu 2 0000060 Tvx1 \" REG1 0000A1F3,15.03.24,08:05:09,01,02.");
+    SendLine(listener.port(), "Pexu 2 0000060 Tvx1 ! REG1 0000A1F3,15.03.24,08:05:09,01,02.", 1, 0ms, "127.0.0.2");
+    SendLine(listener.port(), "Pexu 2 0000060 Tvx1 \" REG1 0000A1F3,15.03.24,08:05:09,01,02.");
     const QJsonObject served = listener.nextLine();
     EXPECT_EQ(served.value(QStringLiteral("terminal")).toInt(), 2);
     EXPECT_EQ(served.value(QStringLiteral("peer")).toString(), QStringLiteral("127.0.0.1"));

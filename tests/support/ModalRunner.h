@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace dialogtests {
+namespace testsupport {
 
 // body runs once the dialog is up; a dialog the body left open is rejected so the test cannot hang.
 template<class Dialog>
@@ -20,4 +20,4 @@ int RunModal(Dialog& dialog, std::function<void()> body)
     return dialog.DoModal();
 }
 
-} // namespace dialogtests
+} // namespace testsupport

@@ -18,7 +18,7 @@ namespace testpeers {
 namespace net = platform::net;
 using namespace std::chrono_literals;
 
-inline int openDescriptors()
+inline int OpenDescriptors()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
@@ -137,7 +137,7 @@ private:
 
 // Sends data to port on 127.0.0.1 from the given local address, in parts with a pause between them,
 // then closes.
-inline void sendLine(std::uint16_t nPort, const QByteArray& data, int nParts = 1,
+inline void SendLine(std::uint16_t nPort, const QByteArray& data, int nParts = 1,
                      std::chrono::milliseconds pause = 0ms, const char* fromAddress = "127.0.0.1")
 {
     net::CBlockingSocket client;

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace pagetests {
+namespace testsupport {
 
 // Adds the pages in order and shows the sheet at its first page; a sheet the body left open is
 // cancelled, so that no test can hang. Returns the sheet's result.
@@ -28,4 +28,4 @@ inline int RunSheet(std::initializer_list<platform::framework::CPropertyPage*> p
     return sheet.DoModal();
 }
 
-} // namespace pagetests
+} // namespace testsupport
