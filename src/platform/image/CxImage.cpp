@@ -83,14 +83,23 @@ CxImage::CxImage(const BYTE* buffer, DWORD size, DWORD imageType)
     if (!buffer || size == 0)
         return;
     // The raw view lives only during decoding; the decoded pixels are our own.
-    decode(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)), imageType);
+    decode(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)), imageType,
+           decodeLimit());
+}
+
+CxImage CxImage::Decoded(const QByteArray& bytes, DWORD imageType, QSize limit)
+{
+    CxImage image;
+    if (!bytes.isEmpty())
+        image.decode(bytes, imageType, limit);
+    return image;
 }
 
 bool CxImage::Load(const QString& fileName, DWORD imageType)
 {
     m_image = QImage();
     std::optional<QByteArray> bytes = platform::core::ReadRegularFile(fileName, kMaxFileBytes);
-    return bytes && decode(*bytes, imageType);
+    return bytes && decode(*bytes, imageType, decodeLimit());
 }
 
 bool CxImage::CreateFromImage(const QImage& source)
@@ -128,7 +137,7 @@ QSize CxImage::decodeLimit()
     return limit;
 }
 
-bool CxImage::decode(const QByteArray& bytes, DWORD imageType)
+bool CxImage::decode(const QByteArray& bytes, DWORD imageType, QSize limit)
 {
     m_image = QImage();
     const std::optional<QByteArray> format = formatOf(imageType);
@@ -152,7 +161,6 @@ bool CxImage::decode(const QByteArray& bytes, DWORD imageType)
         return false;
     // Large photos are decoded at a size that fits the screen; the JPEG reader then scales while
     // decoding, so a 40-megapixel photo costs neither the time nor the memory of its full size.
-    const QSize limit = decodeLimit();
     if (full.width() > limit.width() || full.height() > limit.height()) {
         reader.setScaledSize(full.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     } else if (isJpeg(reader.format())) {
