@@ -16,7 +16,6 @@
 #include "platform/framework/CWaitCursor.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/MessageBox.h"
-#include "platform/image/BackgroundDecode.h"
 #include "platform/resources/ResourceModule.h"
 
 #include <QComboBox>
@@ -357,34 +356,26 @@ void C_PreviewForm::OnItemChangedList(const NMLISTVIEW* pNMListView, long* pResu
     m_strDoor = current.m_strDoor;
     FillCameraCombo();
 
-    // The employee photo is looked up while the checkpoint photo decodes.
-    std::unique_ptr<platform::image::BackgroundDecode> snapshot = LoadSnapshot(current);
-    LoadEmployeePhoto(current);
-    if (snapshot)
-        m_picSnapshot->m_img = snapshot->take();
+    LoadSnapshot(current);
     m_picSnapshot->update();
+    LoadEmployeePhoto(current);
     m_picEmployee->update();
 }
 
-std::unique_ptr<platform::image::BackgroundDecode> C_PreviewForm::LoadSnapshot(const RowData& row)
+void C_PreviewForm::LoadSnapshot(const RowData& row)
 {
+    platform::image::CxImage image;
     int placeholder = 0;
     if (theApp.m_nPhotoStorage == 1) {
-        QByteArray bytes;
         platform::db::CADORecordset rs(&theApp.m_db);
-        placeholder = ReadCheckpointPhotoFromTable(rs, row, bytes);
-        if (!placeholder)
-            return std::make_unique<platform::image::BackgroundDecode>(std::move(bytes),
-                                                                       platform::image::CXIMAGE_FORMAT_UNKNOWN);
+        placeholder = LoadCheckpointPhotoFromTable(rs, row, image);
     } else {
-        platform::image::CxImage image;
         placeholder = LoadCheckpointPhotoFromFolder(theApp.m_strPhotoFolder, m_strDateTime, m_strMediaID, image);
-        if (!placeholder)
-            m_picSnapshot->m_img = image;
     }
     if (placeholder)
         ShowBitmap(m_picSnapshot, placeholder);
-    return nullptr;
+    else
+        m_picSnapshot->m_img = image;
 }
 
 void C_PreviewForm::LoadEmployeePhoto(const RowData& row)

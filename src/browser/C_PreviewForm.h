@@ -10,17 +10,11 @@
 
 #include <QString>
 
-#include <memory>
-
 class QComboBox;
 class QDateTimeEdit;
 
 namespace platform::framework {
 class CListCtrl;
-}
-
-namespace platform::image {
-class BackgroundDecode;
 }
 
 namespace browser {
@@ -88,8 +82,7 @@ private:
     void RestoreSavedRange();
     void SaveRangeValue(const char* name, const platform::oleauto::COleDateTime& value);
     void ShowBitmap(CStaticPic* picture, int bitmapId);
-    // Sets the checkpoint picture, or hands back the table's photo still decoding.
-    std::unique_ptr<platform::image::BackgroundDecode> LoadSnapshot(const RowData& row);
+    void LoadSnapshot(const RowData& row);
     void LoadEmployeePhoto(const RowData& row);
     void RefreshUserDatabase();
     QString ListText(int item, int subItem);

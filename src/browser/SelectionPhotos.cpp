@@ -22,13 +22,12 @@ bool ReadPicture(CADORecordset& rs, const QString& field, CxImage& image)
 
 } // namespace
 
-int ReadCheckpointPhotoFromTable(CADORecordset& rs, const RowData& row, QByteArray& bytes)
+int LoadCheckpointPhotoFromTable(CADORecordset& rs, const RowData& row, CxImage& image)
 {
     int placeholder = g_nNoPhotoBitmap;
     const WalkResult result = WalkRecordset(rs, BuildCheckpointPhotoQuery(row.m_strCard, row.m_strDateTime),
                                             [&](CADORecordset& first) {
-                                                if (ReadPictureBytes(first, QStringLiteral("Picture"), bytes)
-                                                    == PictureRead::Read)
+                                                if (ReadPicture(first, QStringLiteral("Picture"), image))
                                                     placeholder = 0;
                                                 return false;
                                             });

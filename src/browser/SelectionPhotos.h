@@ -1,11 +1,10 @@
 // Loading the two photos of a selected registration; each returns the placeholder bitmap to show
-// instead (0 when the image or the bytes were set; bytes that do not decode give an empty image).
+// instead (0 when the image was set, also to an empty image for bytes that do not decode).
 #pragma once
 
 #include "browser/core/RowData.h"
 #include "platform/image/CxImage.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace platform::db {
@@ -25,9 +24,9 @@ struct EmployeePhotoSource
     QString photoField;       // second mode
 };
 
-// From "tblCheckPointImages", the photo's bytes still to decode (0 returned); database failures count
-// as a missing photo.
-int ReadCheckpointPhotoFromTable(platform::db::CADORecordset& rs, const RowData& row, QByteArray& bytes);
+// From "tblCheckPointImages"; database failures count as a missing photo.
+int LoadCheckpointPhotoFromTable(platform::db::CADORecordset& rs, const RowData& row,
+                                 platform::image::CxImage& image);
 // From "<folder>YYYY-MM-DD/YYYYMMDD-hhmm00-<card>.jpg".
 int LoadCheckpointPhotoFromFolder(const QString& photoFolder, const QString& dateTimeText,
                                   const QString& card, platform::image::CxImage& image);

@@ -5,11 +5,7 @@
 
 namespace browser {
 
-namespace {
-
-// Hands the bytes of an array variant to use; NotBytes for any other value.
-template<typename Use>
-PictureRead WithPictureBytes(platform::db::CADORecordset& rs, const QString& field, Use use)
+PictureRead ReadPictureField(platform::db::CADORecordset& rs, const QString& field, platform::image::CxImage& image)
 {
     const long size = rs.GetFieldActualSize(field);
     if (size == 0)
@@ -20,25 +16,9 @@ PictureRead WithPictureBytes(platform::db::CADORecordset& rs, const QString& fie
         return PictureRead::NotBytes;
     const auto* data = static_cast<const platform::image::BYTE*>(array->AccessData());
     const auto count = static_cast<platform::image::DWORD>(qMin<qsizetype>(size, array->GetCount()));
-    use(data, count);
+    image = platform::image::CxImage(data, count, platform::image::CXIMAGE_FORMAT_UNKNOWN);
     array->UnaccessData();
     return PictureRead::Read;
-}
-
-} // namespace
-
-PictureRead ReadPictureField(platform::db::CADORecordset& rs, const QString& field, platform::image::CxImage& image)
-{
-    return WithPictureBytes(rs, field, [&](const platform::image::BYTE* data, platform::image::DWORD count) {
-        image = platform::image::CxImage(data, count, platform::image::CXIMAGE_FORMAT_UNKNOWN);
-    });
-}
-
-PictureRead ReadPictureBytes(platform::db::CADORecordset& rs, const QString& field, QByteArray& bytes)
-{
-    return WithPictureBytes(rs, field, [&](const platform::image::BYTE* data, platform::image::DWORD count) {
-        bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(count));
-    });
 }
 
 } // namespace browser

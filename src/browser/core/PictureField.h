@@ -3,7 +3,6 @@
 
 #include "platform/image/CxImage.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace platform::db {
@@ -15,11 +14,8 @@ namespace browser {
 enum class PictureRead {
     Empty,     // the field's length is 0
     NotBytes,  // its value is not an array of bytes
-    Read,      // the bytes were read; the image, set from them, is empty when they do not decode
+    Read,      // the image was set from the bytes (an empty image when they do not decode)
 };
-
-// Reads the field's bytes by their actual size, undecoded. Raises the database layer's errors.
-PictureRead ReadPictureBytes(platform::db::CADORecordset& rs, const QString& field, QByteArray& bytes);
 
 // Reads the field's bytes by their actual size and decodes them into image. Raises the database
 // layer's errors.

@@ -83,23 +83,14 @@ CxImage::CxImage(const BYTE* buffer, DWORD size, DWORD imageType)
     if (!buffer || size == 0)
         return;
     // The raw view lives only during decoding; the decoded pixels are our own.
-    decode(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)), imageType,
-           decodeLimit());
-}
-
-CxImage CxImage::Decoded(const QByteArray& bytes, DWORD imageType, QSize limit)
-{
-    CxImage image;
-    if (!bytes.isEmpty())
-        image.decode(bytes, imageType, limit);
-    return image;
+    decode(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)), imageType);
 }
 
 bool CxImage::Load(const QString& fileName, DWORD imageType)
 {
     m_image = QImage();
     std::optional<QByteArray> bytes = platform::core::ReadRegularFile(fileName, kMaxFileBytes);
-    return bytes && decode(*bytes, imageType, decodeLimit());
+    return bytes && decode(*bytes, imageType);
 }
 
 bool CxImage::CreateFromImage(const QImage& source)
@@ -137,7 +128,7 @@ QSize CxImage::decodeLimit()
     return limit;
 }
 
-bool CxImage::decode(const QByteArray& bytes, DWORD imageType, QSize limit)
+bool CxImage::decode(const QByteArray& bytes, DWORD imageType)
 {
     m_image = QImage();
     const std::optional<QByteArray> format = formatOf(imageType);
@@ -161,6 +152,7 @@ bool CxImage::decode(const QByteArray& bytes, DWORD imageType, QSize limit)
         return false;
     // Large photos are decoded at a size that fits the screen; the JPEG reader then scales while
     // decoding, so a 40-megapixel photo costs neither the time nor the memory of its full size.
+    const QSize limit = decodeLimit();
     if (full.width() > limit.width() || full.height() > limit.height()) {
         reader.setScaledSize(full.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     } else if (isJpeg(reader.format())) {

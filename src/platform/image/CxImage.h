@@ -68,16 +68,12 @@ public:
     // Files larger than this are not read.
     static constexpr qint64 kMaxFileBytes = 64 << 20;
 
-    // Decodes bytes as the block constructor does, but with the given limit in place of decodeLimit():
-    // usable on any thread.
-    static CxImage Decoded(const QByteArray& bytes, DWORD imageType, QSize limit);
-
     // Photos larger than this are decoded scaled down to fit it, keeping their aspect ratio: at least
     // 1920 x 1200, or the primary screen's size in device pixels when that is larger.
     static QSize decodeLimit();
 
 private:
-    bool decode(const QByteArray& bytes, DWORD imageType, QSize limit);
+    bool decode(const QByteArray& bytes, DWORD imageType);
 
     QImage m_image;
     bool m_enabled = true;
