@@ -1,17 +1,13 @@
 // The refresh of a preview window ("&Osveži" until the window has answered again: rows, list model
 // and view) against psql running the same query text, directly and through ODBC.
 // The database comes from QUORVANEL_BENCH_HOST, QUORVANEL_BENCH_PORT and QUORVANEL_BENCH_DB.
+#include "PreviewBench.h"
+
 #include "app/QuorvanelApp.h"
-#include "app/core/SettingsKeys.h"
 #include "browser/C_PreviewForm.h"
-#include "browser/PreviewTemplate.h"
 #include "browser/core/RegistrationQuery.h"
 #include "platform/db/ADODatabase.h"
-#include "platform/framework/CDocument.h"
 #include "platform/framework/CListCtrl.h"
-#include "platform/framework/CMDIFrameWnd.h"
-#include "platform/framework/CMultiDocTemplate.h"
-#include "ResourceIds.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -31,15 +27,9 @@
 
 namespace {
 
-QString env(const char* name, const char* fallback)
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
-}
-
-QString host() { return env("QUORVANEL_BENCH_HOST", "127.0.0.1"); }
-QString port() { return env("QUORVANEL_BENCH_PORT", "5432"); }
-QString database() { return env("QUORVANEL_BENCH_DB", "holmbrak_bench"); }
+QString host() { return benchsupport::Env("QUORVANEL_BENCH_HOST", "127.0.0.1"); }
+QString port() { return benchsupport::Env("QUORVANEL_BENCH_PORT", "5432"); }
+QString database() { return benchsupport::Env("QUORVANEL_BENCH_DB", "holmbrak_bench"); }
 
 // Three whole days of registrations (about 100,000 of the benchmark's million), with the filter's defaults.
 QDate lastDay()
@@ -173,44 +163,22 @@ BENCHMARK(BM_LoadRegistrationsOdbc)->Iterations(1)->Repetitions(5)->Unit(benchma
 int main(int argc, char** argv)
 {
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchsupport::UseTemporarySettings(config);
     QApplication app(argc, argv);
-    theApp.SetRegistryKey(QLatin1String(settings::kRegistryKey));
-    g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
-    theApp.m_fontMenuBold = QApplication::font("QMenu");
-    const QDate first = lastDay().addDays(-2);
-    const QDate last = lastDay();
-    const QString section = QLatin1String(settings::kSection);
-    using platform::oleauto::COleDateTime;
-    theApp.WriteProfileBinary(section, settings::kDateFrom, COleDateTime(first.year(), first.month(), first.day(), 0, 0, 0).toBytes());
-    theApp.WriteProfileBinary(section, settings::kDateTo, COleDateTime(last.year(), last.month(), last.day(), 0, 0, 0).toBytes());
-    theApp.WriteProfileBinary(section, settings::kTimeFrom, COleDateTime(1899, 12, 30, 0, 0, 0).toBytes());
-    theApp.WriteProfileBinary(section, settings::kTimeTo, COleDateTime(1899, 12, 30, 23, 59, 0).toBytes());
-    auto* frame = new platform::framework::CMDIFrameWnd;
-    frame->resize(1200, 800);
-    theApp.m_pMainWnd = frame;
-    platform::framework::CMultiDocTemplate* preview = browser::CreatePreviewTemplate();
-    preview->SetMDIFrame(frame);
-    frame->show();
-    platform::framework::CDocument* doc = preview->OpenDocumentFile();
-    g_form = doc && !doc->GetViews().isEmpty() ? qobject_cast<browser::C_PreviewForm*>(doc->GetViews().first()) : nullptr;
-    if (!g_form) {
-        std::fprintf(stderr, "no preview\n");
-        return 1;
+    benchsupport::SetUpApplication();
+    benchsupport::WriteDateRange(lastDay().addDays(-2), lastDay());
+    {
+        benchsupport::PreviewWindow window;
+        g_form = window.form();
+        if (!g_form) {
+            std::fprintf(stderr, "no preview\n");
+            return 1;
+        }
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        g_form = nullptr;
     }
-    QApplication::processEvents();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_form = nullptr;
-    preview->CloseAllDocuments(false);
-    delete preview;
-    delete frame;
-    theApp.m_pMainWnd = nullptr;
-    theApp.m_db.Close();
 
     const double load = median(g_figures.loadSeconds);
     const double odbc = median(g_figures.odbcSeconds);

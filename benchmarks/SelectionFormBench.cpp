@@ -2,18 +2,13 @@
 // to both pictures set (the labels, the checkpoint photo from the table and the employee photo).
 // The database comes from QUORVANEL_BENCH_HOST, QUORVANEL_BENCH_PORT and QUORVANEL_BENCH_DB
 // (the demo's holmbrak_demo by default; scripts/run-demo.sh creates it).
+#include "PreviewBench.h"
+
 #include "app/QuorvanelApp.h"
-#include "app/core/SettingsKeys.h"
 #include "browser/controls/CStaticPic.h"
 #include "browser/C_PreviewForm.h"
-#include "platform/framework/ListNotify.h"
-#include "browser/PreviewTemplate.h"
-#include "platform/framework/CDocument.h"
-#include "platform/framework/CMDIFrameWnd.h"
-#include "platform/framework/CMultiDocTemplate.h"
 #include "platform/framework/CListCtrl.h"
-#include "platform/oleauto/OleDateTime.h"
-#include "ResourceIds.h"
+#include "platform/framework/ListNotify.h"
 
 #include <QApplication>
 #include <QDate>
@@ -24,12 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-QString env(const char* name, const char* fallback)
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
-}
 
 browser::C_PreviewForm* g_form = nullptr;
 int g_row = -1;
@@ -69,19 +58,14 @@ BENCHMARK(BM_SelectRowWithTwoPhotos)->Unit(benchmark::kMillisecond)->Repetitions
 int main(int argc, char** argv)
 {
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchsupport::UseTemporarySettings(config);
     QApplication app(argc, argv);
-
-    theApp.SetRegistryKey(QLatin1String(settings::kRegistryKey));
-    g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
-    theApp.m_fontMenuBold = QApplication::font("QMenu");
-    theApp.m_fontMenuBold.setWeight(QFont::Bold);
+    benchsupport::SetUpApplication();
     theApp.m_nPhotoStorage = 1;
+    using benchsupport::Env;
     theApp.m_strConnection = QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=%3;User ID=postgres")
-                                 .arg(env("QUORVANEL_BENCH_HOST", "127.0.0.1"), env("QUORVANEL_BENCH_PORT", "55433"),
-                                      env("QUORVANEL_BENCH_DB", "holmbrak_demo"));
+                                 .arg(Env("QUORVANEL_BENCH_HOST", "127.0.0.1"), Env("QUORVANEL_BENCH_PORT", "55433"),
+                                      Env("QUORVANEL_BENCH_DB", "holmbrak_demo"));
     if (!theApp.m_db.Open(theApp.m_strConnection)) {
         std::fprintf(stderr, "cannot open the demo database\n");
         return 1;
@@ -89,26 +73,13 @@ int main(int argc, char** argv)
 
     // Yesterday, the whole day: the demo keeps a checkpoint photo for every camera read of it.
     const QDate day = QDate::currentDate().addDays(-1);
-    const QString section = QLatin1String(settings::kSection);
-    using platform::oleauto::COleDateTime;
-    theApp.WriteProfileBinary(section, settings::kDateFrom, COleDateTime(day.year(), day.month(), day.day(), 0, 0, 0).toBytes());
-    theApp.WriteProfileBinary(section, settings::kDateTo, COleDateTime(day.year(), day.month(), day.day(), 0, 0, 0).toBytes());
-    theApp.WriteProfileBinary(section, settings::kTimeFrom, COleDateTime(1899, 12, 30, 0, 0, 0).toBytes());
-    theApp.WriteProfileBinary(section, settings::kTimeTo, COleDateTime(1899, 12, 30, 23, 59, 0).toBytes());
-
-    auto* frame = new platform::framework::CMDIFrameWnd;
-    frame->resize(1200, 800);
-    theApp.m_pMainWnd = frame;
-    platform::framework::CMultiDocTemplate* preview = browser::CreatePreviewTemplate();
-    preview->SetMDIFrame(frame);
-    frame->show();
-    platform::framework::CDocument* doc = preview->OpenDocumentFile();
-    g_form = doc && !doc->GetViews().isEmpty() ? qobject_cast<browser::C_PreviewForm*>(doc->GetViews().first()) : nullptr;
+    benchsupport::WriteDateRange(day, day);
+    benchsupport::PreviewWindow window;
+    g_form = window.form();
     if (!g_form) {
         std::fprintf(stderr, "no preview\n");
         return 1;
     }
-    QApplication::processEvents();
     g_form->OnRefresh();
     g_row = FindRowWithPhotos();
     if (g_row < 0) {
@@ -119,11 +90,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    preview->CloseAllDocuments(false);
-    delete preview;
-    delete frame;
-    theApp.m_pMainWnd = nullptr;
-    theApp.m_db.Close();
+    g_form = nullptr;
     return 0;
 }

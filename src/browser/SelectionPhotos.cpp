@@ -2,11 +2,11 @@
 
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
+#include "browser/core/PictureField.h"
 #include "browser/core/RecordsetWalk.h"
 #include "browser/core/RegistrationQuery.h"
 #include "platform/db/ADORecordset.h"
 #include "platform/db/ComError.h"
-#include "platform/oleauto/Variant.h"
 
 namespace browser {
 
@@ -15,22 +15,9 @@ using platform::image::CxImage;
 
 namespace {
 
-// Decodes the field's bytes into image; false when the field is empty or not an array of bytes.
-// Raises the database layer's errors.
-bool ReadPictureField(CADORecordset& rs, const QString& field, CxImage& image)
+bool ReadPicture(CADORecordset& rs, const QString& field, CxImage& image)
 {
-    const long size = rs.GetFieldActualSize(field);
-    if (size == 0)
-        return false;
-    platform::oleauto::Variant chunk = rs.GetFieldChunk(field, size);
-    if (chunk.vt() != platform::oleauto::VT_BYTE_ARRAY || !chunk.parray())
-        return false;
-    platform::oleauto::SafeArray* array = chunk.parray();
-    const auto* data = static_cast<const platform::image::BYTE*>(array->AccessData());
-    const auto count = static_cast<platform::image::DWORD>(qMin<qsizetype>(size, array->GetCount()));
-    image = CxImage(data, count, platform::image::CXIMAGE_FORMAT_UNKNOWN);
-    array->UnaccessData();
-    return true;
+    return ReadPictureField(rs, field, image) == PictureRead::Read;
 }
 
 } // namespace
@@ -40,7 +27,7 @@ int LoadCheckpointPhotoFromTable(CADORecordset& rs, const RowData& row, CxImage&
     int placeholder = g_nNoPhotoBitmap;
     const WalkResult result = WalkRecordset(rs, BuildCheckpointPhotoQuery(row.m_strCard, row.m_strDateTime),
                                             [&](CADORecordset& first) {
-                                                if (ReadPictureField(first, QStringLiteral("Picture"), image))
+                                                if (ReadPicture(first, QStringLiteral("Picture"), image))
                                                     placeholder = 0;
                                                 return false;
                                             });
@@ -78,7 +65,7 @@ int LoadEmployeePhoto(CADORecordset& rs, const RowData& row, const EmployeePhoto
             first.GetFieldValue(field, path, QString());
             if (!image.Load(path, platform::image::CXIMAGE_FORMAT_UNKNOWN))
                 placeholder = g_nNoPhotoBitmap;
-        } else if (!ReadPictureField(first, field, image)) {
+        } else if (!ReadPicture(first, field, image)) {
             obtained = false;
         }
         return false;

@@ -3,11 +3,11 @@
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
 #include "browser/controls/CStaticPic.h"
+#include "browser/core/PictureField.h"
 #include "browser/core/RecordsetWalk.h"
 #include "platform/db/ComError.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/MessageBox.h"
-#include "platform/oleauto/Variant.h"
 #include "platform/resources/ResourceModule.h"
 
 #include <QCheckBox>
@@ -345,7 +345,6 @@ void CD_UserDatabase::ShowPlaceholder(int bitmapId)
 
 void CD_UserDatabase::ShowPhotoPreview(QComboBox* list)
 {
-    using platform::image::CxImage;
     // No data (a failed query or table, no rows): the placeholder, never the previous photo.
     int placeholder = g_nNoPhotoBitmap;
     if (DataHasRows()) {
@@ -359,20 +358,15 @@ void CD_UserDatabase::ShowPhotoPreview(QComboBox* list)
                 if (!m_picPhoto->m_img.Load(path, platform::image::CXIMAGE_FORMAT_UNKNOWN))
                     placeholder = g_nNoPhotoBitmap;
             } else {
-                const long size = m_rsData.GetFieldActualSize(column);
-                if (size == 0) {
+                switch (ReadPictureField(m_rsData, column, m_picPhoto->m_img)) {
+                case PictureRead::Empty:
                     placeholder = ids::IDB_NOPHOTO;
-                } else {
-                    platform::oleauto::Variant chunk = m_rsData.GetFieldChunk(column, size);
-                    platform::oleauto::SafeArray* array = chunk.parray();
-                    if (chunk.vt() != platform::oleauto::VT_BYTE_ARRAY || !array) {
-                        placeholder = g_nNoPhotoBitmap;
-                    } else {
-                        const auto* data = static_cast<const platform::image::BYTE*>(array->AccessData());
-                        const auto count = static_cast<platform::image::DWORD>(qMin<qsizetype>(size, array->GetCount()));
-                        m_picPhoto->m_img = CxImage(data, count, platform::image::CXIMAGE_FORMAT_UNKNOWN);
-                        array->UnaccessData();
-                    }
+                    break;
+                case PictureRead::NotBytes:
+                    placeholder = g_nNoPhotoBitmap;
+                    break;
+                case PictureRead::Read:
+                    break;
                 }
             }
         } catch (const ComError&) {

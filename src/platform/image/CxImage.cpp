@@ -1,6 +1,7 @@
 #include "platform/image/CxImage.h"
 
 #include "platform/core/RegularFile.h"
+#include "platform/image/JpegDecoder.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -82,20 +83,14 @@ CxImage::CxImage(const BYTE* buffer, DWORD size, DWORD imageType)
     if (!buffer || size == 0)
         return;
     // The raw view lives only during decoding; the decoded pixels are our own.
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    QBuffer device(&bytes);
-    if (device.open(QIODevice::ReadOnly))
-        decode(&device, imageType);
+    decode(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)), imageType);
 }
 
 bool CxImage::Load(const QString& fileName, DWORD imageType)
 {
     m_image = QImage();
     std::optional<QByteArray> bytes = platform::core::ReadRegularFile(fileName, kMaxFileBytes);
-    if (!bytes)
-        return false;
-    QBuffer device(&*bytes);
-    return device.open(QIODevice::ReadOnly) && decode(&device, imageType);
+    return bytes && decode(*bytes, imageType);
 }
 
 bool CxImage::CreateFromImage(const QImage& source)
@@ -133,14 +128,18 @@ QSize CxImage::DecodeLimit()
     return limit;
 }
 
-bool CxImage::decode(QIODevice* device, DWORD imageType)
+bool CxImage::decode(const QByteArray& bytes, DWORD imageType)
 {
     m_image = QImage();
     const std::optional<QByteArray> format = formatOf(imageType);
     if (!format)
         return false;
-    const QByteArray header = device->peek(10);
-    QImageReader reader(device, *format);
+    QByteArray data = bytes;
+    QBuffer device(&data);
+    if (!device.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = device.peek(10);
+    QImageReader reader(&device, *format);
     reader.setDecideFormatFromContent(format->isEmpty());
     if (!isPhotoFormat(reader.format()))
         return false;
@@ -154,8 +153,16 @@ bool CxImage::decode(QIODevice* device, DWORD imageType)
     // Large photos are decoded at a size that fits the screen; the JPEG reader then scales while
     // decoding, so a 40-megapixel photo costs neither the time nor the memory of its full size.
     const QSize limit = DecodeLimit();
-    if (full.width() > limit.width() || full.height() > limit.height())
+    if (full.width() > limit.width() || full.height() > limit.height()) {
         reader.setScaledSize(full.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    } else if (isJpeg(reader.format())) {
+        // The common colour photo goes straight into drawable pixels, without the reader's
+        // conversion of every line; the reader takes whatever that path leaves.
+        if (std::optional<QImage> direct = DecodeYCbCrJpeg(bytes)) {
+            m_image = std::move(*direct);
+            return true;
+        }
+    }
 
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())

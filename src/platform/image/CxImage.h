@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class QIODevice;
+class QByteArray;
 class QPainter;
 
 namespace platform::image {
@@ -73,7 +73,7 @@ public:
     static QSize DecodeLimit();
 
 private:
-    bool decode(QIODevice* device, DWORD imageType);
+    bool decode(const QByteArray& bytes, DWORD imageType);
 
     QImage m_image;
     bool m_enabled = true;

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -150,6 +151,57 @@ TEST(CxImage, DecodesBlocksByContent)
         EXPECT_EQ(image.IsValid(), c.valid);
         EXPECT_EQ(image.GetWidth(), c.valid ? 64u : 0u);
         EXPECT_EQ(image.GetHeight(), c.valid ? 48u : 0u);
+    }
+}
+
+// Whatever path a JPEG takes, the picture is what Qt's reader gives in the drawable format: the same
+// pixels, resolution and metadata.
+TEST(CxImage, JpegsDecodeAsQtsReaderDecodesThem)
+{
+    QImage gradient(333, 217, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y) {
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x % 256, (y * 3) % 256, (x * y) % 256));
+    }
+    QImage dpi = gradient.copy(0, 0, 64, 40);
+    dpi.setDotsPerMeterX(11811);  // 300 dots per inch
+    dpi.setDotsPerMeterY(3937);
+    QImage described = gradient.copy(0, 0, 50, 30);
+    described.setText(QStringLiteral("Description"), QStringLiteral("gate 3"));
+    const QByteArray photo = encode(gradient, "JPG", 80);
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        writer.write(gradient);
+    }
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases = {
+        {"colour photo", photo},
+        {"one pixel", encode(gradient.copy(0, 0, 1, 1), "JPG")},
+        {"progressive", progressive},
+        {"grey", encode(gradient.convertToFormat(QImage::Format_Grayscale8), "JPG")},
+        {"resolution", encode(dpi, "JPG")},
+        {"comment", encode(described, "JPG")},
+        {"cut short", photo.left(photo.size() * 2 / 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage expected = QImage::fromData(c.bytes);
+        ASSERT_FALSE(expected.isNull());
+        expected.convertTo(QImage::Format_RGB32);
+        const CxImage image = fromBytes(c.bytes);
+        ASSERT_TRUE(image.IsValid());
+        EXPECT_EQ(image.image().format(), QImage::Format_RGB32);
+        EXPECT_TRUE(image.image() == expected);
+        EXPECT_EQ(image.image().dotsPerMeterX(), expected.dotsPerMeterX());
+        EXPECT_EQ(image.image().dotsPerMeterY(), expected.dotsPerMeterY());
+        EXPECT_EQ(image.image().textKeys(), expected.textKeys());
     }
 }
 
