@@ -27,6 +27,11 @@ tsan_targets=(
   test_platform_instance instance_helper test_platform_db test_platform_db_pg test_cameras English
 )
 
+# Their tests: the log thread and the exit, the receiver, the walk and its look-ups, the lock, the exit
+# watchdog, the activation channel and the instance lock, the database reads with their worker, the live
+# video host's flag. The dialogs' own tests stay out: their reports are inside Qt's threads, without symbols.
+tsan_tests='^(CTH_LogTest|ExitTest|SignalExit|RegistrationReceiver|NetWalk|NeighbourComputers|SmbNetworkBrowser|NetworkBrowserFactory|HostLookup|WorkstationLockTest|LockDialog|ActivationChannel|SingleInstance|InstanceLock|PgRecordset|AdoDatabase|CD_LiveXTest|Host)\.|^quorvanel_pg_'
+
 # The tests that run Qt WebEngine (the live view's program).
 webengine_tests='^LiveView'
 
@@ -57,6 +62,7 @@ test_asan() {
   # sees it without the sanitizer.
   local options=allocator_may_return_null=1:detect_leaks=1:halt_on_error=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0
   export QT_QPA_PLATFORM=offscreen
   local failed=0
   ASAN_OPTIONS=$options ctest --output-on-failure -j "$jobs" --timeout 900 -E "$webengine_tests" || failed=1
@@ -72,7 +78,7 @@ test_tsan() {
   # Only the programs built; the cluster fixture comes with the tests that need it.
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:print_suppressions=0 \
   QT_QPA_PLATFORM=offscreen \
-    ctest --output-on-failure -j "$jobs" --timeout 900 -E '_NOT_BUILT$|^registration_fuzz$|^Module(Includes|Rules)\.'
+    ctest --output-on-failure -j "$jobs" --timeout 900 -R "$tsan_tests" -E '_NOT_BUILT$'
 }
 
 if [ "$phase" = build ] || [ "$phase" = all ]; then

@@ -135,6 +135,7 @@ void CTH_Log::Stop()
 {
     PostThreadMessage(WM_QUIT, 0);
     wait();
+    (void)m_bRunEnded.load(std::memory_order_acquire);
 }
 
 bool CTH_Log::IsOpen() const
@@ -161,6 +162,7 @@ void CTH_Log::run()
     ExitInstance();
     // Anything left over goes back to the owner's thread and is freed with the queue.
     m_queue->moveToThread(thread());
+    m_bRunEnded.store(true, std::memory_order_release);
 }
 
 bool CTH_Log::InitInstance()

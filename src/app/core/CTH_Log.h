@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +81,9 @@ private:
     mutable QMutex m_cs;
     QString m_fileName;
     std::unique_ptr<Queue> m_queue;
+    // Set by the log thread as its last step and read by Stop() once the thread ended, so that all the
+    // thread did comes before what its owner does next (the wait itself does not say so to every tool).
+    std::atomic<bool> m_bRunEnded = false;
 };
 
 // Posts the text to the log thread; nothing happens without a thread or when it takes no more.
