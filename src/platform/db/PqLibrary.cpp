@@ -1,5 +1,6 @@
 #include "platform/db/PqLibrary.h"
 
+#include "platform/core/LibrarySymbols.h"
 #include "platform/core/Logging.h"
 
 #include <QLibrary>
@@ -20,16 +21,14 @@ const PqFunctions* Load()
         qCWarning(lcQuorvanel).noquote() << "libpq cannot be loaded:" << library.errorString();
         return nullptr;
     }
-    bool ok = true;
-#define QUORVANEL_PQ_RESOLVE(name)                                                                                 \
-    functions.name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                                 \
-    if (!functions.name && ok) {                                                                                   \
-        qCWarning(lcQuorvanel).noquote() << library.fileName() << "lacks" << #name;                                \
-        ok = false;                                                                                                \
-    }
+    QStringList missing;
+#define QUORVANEL_PQ_RESOLVE(name) platform::core::ResolveSymbol(library, #name, functions.name, missing);
     QUORVANEL_PQ_FUNCTIONS(QUORVANEL_PQ_RESOLVE)
 #undef QUORVANEL_PQ_RESOLVE
-    return ok ? &functions : nullptr;
+    if (missing.isEmpty())
+        return &functions;
+    qCWarning(lcQuorvanel).noquote() << library.fileName() << "lacks" << missing.front();
+    return nullptr;
 }
 
 } // namespace

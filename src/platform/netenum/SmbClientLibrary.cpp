@@ -3,6 +3,8 @@
 #include "NetEnumLog.h"
 #include "NetworkBrowser.h"
 
+#include "platform/core/LibrarySymbols.h"
+
 #include <QLibrary>
 
 #include <mutex>
@@ -27,14 +29,6 @@ LoadState& loadState()
     return *state;
 }
 
-template<typename Function> bool resolve(QLibrary& library, const char* symbol, Function& out, QStringList& missing)
-{
-    out = reinterpret_cast<Function>(library.resolve(symbol));
-    if (!out)
-        missing.append(QString::fromLatin1(symbol));
-    return out != nullptr;
-}
-
 std::shared_ptr<const SmbClientLibrary> load(const QString& fileName)
 {
     // Kept loaded for the life of the process: the resolved functions are used by threads that may
@@ -48,18 +42,18 @@ std::shared_ptr<const SmbClientLibrary> load(const QString& fileName)
     }
     auto functions = std::make_shared<SmbClientLibrary>();
     QStringList missing;
-    resolve(*library, "smbc_new_context", functions->newContext, missing);
-    resolve(*library, "smbc_free_context", functions->freeContext, missing);
-    resolve(*library, "smbc_init_context", functions->initContext, missing);
-    resolve(*library, "smbc_setDebug", functions->setDebug, missing);
-    resolve(*library, "smbc_setTimeout", functions->setTimeout, missing);
-    resolve(*library, "smbc_setFunctionAuthData", functions->setFunctionAuthData, missing);
-    resolve(*library, "smbc_setOptionUseKerberos", functions->setOptionUseKerberos, missing);
-    resolve(*library, "smbc_setOptionProtocols", functions->setOptionProtocols, missing);
-    resolve(*library, "smbc_getWorkgroup", functions->getWorkgroup, missing);
-    resolve(*library, "smbc_getFunctionOpendir", functions->getFunctionOpendir, missing);
-    resolve(*library, "smbc_getFunctionReaddir", functions->getFunctionReaddir, missing);
-    resolve(*library, "smbc_getFunctionClosedir", functions->getFunctionClosedir, missing);
+    core::ResolveSymbol(*library, "smbc_new_context", functions->newContext, missing);
+    core::ResolveSymbol(*library, "smbc_free_context", functions->freeContext, missing);
+    core::ResolveSymbol(*library, "smbc_init_context", functions->initContext, missing);
+    core::ResolveSymbol(*library, "smbc_setDebug", functions->setDebug, missing);
+    core::ResolveSymbol(*library, "smbc_setTimeout", functions->setTimeout, missing);
+    core::ResolveSymbol(*library, "smbc_setFunctionAuthData", functions->setFunctionAuthData, missing);
+    core::ResolveSymbol(*library, "smbc_setOptionUseKerberos", functions->setOptionUseKerberos, missing);
+    core::ResolveSymbol(*library, "smbc_setOptionProtocols", functions->setOptionProtocols, missing);
+    core::ResolveSymbol(*library, "smbc_getWorkgroup", functions->getWorkgroup, missing);
+    core::ResolveSymbol(*library, "smbc_getFunctionOpendir", functions->getFunctionOpendir, missing);
+    core::ResolveSymbol(*library, "smbc_getFunctionReaddir", functions->getFunctionReaddir, missing);
+    core::ResolveSymbol(*library, "smbc_getFunctionClosedir", functions->getFunctionClosedir, missing);
     if (!missing.isEmpty()) {
         qCWarning(lcNetEnum).noquote() << "network browsing is not available:" << library->fileName() << "lacks"
                                        << missing.join(QLatin1String(", "));

@@ -3,6 +3,8 @@
 #include "platform/video/VideoLibrary.h"
 #include "platform/video/VideoLog.h"
 
+#include "platform/core/LibrarySymbols.h"
+
 #include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
@@ -39,10 +41,11 @@ bool OpenLibrary(QLibrary& library, QString& failure)
 template <typename Function>
 bool Resolve(QLibrary& library, const char* name, Function& function, QString& failure)
 {
-    function = reinterpret_cast<Function>(library.resolve(name));
-    if (!function)
-        failure = QStringLiteral("%1 lacks %2").arg(library.fileName(), QLatin1String(name));
-    return function != nullptr;
+    QStringList missing;
+    if (platform::core::ResolveSymbol(library, name, function, missing))
+        return true;
+    failure = QStringLiteral("%1 lacks %2").arg(library.fileName(), missing.front());
+    return false;
 }
 
 bool Load(const QString& codecFileName, AvFunctions& functions, QString& failure)
