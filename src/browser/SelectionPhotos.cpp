@@ -46,7 +46,8 @@ int LoadEmployeePhoto(CADORecordset& rs, const RowData& row, const EmployeePhoto
     if (row.m_strEvent == QLatin1String("15"))
         return ids::IDB_TERMINAL;
     const bool userDatabase = source.databaseType == 1;
-    const QString query = userDatabase ? source.userSql : BuildEmployeePhotoQuery(row.m_strCard, row.m_strDateTime);
+    const platform::db::SqlQuery query =
+        userDatabase ? platform::db::SqlQuery(source.userSql) : BuildEmployeePhotoQuery(row.m_strCard, row.m_strDateTime);
 
     int placeholder = 0;
     bool obtained = true;

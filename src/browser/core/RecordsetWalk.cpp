@@ -28,11 +28,11 @@ void ForEachRow(platform::db::CADORecordset& rs, const RowVisitor& visit)
     }
 }
 
-WalkResult WalkRecordset(platform::db::CADORecordset& rs, const QString& query, const RowVisitor& visit,
+WalkResult WalkRecordset(platform::db::CADORecordset& rs, const platform::db::SqlQuery& query, const RowVisitor& visit,
                          const ResultPreparer& prepare)
 {
     const CloseOnExit closer{rs};
-    if (!rs.Open(query, platform::db::CADORecordset::openUnknown))
+    if (!rs.Open(query))
         return WalkResult::NotOpened;
     try {
         if (prepare)

@@ -1,6 +1,8 @@
 // The one walk over a query's rows: open, move, end test, close on every way out, failures contained.
 #pragma once
 
+#include "platform/db/SqlQuery.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,7 +27,7 @@ using ResultPreparer = std::function<void(platform::db::CADORecordset& rs)>;
 
 // Opens query on rs and hands its rows to visit. rs is closed when this returns, whatever happened;
 // a database failure raised by rs, visit or prepare ends the walk with Failed.
-WalkResult WalkRecordset(platform::db::CADORecordset& rs, const QString& query, const RowVisitor& visit,
+WalkResult WalkRecordset(platform::db::CADORecordset& rs, const platform::db::SqlQuery& query, const RowVisitor& visit,
                          const ResultPreparer& prepare = {});
 
 // Moves to the first row of an open result and hands each row to visit until the end or until visit

@@ -78,9 +78,7 @@ QString DateTimeTextOfText(platform::db::CADORecordset& rs, const QString& colum
 
 QString QuoteSql(const QString& value)
 {
-    QString quoted = value;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return quoted;
+    return platform::db::QuoteSqlText(value);
 }
 
 QString BuildFirstClause(const FilterChoices& c)
@@ -120,15 +118,15 @@ QString BuildRegistrationQuery(const COleDateTime& dateFrom, const COleDateTime&
                  timeTo.Format("%H:%M:00"), BuildFirstClause(choices), BuildSecondClause(choices)});
 }
 
-QString BuildCheckpointPhotoQuery(const QString& card, const QString& time)
+platform::db::SqlQuery BuildCheckpointPhotoQuery(const QString& card, const QString& time)
 {
-    return fill("select * from tblCheckPointImages where CardNo = '%1' and RegDateTime = '%2'",
-                {QuoteSql(card), QuoteSql(time)});
+    return {QStringLiteral("select * from tblCheckPointImages where CardNo = '%1' and RegDateTime = '%2'"),
+            {card, time}};
 }
 
-QString BuildEmployeePhotoQuery(const QString& card, const QString& time)
+platform::db::SqlQuery BuildEmployeePhotoQuery(const QString& card, const QString& time)
 {
-    return fill(EmployeePhotoQueryFormat, {QuoteSql(card), QuoteSql(time)});
+    return {QString::fromLatin1(EmployeePhotoQueryFormat), {card, time}};
 }
 
 QString CheckpointPhotoPath(const QString& photoFolder, const QString& dateTimeText, const QString& card)

@@ -4,6 +4,7 @@
 #include "browser/core/FilterChoices.h"
 #include "browser/core/RowData.h"
 #include "browser/core/UserDbFields.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/oleauto/OleDateTime.h"
 
 #include <QString>
@@ -28,9 +29,10 @@ QString BuildRegistrationQuery(const COleDateTime& dateFrom, const COleDateTime&
                                const COleDateTime& dateTo, const COleDateTime& timeTo,
                                const FilterChoices& choices);
 
-// time is the row's "%Y-%m-%d %H:%M" text, used unchanged.
-QString BuildCheckpointPhotoQuery(const QString& card, const QString& time);
-QString BuildEmployeePhotoQuery(const QString& card, const QString& time);
+// The photo look-ups of a selected registration, their values apart from the text; time is the row's
+// "%Y-%m-%d %H:%M" text, used unchanged.
+platform::db::SqlQuery BuildCheckpointPhotoQuery(const QString& card, const QString& time);
+platform::db::SqlQuery BuildEmployeePhotoQuery(const QString& card, const QString& time);
 
 // "YYYY-MM-DD/YYYYMMDD-hhmm00-card.jpg" under photoFolder (which ends with "/").
 QString CheckpointPhotoPath(const QString& photoFolder, const QString& dateTimeText, const QString& card);

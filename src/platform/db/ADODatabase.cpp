@@ -93,6 +93,7 @@ void PrepareConnectionRegistry()
 
 CADODatabase::CADODatabase()
     : m_connectionName(QStringLiteral("quorvanel-db-%1").arg(g_nextConnection.fetch_add(1)))
+    , m_statements(std::make_unique<PgStatements>())
 {
 }
 
@@ -182,13 +183,13 @@ public:
 
 } // namespace
 
-ReadResult CADODatabase::Read(const QString& sql, RowSink& sink, bool stream)
+ReadResult CADODatabase::Read(const SqlQuery& query, RowSink& sink, bool stream)
 {
     for (int run = 0;; ++run) {
         if (!Reconnect())
             return ReadResult::NotOpened;
         bool lost = false;
-        const ReadResult result = runOnce(sql, sink, stream, lost);
+        const ReadResult result = runOnce(query, sink, stream, lost);
         // A read runs once more, on a connection opened anew, and only once.
         if (!lost || run > 0)
             return result;
@@ -197,7 +198,7 @@ ReadResult CADODatabase::Read(const QString& sql, RowSink& sink, bool stream)
     }
 }
 
-ReadResult CADODatabase::runOnce(const QString& sql, RowSink& sink, bool stream, bool& lost)
+ReadResult CADODatabase::runOnce(const SqlQuery& query, RowSink& sink, bool stream, bool& lost)
 {
     lost = false;
     if (!IsOpen()) {
@@ -210,15 +211,16 @@ ReadResult CADODatabase::runOnce(const QString& sql, RowSink& sink, bool stream,
     bool started = false;
     if (void* conn = pgHandle(); conn && PqLibrary()) {
         auto pg = std::make_unique<PgCursor>(conn, deadline);
-        started = pg->start(sql);
+        started = query.hasValues() ? pg->start(query.parameterized(), query.values(), *m_statements)
+                                    : pg->start(query.literal());
         cursor = std::move(pg);
     } else if (void* hdbc = odbcHandle()) {
         auto odbc = std::make_unique<OdbcCursor>(hdbc, deadline);
-        started = odbc->start(sql, stream);
+        started = odbc->start(query.literal(), stream);
         cursor = std::move(odbc);
     } else {
         auto qt = std::make_unique<QtCursor>(*m_handle);
-        started = qt->start(sql);
+        started = qt->start(query.literal());
         cursor = std::move(qt);
     }
     if (started) {
@@ -339,10 +341,15 @@ bool CADODatabase::openWith(const QString& connection, const QString& user, cons
         return false;
     }
     m_handle = std::make_unique<QSqlDatabase>(db);
+    m_statements->clear();
     m_bConnected = true;
     m_bLost = false;
     m_lastError.clear();
     applyCommandTimeout();
+    // Qt's driver asks for bytea's escape form, up to four characters a byte; the hex form is two and
+    // reads in one pass.
+    if (m_driver == QLatin1String("QPSQL"))
+        Execute(QStringLiteral("set bytea_output = hex"));
     return true;
 }
 

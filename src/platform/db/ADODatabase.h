@@ -1,6 +1,8 @@
 // A database connection over QtSql, opened from a connection string.
 #pragma once
 
+#include "platform/db/SqlQuery.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,7 @@ namespace platform::db {
 
 class CADORecordset;
 class Cursor;
+class PgStatements;
 
 // What a read does with its rows.
 class RowSink
@@ -74,8 +77,9 @@ public:
 
     // Runs a query and hands its rows to sink as they arrive, within the command time-out. When the
     // connection turns out lost it is opened again at once and the query runs once more. With stream,
-    // values of a bounded size come in blocks and every value but a date reads as text.
-    ReadResult Read(const QString& sql, RowSink& sink, bool stream = false);
+    // values of a bounded size come in blocks and every value but a date reads as text. A query with
+    // values is planned once per connection where the driver allows.
+    ReadResult Read(const SqlQuery& query, RowSink& sink, bool stream = false);
 
     // Raise ComError when the connection refuses.
     void BeginTrans();
@@ -116,7 +120,7 @@ private:
     bool openWith(const QString& connection, const QString& user, const QString& password);
     bool applyCommandTimeout();
     // Runs sql within the command time-out once; the failure, if any, is recorded and reported.
-    ReadResult runOnce(const QString& sql, RowSink& sink, bool stream, bool& lost);
+    ReadResult runOnce(const SqlQuery& query, RowSink& sink, bool stream, bool& lost);
     bool probeAfterFailure();
     void markLost();
     // The connection's handle goes to the work still running on it; a new one is opened under a new name.
@@ -136,6 +140,7 @@ private:
     std::unique_ptr<QSqlDatabase> m_handle;  // the open connection's handle, null when none
     struct Abandoned;
     std::vector<Abandoned> m_abandoned;      // connections a driver call still runs on
+    std::unique_ptr<PgStatements> m_statements;  // prepared on the open PostgreSQL connection
     bool m_bWanted = false;     // Open was called and Close was not: a query may open it again
     bool m_bConnected = false;  // an open succeeded since the last Open or Close of the program
     bool m_bLost = false;       // a failure found it gone: the next query opens it again

@@ -62,20 +62,40 @@ public:
 
 } // namespace
 
+namespace {
+
+QString WithoutLeadingSpace(const QString& text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    return text.mid(start);
+}
+
+} // namespace
+
 bool CADORecordset::Open(const QString& source, int option)
 {
+    const QString text = WithoutLeadingSpace(source);
+    return readQuery(option == openTable ? SqlQuery(QStringLiteral("select * from ") + text) : SqlQuery(text), text);
+}
+
+bool CADORecordset::Open(const SqlQuery& query)
+{
+    if (!query.hasValues())
+        return Open(query.literal());
+    return readQuery(query, WithoutLeadingSpace(query.literal()));
+}
+
+bool CADORecordset::readQuery(const SqlQuery& query, const QString& text)
+{
     Close();
-    qsizetype start = 0;
-    while (start < source.size() && source.at(start).isSpace())
-        ++start;
-    m_query = source.mid(start);
+    m_query = text;
     if (!m_database || m_query.isEmpty())
         return false;
-
-    const QString sql = option == openTable ? QStringLiteral("select * from ") + m_query : m_query;
     // The rows are read whole: counting and moving back to the first row need no new query.
     TableSink sink;
-    if (m_database->Read(sql, sink) != ReadResult::Done)
+    if (m_database->Read(query, sink) != ReadResult::Done)
         return false;
     m_table = sink.table ? std::move(sink.table) : std::make_unique<MemoryTable>(QStringList());
     m_fieldNames = m_table->columns();

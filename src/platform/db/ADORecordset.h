@@ -1,6 +1,7 @@
 // A query result over QtSql with the operations of the ADO recordset the program relies on.
 #pragma once
 
+#include "platform/db/SqlQuery.h"
 #include "platform/oleauto/OleDateTime.h"
 #include "platform/oleauto/Variant.h"
 
@@ -33,6 +34,8 @@ public:
     // any failure, also when the database cannot be opened; no message. A connection found lost is
     // opened again and the query runs once more.
     bool Open(const QString& source, int option = openUnknown);
+    // The same for a query with values apart from its text; GetQuery gives it with the values written in.
+    bool Open(const SqlQuery& query);
     // Schema rowsets from the driver's catalogue: tables (TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE) or
     // columns (TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION). A non-empty table restricts
     // the rows to the tables of exactly that name. False when the catalogue cannot be read.
@@ -84,6 +87,7 @@ private:
     QVariant currentValue(int index);
     bool hasCurrentRow() const;
     void checkOpen(const char* operation) const;
+    bool readQuery(const SqlQuery& query, const QString& text);
     [[noreturn]] void raise(const char* operation, const QString& detail) const;
 
     CADODatabase* m_database = nullptr;

@@ -38,12 +38,22 @@ Cell CellOfValue(const QVariant& value, QString& holder)
 
 void Cursor::fail(Failure failure, const QString& text)
 {
-    // The first failure is the one that tells what happened.
-    if (m_failure != Failure::None)
+    // The first failure is the one that tells what happened; one after it that leaves the connection
+    // unusable (a failed statement not drained within the limit) still decides what becomes of it.
+    if (m_failure != Failure::None) {
+        if (m_failure == Failure::Query && failure != Failure::Query)
+            m_failure = failure;
         return;
+    }
     m_failure = failure;
     const QString trimmed = text.trimmed();
     m_error = trimmed.isEmpty() ? QStringLiteral("Unknown database error") : trimmed;
+}
+
+void Cursor::clearFailure()
+{
+    m_failure = Failure::None;
+    m_error.clear();
 }
 
 std::optional<oleauto::COleDateTime> DateTimeOfValue(const QVariant& value)

@@ -62,6 +62,8 @@ public:
 
 protected:
     void fail(Failure failure, const QString& text);
+    // For a cursor that runs its statement again.
+    void clearFailure();
 
     QStringList m_columns;
     QList<bool> m_dateColumns;

@@ -6,6 +6,7 @@
 
 #include <poll.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -55,6 +56,35 @@ bool parseTime(const char* s, int& h, int& m, int& sec, const char*& rest)
             ++rest;
     }
     return true;
+}
+
+// bytea's hex form ("\\x" and two digits a byte) straight into the bytes; nullopt for another form.
+std::optional<QByteArray> fromHex(const char* text, qsizetype size)
+{
+    if (size < 2 || text[0] != '\\' || text[1] != 'x' || size % 2 != 0)
+        return std::nullopt;
+    static const auto table = [] {
+        std::array<signed char, 256> values{};
+        values.fill(-1);
+        for (int i = 0; i < 10; ++i)
+            values['0' + i] = static_cast<signed char>(i);
+        for (int i = 0; i < 6; ++i) {
+            values['a' + i] = static_cast<signed char>(10 + i);
+            values['A' + i] = static_cast<signed char>(10 + i);
+        }
+        return values;
+    }();
+    QByteArray bytes(size / 2 - 1, Qt::Uninitialized);
+    char* out = bytes.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(text) + 2;
+    for (qsizetype i = 0; i < bytes.size(); ++i, in += 2) {
+        const int high = table[in[0]];
+        const int low = table[in[1]];
+        if ((high | low) < 0)
+            return std::nullopt;
+        out[i] = static_cast<char>(high << 4 | low);
+    }
+    return bytes;
 }
 
 QString sqlState(const PGresult* result)
@@ -111,13 +141,107 @@ std::optional<oleauto::COleDateTime> PgCursor::parseDateTime(const char* s, bool
     return std::nullopt;
 }
 
+void PgStatements::clear()
+{
+    m_conn = nullptr;
+    m_names.clear();
+}
+
 bool PgCursor::start(const QString& sql)
 {
-    auto* conn = static_cast<PGconn*>(m_conn);
-    if (!Pq().PQsendQuery(conn, sql.toUtf8().constData())) {
+    if (!Pq().PQsendQuery(static_cast<PGconn*>(m_conn), sql.toUtf8().constData())) {
         failFromConnection({});
         return false;
     }
+    return takeFirstRow();
+}
+
+bool PgCursor::start(const QString& text, const QStringList& values, PgStatements& statements)
+{
+    if (statements.m_conn != m_conn) {
+        statements.clear();
+        statements.m_conn = m_conn;
+    }
+    for (int attempt = 0;; ++attempt) {
+        QByteArray name = statements.m_names.value(text);
+        const bool known = !name.isEmpty();
+        if (!known) {
+            name = "quorvanel_" + QByteArray::number(++statements.m_count);
+            if (!prepare(name, text, int(values.size())))
+                return false;
+            statements.m_names.insert(text, name);
+        }
+        if (execute(name, values))
+            return true;
+        // A statement the session no longer has (deallocated), or whose result changed with the tables
+        // (a "select *" after a new column): prepared again, once.
+        const bool stale = m_sqlState == QLatin1String("26000") || m_sqlState == QLatin1String("0A000");
+        if (!stale || failure() != Failure::Query)
+            return false;
+        statements.m_names.remove(text);
+        if (!known || attempt > 0)
+            return false;
+        reset();
+    }
+}
+
+bool PgCursor::prepare(const QByteArray& name, const QString& text, int count)
+{
+    auto* conn = static_cast<PGconn*>(m_conn);
+    if (!Pq().PQsendPrepare(conn, name.constData(), text.toUtf8().constData(), count, nullptr)) {
+        failFromConnection({});
+        return false;
+    }
+    m_running = true;
+    bool prepared = false;
+    while (void* handle = takeResult()) {
+        auto* result = static_cast<PGresult*>(handle);
+        if (Pq().PQresultStatus(result) == PGRES_COMMAND_OK)
+            prepared = true;
+        else if (failure() == Failure::None)
+            failFromResult(result);
+        Pq().PQclear(result);
+    }
+    if (failure() != Failure::None) {
+        finish();
+        return false;
+    }
+    m_atEnd = false;
+    return prepared;
+}
+
+bool PgCursor::execute(const QByteArray& name, const QStringList& values)
+{
+    std::vector<QByteArray> texts;
+    std::vector<const char*> pointers;
+    texts.reserve(size_t(values.size()));
+    for (const QString& value : values) {
+        texts.push_back(value.toUtf8());
+        pointers.push_back(texts.back().constData());
+    }
+    if (!Pq().PQsendQueryPrepared(static_cast<PGconn*>(m_conn), name.constData(), int(pointers.size()),
+                                  pointers.data(), nullptr, nullptr, 0)) {
+        failFromConnection({});
+        return false;
+    }
+    return takeFirstRow();
+}
+
+// The cursor as before its first query, on a connection at rest.
+void PgCursor::reset()
+{
+    finish();
+    m_atEnd = false;
+    m_sqlState.clear();
+    m_columns.clear();
+    m_dateColumns.clear();
+    m_types.clear();
+    clearFailure();
+}
+
+bool PgCursor::takeFirstRow()
+{
+    auto* conn = static_cast<PGconn*>(m_conn);
     m_running = true;
     // Rows are handed out as they arrive: the caller works while the server still sends.
     Pq().PQsetSingleRowMode(conn);
@@ -142,19 +266,22 @@ bool PgCursor::waitForResult()
     auto* conn = static_cast<PGconn*>(m_conn);
     while (Pq().PQisBusy(conn)) {
         const qint64 remaining = m_deadline.remainingTime();
-        if (remaining == 0) {
-            cancelInBackground();
-            fail(Failure::Deadline, QStringLiteral("The command did not end within its time limit"));
-            return false;
-        }
+        // Past the deadline, the end of a query whose rows are over is still taken if it has arrived:
+        // a statement that failed just in time leaves the connection at rest.
         pollfd fd{Pq().PQsocket(conn), POLLIN, 0};
-        const int ready = ::poll(&fd, 1, remaining < 0 ? -1 : int(qMin<qint64>(remaining, 1000 * 1000)));
+        const int wait = remaining == 0 ? 0 : remaining < 0 ? -1 : int(qMin<qint64>(remaining, 1000 * 1000));
+        const int ready = remaining == 0 && !m_atEnd ? 0 : ::poll(&fd, 1, wait);
         if (ready < 0 && errno != EINTR) {
             fail(Failure::Lost, QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
         if (ready > 0 && !Pq().PQconsumeInput(conn)) {
             failFromConnection({});
+            return false;
+        }
+        if (remaining == 0 && Pq().PQisBusy(conn)) {
+            cancelInBackground();
+            fail(Failure::Deadline, QStringLiteral("The command did not end within its time limit"));
             return false;
         }
     }
@@ -203,6 +330,7 @@ void PgCursor::failFromResult(void* handle)
 {
     auto* result = static_cast<PGresult*>(handle);
     const QString state = sqlState(result);
+    m_sqlState = state;
     QString text = QString::fromUtf8(Pq().PQresultErrorMessage(result)).trimmed();
     if (!state.isEmpty())
         text += QStringLiteral(" (%1)").arg(state);
@@ -310,6 +438,9 @@ QVariant PgCursor::value(int column) const
     case NumericOid:
         return QVariant(QByteArray::fromRawData(c.data, c.size).toDouble());
     case ByteaOid: {
+        if (std::optional<QByteArray> bytes = fromHex(c.data, c.size))
+            return QVariant(*bytes);
+        // The older escape form.
         size_t length = 0;
         unsigned char* bytes = Pq().PQunescapeBytea(reinterpret_cast<const unsigned char*>(c.data), &length);
         if (!bytes)

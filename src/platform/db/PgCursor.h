@@ -4,11 +4,26 @@
 
 #include "platform/db/Cursor.h"
 
+#include <QByteArray>
 #include <QDeadlineTimer>
+#include <QHash>
 
 #include <vector>
 
 namespace platform::db {
+
+// The statements prepared on one connection, by their text; made anew for another connection.
+class PgStatements
+{
+public:
+    void clear();
+
+private:
+    friend class PgCursor;
+    void* m_conn = nullptr;
+    QHash<QString, QByteArray> m_names;
+    int m_count = 0;
+};
 
 class PgCursor final : public Cursor
 {
@@ -21,6 +36,9 @@ public:
 
     // Sends sql and waits for its first row; false on a failure.
     bool start(const QString& sql);
+    // The same for a text with $1 … $n whose values go apart from it: the text is prepared once per
+    // connection (statements keeps its name), so the server plans it once.
+    bool start(const QString& text, const QStringList& values, PgStatements& statements);
     // Ends the query if rows are still coming; a connection that cannot be brought back to rest counts
     // as lost.
     void finish();
@@ -35,6 +53,10 @@ public:
     static std::optional<oleauto::COleDateTime> parseDateTime(const char* text, bool withZone);
 
 private:
+    bool takeFirstRow();
+    bool prepare(const QByteArray& name, const QString& text, int count);
+    bool execute(const QByteArray& name, const QStringList& values);
+    void reset();
     bool waitForResult();
     void *takeResult();
     bool handleResult(void* result);
@@ -49,6 +71,7 @@ private:
     bool m_running = false;     // results of the query may still come
     bool m_atEnd = false;
     std::vector<unsigned> m_types;  // the columns' type oids
+    QString m_sqlState;             // of the last failure the server reported
 };
 
 } // namespace platform::db

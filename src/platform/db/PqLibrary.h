@@ -26,7 +26,9 @@ namespace platform::db {
     X(PQresultErrorField)                                                                                          \
     X(PQresultErrorMessage)                                                                                        \
     X(PQresultStatus)                                                                                              \
+    X(PQsendPrepare)                                                                                               \
     X(PQsendQuery)                                                                                                 \
+    X(PQsendQueryPrepared)                                                                                         \
     X(PQsetSingleRowMode)                                                                                          \
     X(PQsocket)                                                                                                    \
     X(PQstatus)                                                                                                    \

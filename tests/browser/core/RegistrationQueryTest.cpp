@@ -99,10 +99,10 @@ TEST(RegistrationQuery, SecondClauseAndMissingOrQuotedIds)
 
 TEST(RegistrationQuery, PhotoAndListQueries)
 {
-    EXPECT_EQ(BuildCheckpointPhotoQuery(QStringLiteral("12'34"), QStringLiteral("2024-03-05 08:05")),
+    EXPECT_EQ(BuildCheckpointPhotoQuery(QStringLiteral("12'34"), QStringLiteral("2024-03-05 08:05")).literal(),
               QStringLiteral("select * from tblCheckPointImages where CardNo = '12''34' and RegDateTime = "
                              "'2024-03-05 08:05'"));
-    EXPECT_EQ(BuildEmployeePhotoQuery(QStringLiteral("%2'"), QStringLiteral("2024-03-05 08:05")),
+    EXPECT_EQ(BuildEmployeePhotoQuery(QStringLiteral("%2'"), QStringLiteral("2024-03-05 08:05")).literal(),
               QStringLiteral(
                   "select viewMediaIDHist.Prezime as LastName, viewMediaIDHist.Ime as FirstName, "
                   "Zaposleni.Fotografija as Photograph from viewMediaIDHist join Zaposleni on Zaposleni.IDZaposlenog "
@@ -110,6 +110,18 @@ TEST(RegistrationQuery, PhotoAndListQueries)
                   "viewMediaIDHist.VaziDo is not null and '2024-03-05 08:05' >= viewMediaIDHist.VaziOd and "
                   "'2024-03-05 08:05' < viewMediaIDHist.VaziDo or viewMediaIDHist.VaziDo is null and '2024-03-05 "
                   "08:05' >= viewMediaIDHist.VaziOd ) "));
+    // Apart from their values, the same texts with every quoted value a parameter.
+    const platform::db::SqlQuery employee = BuildEmployeePhotoQuery(QStringLiteral("%2'"), QStringLiteral("08:05"));
+    EXPECT_EQ(employee.values(), QStringList({QStringLiteral("%2'"), QStringLiteral("08:05")}));
+    EXPECT_EQ(employee.parameterized(),
+              QStringLiteral(
+                  "select viewMediaIDHist.Prezime as LastName, viewMediaIDHist.Ime as FirstName, "
+                  "Zaposleni.Fotografija as Photograph from viewMediaIDHist join Zaposleni on Zaposleni.IDZaposlenog "
+                  "= viewMediaIDHist.IDZaposlenog where left( right( viewMediaIDHist.IDNo, 10 ), 8 ) = $1 and ( "
+                  "viewMediaIDHist.VaziDo is not null and $2 >= viewMediaIDHist.VaziOd and $2 < "
+                  "viewMediaIDHist.VaziDo or viewMediaIDHist.VaziDo is null and $2 >= viewMediaIDHist.VaziOd ) "));
+    EXPECT_EQ(BuildCheckpointPhotoQuery(QStringLiteral("1"), QStringLiteral("2")).parameterized(),
+              QStringLiteral("select * from tblCheckPointImages where CardNo = $1 and RegDateTime = $2"));
     EXPECT_EQ(BuildDepartmentQuery(),
               QStringLiteral("select IDSektora as DepID, NazivSektora as DepName from Sektor order by NazivSektora"));
     EXPECT_EQ(BuildEmployeeQuery(),

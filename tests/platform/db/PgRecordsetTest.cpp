@@ -172,6 +172,47 @@ TEST_F(PgRecordset, ConnectionLostBetweenTwoQueriesIsOpenedAgainAndTheQueryRunsA
     EXPECT_EQ(FirstValue(m_db, QStringLiteral("select 1 as One")), QString());
 }
 
+TEST_F(PgRecordset, QueriesWithValuesArePreparedOnceAndPreparedAgainWhenTheSessionLacksThem)
+{
+    ASSERT_TRUE(s_pg->execute(QStringLiteral(
+        "insert into tblCheckPointImages values ('12''45', '2024-03-05 08:05:00', '\\xffd8'), "
+        "('99', '2024-03-05 08:06:00', null)")));
+    const platform::db::SqlQuery photo(
+        QStringLiteral("select * from tblCheckPointImages where CardNo = '%1' and RegDateTime = '%2'"),
+        {QStringLiteral("12'45"), QStringLiteral("2024-03-05 08:05")});
+    const auto prepared = [this] {
+        return FirstValue(m_db, QStringLiteral("select count(*) from pg_prepared_statements"));
+    };
+    const auto columns = [this, &photo] {
+        CADORecordset rs(&m_db);
+        if (!rs.Open(photo) || rs.GetRecordCount() != 1)
+            return -1;
+        EXPECT_EQ(rs.GetQuery(), photo.literal());
+        EXPECT_EQ(rs.GetFieldActualSize(QStringLiteral("Picture")), 2);
+        return int(rs.GetFieldCount());
+    };
+    Reports reports;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(columns(), 3);
+    EXPECT_EQ(prepared(), QStringLiteral("1"));
+
+    // Gone from the session, or with a result the tables changed: prepared again, no failure seen.
+    ASSERT_TRUE(m_db.Execute(QStringLiteral("deallocate all")));
+    EXPECT_EQ(columns(), 3);
+    ASSERT_TRUE(s_pg->execute(QStringLiteral("alter table tblCheckPointImages add column Extra integer")));
+    EXPECT_EQ(columns(), 4);
+    ASSERT_TRUE(s_pg->execute(QStringLiteral("alter table tblCheckPointImages drop column Extra")));
+    EXPECT_TRUE(reports.lines.isEmpty()) << reports.lines.join(QLatin1Char('\n')).toStdString();
+
+    // A new session after a lost one prepares anew.
+    ASSERT_GE(s_pg->terminateBackends(), 1);
+    EXPECT_EQ(columns(), 3);
+    EXPECT_EQ(prepared(), QStringLiteral("1"));
+    // A value that the column's type refuses fails the read, as its literal would.
+    CADORecordset rs(&m_db);
+    EXPECT_FALSE(rs.Open(platform::db::SqlQuery(QStringLiteral("select 1 where now() > '%1'"), {QStringLiteral("x")})));
+}
+
 TEST_F(PgRecordset, AConnectionThatDidNotOpenIsTriedAgainByEachQuery)
 {
     const QString later = s_pg->databaseName() + QStringLiteral("_later");
