@@ -177,6 +177,29 @@ void DDX_DateTimeCtrl(CDataExchange* pDX, int id, QDateTime& value)
     edit->setDateTime(value);
 }
 
+void DDX_DateTimeCtrl(CDataExchange* pDX, int id, platform::oleauto::COleDateTime& value)
+{
+    if (!pDX->m_bSaveAndValidate) {
+        // A picker that holds the value already is left as it is: the value's local time would cost a
+        // look-up of the time zone at every exchange.
+        auto* edit = qobject_cast<QDateTimeEdit*>(pDX->m_pDlgWnd ? pDX->m_pDlgWnd->GetDlgItem(id) : nullptr);
+        const QDate date = value.date();
+        const QTime time = value.time();
+        if (edit && date.isValid()) {
+            const QDateTime given = edit->property("fullDateTime").toDateTime();
+            if (given.isValid() && given.date() == date && given.time() == time && edit->date() == date
+                && edit->time() == time) {
+                pDX->m_pLastControl = edit;
+                return;
+            }
+        }
+    }
+    QDateTime dateTime = value.toQDateTime();
+    DDX_DateTimeCtrl(pDX, id, dateTime);
+    if (pDX->m_bSaveAndValidate && dateTime.isValid())
+        value = platform::oleauto::COleDateTime(dateTime);
+}
+
 QWidget* DDX_ControlWidget(CDataExchange* pDX, int id)
 {
     return pDX->PrepareCtrl(id);

@@ -47,13 +47,7 @@ void DDX_LBString(CDataExchange* pDX, int id, QString& value);
 // Date and time of a date-time picker. An invalid value leaves the control as it is.
 void DDX_DateTimeCtrl(CDataExchange* pDX, int id, QDateTime& value);
 
-inline void DDX_DateTimeCtrl(CDataExchange* pDX, int id, platform::oleauto::COleDateTime& value)
-{
-    QDateTime dateTime = value.toQDateTime();
-    DDX_DateTimeCtrl(pDX, id, dateTime);
-    if (pDX->m_bSaveAndValidate && dateTime.isValid())
-        value = platform::oleauto::COleDateTime(dateTime);
-}
+void DDX_DateTimeCtrl(CDataExchange* pDX, int id, platform::oleauto::COleDateTime& value);
 
 // Binds member to the created control; the transfer fails when the control is not a T.
 QWidget* DDX_ControlWidget(CDataExchange* pDX, int id);

@@ -136,6 +136,23 @@ TEST(DataExchange, DatePickerKeepsTimeAndTimePickerKeepsDate)
     EXPECT_EQ(form.m_time, COleDateTime(2023, 12, 31, 8, 0, 0));
 }
 
+TEST(DataExchange, WritingTheSameValueAgainPutsBackWhatTheOperatorChanged)
+{
+    Form form;
+    form.m_date = COleDateTime(2024, 2, 29, 13, 45, 0);
+    form.m_time = COleDateTime(2023, 12, 31, 23, 59, 30);
+    ASSERT_TRUE(form.UpdateData(false));
+    ASSERT_TRUE(form.UpdateData(false));
+    form.DlgItem<QDateTimeEdit>(9)->setDate(QDate(2024, 3, 1));
+    form.DlgItem<QDateTimeEdit>(10)->setTime(QTime(8, 0, 0));
+    ASSERT_TRUE(form.UpdateData(false));
+    EXPECT_EQ(form.DlgItem<QDateTimeEdit>(9)->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(form.DlgItem<QDateTimeEdit>(10)->time(), QTime(23, 59, 30));
+    ASSERT_TRUE(form.UpdateData(true));
+    EXPECT_EQ(form.m_date, COleDateTime(2024, 2, 29, 13, 45, 0));
+    EXPECT_EQ(form.m_time, COleDateTime(2023, 12, 31, 23, 59, 30));
+}
+
 TEST(DataExchange, InvalidDateLeavesThePicker)
 {
     Form form;
