@@ -325,8 +325,8 @@ TEST(ProgramProcess, StaleLockOfAKilledProcessDoesNotBlock)
     EXPECT_TRUE(again.WaitForExit(5000));
 }
 
-// The video, network-browse and PostgreSQL client libraries are opened on first use: none is mapped once
-// the main window is shown.
+// The video, network-browse and PostgreSQL client libraries are opened on first use, and Qt's network
+// module (with its Kerberos libraries) is not needed at all: none is mapped once the main window is shown.
 TEST(ProgramProcess, StartMapsNoneOfTheLibrariesOpenedOnFirstUse)
 {
     Program program;
@@ -334,7 +334,8 @@ TEST(ProgramProcess, StartMapsNoneOfTheLibrariesOpenedOnFirstUse)
     QFile maps(QStringLiteral("/proc/%1/maps").arg(program.process().processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char* library : {"/libavcodec.so", "/libavutil.so", "/libswscale.so", "/libsmbclient.so", "/libpq.so"})
+    for (const char* library :
+         {"/libavcodec.so", "/libavutil.so", "/libswscale.so", "/libsmbclient.so", "/libpq.so", "/libQt6Network.so"})
         EXPECT_FALSE(mapped.contains(library)) << library;
     program.Signal(SIGTERM);
     EXPECT_TRUE(program.WaitForExit(5000));

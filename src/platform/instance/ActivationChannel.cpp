@@ -3,9 +3,23 @@
 #include "platform/core/Logging.h"
 #include "platform/instance/InstanceLock.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+// A stream socket on a path of the per-user runtime folder, straight on the system's calls: the start of
+// the program needs nothing of Qt's network module.
 
 namespace platform::instance {
 
@@ -13,96 +27,255 @@ namespace {
 
 const QByteArray ActivateLine = QByteArray::number(WM_ACTIVATE_INSTANCE) + '\n';
 constexpr qint64 MaxLineLength = 64;
+// Read at one wake-up at most: a flood cannot hold the event loop.
+constexpr qint64 MaxReadPerWakeUp = 1 << 20;
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The address of path; false when it does not fit.
+bool AddressOf(const QString& path, sockaddr_un& address, QString& error)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (bytes.isEmpty() || std::size_t(bytes.size()) >= sizeof address.sun_path) {
+        error = QStringLiteral("the socket path is too long");
+        return false;
+    }
+    std::memcpy(address.sun_path, bytes.constData(), std::size_t(bytes.size()));
+    return true;
+}
 
 } // namespace
+
+// One accepted connection: its lines are read until it ends, overflows or its time is up.
+class ActivationChannel::Connection final : public QObject
+{
+public:
+    Connection(int fd, ActivationChannel& channel, int timeoutMs)
+        : QObject(&channel), m_fd(fd), m_channel(channel), m_notifier(fd, QSocketNotifier::Read, this)
+    {
+        ++m_channel.m_nConnections;
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { onReadable(); });
+        // Peers that hold a connection open must not pile up descriptors.
+        QTimer::singleShot(timeoutMs, this, [this] { end(); });
+    }
+    ~Connection() override
+    {
+        if (m_fd >= 0)
+            end();
+    }
+
+    void onReadable()
+    {
+        char chunk[4096];
+        for (qint64 taken = 0; taken < MaxReadPerWakeUp;) {
+            const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            if (n <= 0) {
+                end();  // the peer is done, or the connection failed
+                return;
+            }
+            taken += n;
+            m_buffer.append(chunk, n);
+            if (!takeLines())
+                return;
+        }
+    }
+
+private:
+    // False once the connection has ended.
+    bool takeLines()
+    {
+        qsizetype start = 0;
+        for (qsizetype newline = m_buffer.indexOf('\n'); newline >= 0; newline = m_buffer.indexOf('\n', start)) {
+            const bool activate = newline + 1 - start == ActivateLine.size()
+                && std::memcmp(m_buffer.constData() + start, ActivateLine.constData(), std::size_t(ActivateLine.size())) == 0;
+            start = newline + 1;
+            // Handed on from the event loop, as a socket's own read would be: what the window system
+            // has already sent (a state change of the window) comes first, and no handler runs inside
+            // this read.
+            if (activate)
+                QMetaObject::invokeMethod(&m_channel, &ActivationChannel::activateRequested, Qt::QueuedConnection);
+        }
+        m_buffer.remove(0, start);
+        // A peer that sends no line ends is not an instance of the program.
+        if (m_buffer.size() > MaxLineLength) {
+            end();
+            return false;
+        }
+        return true;
+    }
+
+    void end()
+    {
+        if (m_fd < 0)
+            return;
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+        m_fd = -1;
+        --m_channel.m_nConnections;
+        deleteLater();
+    }
+
+    int m_fd;
+    ActivationChannel& m_channel;
+    QSocketNotifier m_notifier;
+    QByteArray m_buffer;
+};
 
 ActivationChannel::ActivationChannel(QObject* parent)
     : QObject(parent)
 {
 }
 
-ActivationChannel::~ActivationChannel() = default;
+ActivationChannel::~ActivationChannel()
+{
+    // The connections go first: they count themselves out of this channel.
+    for (QObject* child : children()) {
+        if (auto* connection = dynamic_cast<Connection*>(child))
+            delete connection;
+    }
+    close();
+}
 
 QString ActivationChannel::serverPath(const QString& name)
 {
     return InstanceLock::runtimeFolder() + QLatin1Char('/') + name;
 }
 
+void ActivationChannel::close()
+{
+    delete m_listenNotifier;
+    m_listenNotifier = nullptr;
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
+        ::unlink(QFile::encodeName(m_strPath).constData());
+    }
+    m_strPath.clear();
+}
+
 bool ActivationChannel::listen(const QString& name)
 {
-    delete m_server;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    close();
     const QString path = serverPath(name);
-    // A socket file left by a crashed instance would make listen() fail.
-    QLocalServer::removeServer(path);
-    if (!m_server->listen(path)) {
-        m_strError = m_server->errorString();
+    const auto fail = [&](const QString& reason) {
+        m_strError = QStringLiteral("%1: %2").arg(path, reason);
         qCWarning(lcQuorvanel) << "activation channel cannot listen:" << m_strError;
+        if (m_listenFd >= 0)
+            ::close(m_listenFd);
+        m_listenFd = -1;
         return false;
+    };
+    sockaddr_un address;
+    QString error;
+    if (!AddressOf(path, address, error))
+        return fail(error);
+    const QByteArray file = QFile::encodeName(path);
+    // A socket left by a crashed instance would make the bind fail; anything else at the path stays.
+    struct stat info {};
+    if (::lstat(file.constData(), &info) == 0 && S_ISSOCK(info.st_mode))
+        ::unlink(file.constData());
+    m_listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_listenFd < 0)
+        return fail(SystemError(errno));
+    if (::bind(m_listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return fail(SystemError(errno));
+    // The runtime folder is the user's alone; the socket itself is too.
+    if (::chmod(file.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(m_listenFd, SOMAXCONN) != 0) {
+        const int saved = errno;
+        ::unlink(file.constData());
+        return fail(SystemError(saved));
     }
+    m_strPath = path;
     m_strError.clear();
-    connect(m_server, &QLocalServer::newConnection, this, &ActivationChannel::onNewConnection);
+    m_listenNotifier = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
+    connect(m_listenNotifier, &QSocketNotifier::activated, this, &ActivationChannel::onNewConnection);
     return true;
 }
 
 bool ActivationChannel::isListening() const
 {
-    return m_server && m_server->isListening();
+    return m_listenFd >= 0;
 }
 
 QString ActivationChannel::fullServerName() const
 {
-    return m_server ? m_server->fullServerName() : QString();
+    return m_strPath;
 }
 
 void ActivationChannel::onNewConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        ++m_nConnections;
-        connect(socket, &QObject::destroyed, this, [this] { --m_nConnections; });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // Peers that hold a connection open must not pile up descriptors.
-        QTimer::singleShot(m_nConnectionTimeoutMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        if (socket->bytesAvailable() > 0)
-            onReadyRead(socket);
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;  // none waiting (or out of descriptors: the peers wait in the queue)
+        }
+        auto* connection = new Connection(fd, *this, m_nConnectionTimeoutMs);
+        connection->onReadable();
     }
-}
-
-void ActivationChannel::onReadyRead(QLocalSocket* socket)
-{
-    while (socket->canReadLine()) {
-        if (socket->readLine(MaxLineLength + 1) == ActivateLine)
-            emit activateRequested();
-    }
-    // A peer that sends no line ends is not an instance of the program.
-    if (socket->bytesAvailable() > MaxLineLength)
-        socket->abort();
 }
 
 bool ActivationChannel::sendActivate(int timeoutMs, const QString& name, QString* error)
 {
-    QLocalSocket socket;
     const QString path = serverPath(name);
-    const auto fail = [&] {
+    const QDeadlineTimer deadline(timeoutMs);
+    int fd = -1;
+    const auto fail = [&](const QString& reason) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, socket.errorString());
+            *error = QStringLiteral("%1: %2").arg(path, reason);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     };
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(timeoutMs))
-        return fail();
-    if (socket.write(ActivateLine) != ActivateLine.size())
-        return fail();
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(timeoutMs))
-            return fail();
+    // Waits until fd is ready for events; false (errno set) at the deadline or on a failure.
+    const auto await = [&](short events) {
+        for (;;) {
+            pollfd p{fd, events, 0};
+            const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
+            if (ready > 0)
+                return true;
+            if (ready == 0) {
+                errno = ETIMEDOUT;
+                return false;
+            }
+            if (errno != EINTR)
+                return false;
+        }
+    };
+    sockaddr_un address;
+    QString reason;
+    if (!AddressOf(path, address, reason))
+        return fail(reason);
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return fail(SystemError(errno));
+    while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        // A full queue: wait for room, within the time.
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN || !await(POLLOUT))
+            return fail(SystemError(errno));
     }
-    socket.disconnectFromServer();
+    for (qsizetype sent = 0; sent < ActivateLine.size();) {
+        const ssize_t n = ::send(fd, ActivateLine.constData() + sent, std::size_t(ActivateLine.size() - sent),
+                                 MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += n;
+        } else if (n < 0 && errno != EINTR && (errno != EAGAIN || !await(POLLOUT))) {
+            return fail(SystemError(errno));
+        }
+    }
+    ::close(fd);
     return true;
 }
 

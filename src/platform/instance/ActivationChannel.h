@@ -8,8 +8,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace platform::instance {
 
@@ -51,10 +50,14 @@ signals:
     void activateRequested();
 
 private:
-    void onNewConnection();
-    void onReadyRead(QLocalSocket* socket);
+    class Connection;
 
-    QLocalServer* m_server = nullptr;
+    void close();
+    void onNewConnection();
+
+    int m_listenFd = -1;  // the listening socket, -1 when none
+    QSocketNotifier* m_listenNotifier = nullptr;
+    QString m_strPath;
     QString m_strError;
     int m_nConnectionTimeoutMs = 5000;
     int m_nConnections = 0;
