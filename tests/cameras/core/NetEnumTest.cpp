@@ -196,8 +196,10 @@ TEST_F(NetWalk, WalkCutByItsBoundSaysSoInTheLog)
     resolve({"LAST"});
     const LogCapture log;
     const auto start = Clock::now();
-    const QStringList listed = walk(nullptr, {100ms, 300ms, 4});
-    EXPECT_LT(Clock::now() - start, 300ms + 400ms);
+    // Each silent name would hold its thread 2 s: a walk past its bound would take 10 s. The slack leaves
+    // room for making and ending the threads on a loaded machine or under a sanitizer.
+    const QStringList listed = walk(nullptr, {2000ms, 300ms, 4});
+    EXPECT_LT(Clock::now() - start, 300ms + 2s);
     EXPECT_TRUE(listed.isEmpty() || listed == QStringList({"LAST"}));
     EXPECT_GT(net.lookupsAtOnce, 1);
     EXPECT_LT(net.lookupsAtOnce, 300); // a bounded number of threads, not one a name
