@@ -42,22 +42,7 @@ QString IdTest(const char* column, const std::optional<QString>& id)
 
 QString fill(const char* format, const QStringList& values)
 {
-    QString text = QString::fromLatin1(format);
-    // One pass, so that a value holding "%2" is never filled in again.
-    QString out;
-    out.reserve(text.size() + 64);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('%') && i + 1 < text.size() && text.at(i + 1).isDigit()) {
-            const int n = text.at(i + 1).digitValue();
-            if (n >= 1 && n <= values.size()) {
-                out += values.at(n - 1);
-                ++i;
-                continue;
-            }
-        }
-        out += text.at(i);
-    }
-    return out;
+    return platform::db::FillMarks(QString::fromLatin1(format), values);
 }
 
 // A time stored as text (SQLite keeps dates so): "%Y-%m-%d %H:%M", empty when it is no date.

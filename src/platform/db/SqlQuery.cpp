@@ -9,35 +9,28 @@ QString QuoteSqlText(const QString& value)
     return quoted;
 }
 
-QString SqlQuery::literal() const
-{
-    return fill(false);
-}
+namespace {
 
-QString SqlQuery::parameterized() const
-{
-    return fill(true);
-}
+enum class Fill { AsItStands, Quoted, Parameters };
 
-QString SqlQuery::fill(bool parameters) const
+QString FillMarks(const QString& text, const QStringList& values, Fill how)
 {
-    const QString& text = m_format;
-    if (m_values.isEmpty())
+    if (values.isEmpty())
         return text;
     QString out;
     out.reserve(text.size() + 64);
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == QLatin1Char('%') && i + 1 < text.size() && text.at(i + 1).isDigit()) {
             const int n = text.at(i + 1).digitValue();
-            if (n >= 1 && n <= m_values.size()) {
+            if (n >= 1 && n <= values.size()) {
                 const bool quoted = i > 0 && text.at(i - 1) == QLatin1Char('\'') && i + 2 < text.size()
                     && text.at(i + 2) == QLatin1Char('\'');
-                if (parameters && quoted) {
+                if (how == Fill::Parameters && quoted) {
                     out.chop(1);
                     out += QLatin1Char('$') + QString::number(n);
                     i += 2;
                 } else {
-                    out += QuoteSqlText(m_values.at(n - 1));
+                    out += how == Fill::AsItStands ? values.at(n - 1) : QuoteSqlText(values.at(n - 1));
                     ++i;
                 }
                 continue;
@@ -46,6 +39,23 @@ QString SqlQuery::fill(bool parameters) const
         out += text.at(i);
     }
     return out;
+}
+
+} // namespace
+
+QString FillMarks(const QString& format, const QStringList& values)
+{
+    return FillMarks(format, values, Fill::AsItStands);
+}
+
+QString SqlQuery::literal() const
+{
+    return FillMarks(m_format, m_values, Fill::Quoted);
+}
+
+QString SqlQuery::parameterized() const
+{
+    return FillMarks(m_format, m_values, Fill::Parameters);
 }
 
 } // namespace platform::db

@@ -9,6 +9,10 @@ namespace platform::db {
 // The text as an SQL string literal's contents: every ' doubled.
 QString QuoteSqlText(const QString& value);
 
+// format with each %1 … %9 that has a value replaced by it as it stands, in one pass: a value holding "%2"
+// is never filled in again.
+QString FillMarks(const QString& format, const QStringList& values);
+
 // format holds %1 … %9 for values[0] … values[8], each inside quotes ('%1') where it is a string; a
 // mark beyond the values stays as it is. A driver that takes values apart gets the quoted marks as
 // $1 … $9 and the values unchanged; every other driver gets the literal text.
@@ -29,7 +33,6 @@ public:
     QString parameterized() const;
 
 private:
-    QString fill(bool parameters) const;
 
     QString m_format;
     QStringList m_values;
