@@ -8,6 +8,7 @@
 //   queued requests alone and never waits for the dialog's thread.
 // - Exactly one side clears a running g_bLockCountdown (an atomic exchange); the dialog's side also
 //   wakes the worker from its one-second wait, so a join returns at once.
+#pragma once
 
 #include "platform/framework/CDialog.h"
 

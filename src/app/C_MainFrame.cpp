@@ -44,7 +44,6 @@ bool g_bTrayForced = false;
 constexpr unsigned kTrayIconId = ids::IDR_TRAY;
 const QColor kMagenta(255, 0, 255);
 
-const QString kSettings = QLatin1String(settings::kSection);
 const QString kBars = QLatin1String(settings::kQNBars);
 
 // Image index of a strip of 16 x 16 images, the transparent colour cut away.
@@ -197,7 +196,7 @@ void C_MainFrame::OnShowWindow(bool bShow)
     Q_UNUSED(bShow);
     if (g_bFirstShow) {
         g_bFirstShow = false;
-        const auto bytes = theApp.GetProfileBinary(kSettings, QLatin1String(settings::kQNPlacement));
+        const auto bytes = theApp.GetProfileBinary(settings::kSectionName, QLatin1String(settings::kQNPlacement));
         if (bytes) {
             if (auto placement = WindowPlacement::fromBytes(*bytes)) {
                 // Minimised without a tray icon the task bar entry would be the only way back; the
@@ -219,7 +218,7 @@ bool C_MainFrame::DestroyWindow()
         return false;
     WindowPlacement placement = platform::shell::CapturePlacement(*this);
     placement.length = WindowPlacement::ByteSize;
-    theApp.WriteProfileBinary(kSettings, QLatin1String(settings::kQNPlacement), placement.toBytes());
+    theApp.WriteProfileBinary(settings::kSectionName, QLatin1String(settings::kQNPlacement), placement.toBytes());
     SaveBarState(kBars);
     m_bDestroyed = true;
     // The live-video host is a child of this window and ends with it.

@@ -73,7 +73,6 @@ void ShowPassingNotice(const QString& text)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-const QString kSettings = QLatin1String(settings::kSection);
 
 // A stored secret, protected or plain. One that does not open (the key lost or replaced) reads as
 // empty; the log is told which value, never its content.
@@ -306,28 +305,28 @@ C_QuorvanelApp::InstanceCheck C_QuorvanelApp::CheckSingleInstance()
 
 void C_QuorvanelApp::ReadSettings()
 {
-    m_strPhotoFolder = GetProfileString(kSettings, QLatin1String(settings::kPhotoFolder), m_strAppFolder);
-    m_nPhotoStorage = GetProfileInt(kSettings, QLatin1String(settings::kPhotoStorage), 1);
-    m_strConnection = ReadSecret(GetProfileString(kSettings, QLatin1String(settings::kConnectionString)),
+    m_strPhotoFolder = GetProfileString(settings::kSectionName, QLatin1String(settings::kPhotoFolder), m_strAppFolder);
+    m_nPhotoStorage = GetProfileInt(settings::kSectionName, QLatin1String(settings::kPhotoStorage), 1);
+    m_strConnection = ReadSecret(GetProfileString(settings::kSectionName, QLatin1String(settings::kConnectionString)),
                                  settings::kConnectionString, m_start->pendingLog);
-    m_strUserSQL = GetProfileString(kSettings, QLatin1String(settings::kSQL));
-    m_strDateTimeField = GetProfileString(kSettings, QLatin1String(settings::kDateTimeField));
-    m_strNameField = GetProfileString(kSettings, QLatin1String(settings::kNameField));
-    m_strMediaIDField = GetProfileString(kSettings, QLatin1String(settings::kMediaIDField));
-    m_strEventField = GetProfileString(kSettings, QLatin1String(settings::kEventField));
-    m_strTerminalField = GetProfileString(kSettings, QLatin1String(settings::kTerminalField));
-    m_strDepartmentField = GetProfileString(kSettings, QLatin1String(settings::kDepartmentField));
-    m_strPhotoField = GetProfileString(kSettings, QLatin1String(settings::kPhotoField));
-    m_bNoPhoto = GetProfileInt(kSettings, QLatin1String(settings::kNoPhoto), 0) != 0;
-    m_bImagePath = GetProfileInt(kSettings, QLatin1String(settings::kImagePath), 0) != 0;
-    m_strTable = GetProfileString(kSettings, QLatin1String(settings::kTable));
+    m_strUserSQL = GetProfileString(settings::kSectionName, QLatin1String(settings::kSQL));
+    m_strDateTimeField = GetProfileString(settings::kSectionName, QLatin1String(settings::kDateTimeField));
+    m_strNameField = GetProfileString(settings::kSectionName, QLatin1String(settings::kNameField));
+    m_strMediaIDField = GetProfileString(settings::kSectionName, QLatin1String(settings::kMediaIDField));
+    m_strEventField = GetProfileString(settings::kSectionName, QLatin1String(settings::kEventField));
+    m_strTerminalField = GetProfileString(settings::kSectionName, QLatin1String(settings::kTerminalField));
+    m_strDepartmentField = GetProfileString(settings::kSectionName, QLatin1String(settings::kDepartmentField));
+    m_strPhotoField = GetProfileString(settings::kSectionName, QLatin1String(settings::kPhotoField));
+    m_bNoPhoto = GetProfileInt(settings::kSectionName, QLatin1String(settings::kNoPhoto), 0) != 0;
+    m_bImagePath = GetProfileInt(settings::kSectionName, QLatin1String(settings::kImagePath), 0) != 0;
+    m_strTable = GetProfileString(settings::kSectionName, QLatin1String(settings::kTable));
     m_nUserDbMode = 0;
     m_nDatabaseType = 0;
-    m_nLanguage = GetProfileInt(kSettings, QLatin1String(settings::kLanguage), 0);
+    m_nLanguage = GetProfileInt(settings::kSectionName, QLatin1String(settings::kLanguage), 0);
     m_nStartLanguage = m_nLanguage;
-    m_strUsername = GetProfileString(kSettings, QLatin1String(settings::kUsername),
+    m_strUsername = GetProfileString(settings::kSectionName, QLatin1String(settings::kUsername),
                                      QLatin1String(settings::kDefaultUsername));
-    m_strPassword = ReadSecret(GetProfileString(kSettings, QLatin1String(settings::kPassword)), settings::kPassword,
+    m_strPassword = ReadSecret(GetProfileString(settings::kSectionName, QLatin1String(settings::kPassword)), settings::kPassword,
                                m_start->pendingLog);
 }
 

@@ -24,7 +24,6 @@ using platform::resources::LoadStringRes;
 
 namespace {
 
-const QString kSettings = QLatin1String(settings::kSection);
 constexpr char kVersion[] = QUORVANEL_VERSION_TEXT;
 
 QString Key(const char* name)
@@ -39,7 +38,7 @@ void WriteSecret(C_QuorvanelApp& app, const char* name, const QString& plain, in
 {
     QString reason;
     if (const std::optional<QString> stored = platform::protect::Protect(plain, &reason)) {
-        app.WriteProfileString(kSettings, Key(name), *stored);
+        app.WriteProfileString(settings::kSectionName, Key(name), *stored);
         return;
     }
     PostLog(app.m_pLogThread, QStringLiteral("!!! WARNING: \"%1\" is not saved, the saved value is kept: %2")
@@ -93,15 +92,15 @@ bool C_QuorvanelApp::ShowOptions(int nPage)
         WriteSecret(*this, settings::kConnectionString, m_strConnection, ids::IDS_CONNECTION_NOT_PROTECTED, wait);
         m_nPhotoStorage = 0;
         m_strPhotoFolder = folder;
-        WriteProfileInt(kSettings, Key(settings::kPhotoStorage), m_nPhotoStorage);
-        WriteProfileString(kSettings, Key(settings::kPhotoFolder), m_strPhotoFolder);
-        WriteProfileString(kSettings, Key(settings::kUsername), m_strUsername);
+        WriteProfileInt(settings::kSectionName, Key(settings::kPhotoStorage), m_nPhotoStorage);
+        WriteProfileString(settings::kSectionName, Key(settings::kPhotoFolder), m_strPhotoFolder);
+        WriteProfileString(settings::kSectionName, Key(settings::kUsername), m_strUsername);
         WriteSecret(*this, settings::kPassword, m_strPassword, ids::IDS_PASSWORD_NOT_PROTECTED, wait);
-        WriteProfileInt(kSettings, Key(settings::kCheckTervix), g_bCheckCommServer);
-        WriteProfileInt(kSettings, Key(settings::kCheckTervixSeconds), g_nCheckCommSeconds);
-        WriteProfileInt(kSettings, Key(settings::kStorePhoto), g_bStorePhoto);
-        WriteProfileInt(kSettings, Key(settings::kGetUserData), g_bGetUserData);
-        WriteProfileInt(kSettings, Key(settings::kAutoPreview), g_bAutoPreview);
+        WriteProfileInt(settings::kSectionName, Key(settings::kCheckTervix), g_bCheckCommServer);
+        WriteProfileInt(settings::kSectionName, Key(settings::kCheckTervixSeconds), g_nCheckCommSeconds);
+        WriteProfileInt(settings::kSectionName, Key(settings::kStorePhoto), g_bStorePhoto);
+        WriteProfileInt(settings::kSectionName, Key(settings::kGetUserData), g_bGetUserData);
+        WriteProfileInt(settings::kSectionName, Key(settings::kAutoPreview), g_bAutoPreview);
         break;
     }
     m_db.Close();
@@ -140,7 +139,7 @@ void C_QuorvanelApp::OnLanguageEnglish()
         CommandRouter::CheckMenuItem(frame->GetDefaultMenuHandle(), ids::ID_LANGUAGE_ENGLISH, true);
         CommandRouter::CheckMenuItem(frame->GetDefaultMenuHandle(), ids::ID_LANGUAGE_SERBIAN, false);
     }
-    WriteProfileInt(kSettings, Key(settings::kLanguage), 1);
+    WriteProfileInt(settings::kSectionName, Key(settings::kLanguage), 1);
     m_nLanguage = 1;
     if (m_nStartLanguage == 0)
         AfxMessageBox(LoadStringRes(ids::IDS_RESTART_LANGUAGE), MB_OK);
@@ -152,7 +151,7 @@ void C_QuorvanelApp::OnLanguageSerbian()
         CommandRouter::CheckMenuItem(frame->GetDefaultMenuHandle(), ids::ID_LANGUAGE_SERBIAN, true);
         CommandRouter::CheckMenuItem(frame->GetDefaultMenuHandle(), ids::ID_LANGUAGE_ENGLISH, false);
     }
-    WriteProfileInt(kSettings, Key(settings::kLanguage), 0);
+    WriteProfileInt(settings::kSectionName, Key(settings::kLanguage), 0);
     m_nLanguage = 0;
     if (m_nStartLanguage != 0)
         AfxMessageBox(LoadStringRes(ids::IDS_RESTART_LANGUAGE), MB_OK);

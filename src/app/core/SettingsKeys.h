@@ -1,11 +1,15 @@
 // Names of the program's settings: registry key, profile, section and value names.
 #pragma once
 
+#include <QString>
+
 namespace settings {
 
 inline constexpr char kRegistryKey[] = "Tivalmor";
 inline constexpr char kProfile[] = "Quorvanel";
 inline constexpr char kSection[] = "Settings";
+// The section as the profile's functions take it.
+inline const QString kSectionName = QString::fromLatin1(kSection);
 
 inline constexpr char kPhotoFolder[] = "PhotoFolder";
 inline constexpr char kPhotoStorage[] = "PhotoStorage";

@@ -86,6 +86,9 @@ public:
     QVariant value(int column) const;
     // From any thread, while another is in a call.
     void cancel();
+    // The statement's calls are over: a cancel still to come does nothing, and the handle is freed now,
+    // while its connection is surely open. Waits for a cancel in progress.
+    void release();
 
     const QStringList& columns() const { return m_columns; }
     const QList<bool>& dateColumns() const { return m_dateColumns; }
@@ -104,6 +107,7 @@ private:
     SQLHSTMT m_hstmt = nullptr;
     std::mutex m_cancelLock;  // the statement is not freed under a cancel
     std::atomic<bool> m_cancelled{false};
+    bool m_released = false;  // under m_cancelLock
     QStringList m_columns;
     QList<bool> m_dateColumns;
     Cursor::Failure m_failure = Cursor::Failure::None;
@@ -122,16 +126,25 @@ private:
 
 OdbcStatement::~OdbcStatement()
 {
+    release();
+}
+
+void OdbcStatement::release()
+{
     const std::lock_guard guard(m_cancelLock);
+    m_released = true;
     if (m_hstmt) {
         SQLFreeStmt(m_hstmt, SQL_CLOSE);
         SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+        m_hstmt = nullptr;
     }
 }
 
 void OdbcStatement::cancel()
 {
     const std::lock_guard guard(m_cancelLock);
+    if (m_released)
+        return;
     m_cancelled = true;
     if (m_hstmt)
         SQLCancel(m_hstmt);
@@ -177,10 +190,15 @@ void OdbcStatement::failFrom(short handleType, void* handle, const char* step)
 
 bool OdbcStatement::start(const QString& sql, bool blocks)
 {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(m_hdbc), &m_hstmt))) {
-        m_hstmt = nullptr;
+    SQLHSTMT statement = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(m_hdbc), &statement))) {
         failFrom(SQL_HANDLE_DBC, m_hdbc, "SQLAllocHandle");
         return false;
+    }
+    {
+        // A cancel from another thread reads the handle.
+        const std::lock_guard guard(m_cancelLock);
+        m_hstmt = statement;
     }
     const SQLRETURN rc = SQLExecDirectW(m_hstmt, reinterpret_cast<SQLWCHAR*>(const_cast<QChar*>(sql.constData())),
                                         SQLINTEGER(sql.size()));
@@ -496,6 +514,11 @@ OdbcCursor::OdbcCursor(void* hdbc, QDeadlineTimer deadline)
 
 OdbcCursor::~OdbcCursor()
 {
+    // A cancel sent at the deadline may still be on its way when the call it was meant for has returned
+    // (the server's own time-out ended it): it must not reach the statement after this, as the connection
+    // may be closed next. An abandoned statement stays with the call that still runs.
+    if (!m_abandoned)
+        m_statement->release();
     if (!m_worker)
         return;
     const std::lock_guard guard(m_worker->lock);

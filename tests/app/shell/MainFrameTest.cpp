@@ -40,7 +40,6 @@ using platform::profile::WindowPlacement;
 
 namespace {
 
-const QString kSettings = QLatin1String(settings::kSection);
 const QString kPlacement = QLatin1String(settings::kQNPlacement);
 
 struct Item
@@ -186,14 +185,14 @@ TEST_F(MainFrameTest, FirstShowAppliesOnlyAPlacementOfExactly44Bytes)
     saved.normalRight = 40 + 640;
     saved.normalBottom = 50 + 470;
 
-    theApp.WriteProfileBinary(kSettings, kPlacement, saved.toBytes().left(43));
+    theApp.WriteProfileBinary(settings::kSectionName, kPlacement, saved.toBytes().left(43));
     Create()->show();
     Settle();
     EXPECT_NE(frame->geometry().size(), QSize(640, 470));
     delete frame;
 
     C_MainFrame::SetFirstShowForTesting(true);
-    theApp.WriteProfileBinary(kSettings, kPlacement, saved.toBytes());
+    theApp.WriteProfileBinary(settings::kSectionName, kPlacement, saved.toBytes());
     Create()->show();
     Settle();
     EXPECT_EQ(frame->normalGeometry(), QRect(40, 50, 640, 470));
@@ -213,7 +212,7 @@ TEST_F(MainFrameTest, DestroyWindowSavesThePlacementAs44Bytes)
     frame->setGeometry(30, 40, 600, 450);
     Settle();
     ASSERT_TRUE(frame->DestroyWindow());
-    const auto bytes = theApp.GetProfileBinary(kSettings, kPlacement);
+    const auto bytes = theApp.GetProfileBinary(settings::kSectionName, kPlacement);
     ASSERT_TRUE(bytes.has_value());
     ASSERT_EQ(bytes->size(), 44);
     const auto placement = WindowPlacement::fromBytes(*bytes);
@@ -286,7 +285,7 @@ TEST_F(MainFrameTest, ExitCommandClosesDocumentsAndDestroysTheFrame)
     Settle();
     EXPECT_TRUE(frame.isNull());
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-    EXPECT_TRUE(theApp.GetProfileBinary(kSettings, kPlacement).has_value());
+    EXPECT_TRUE(theApp.GetProfileBinary(settings::kSectionName, kPlacement).has_value());
 }
 
 TEST_F(MainFrameTest, DroppedFilesOpenPreviewsWithoutBeingRead)
@@ -358,7 +357,7 @@ TEST_F(MainFrameTest, ExitWhileHiddenComesBackMinimisedWithATaskBarEntry)
     ASSERT_FALSE(frame->isVisible());
     frame->GetCommandRouter().execute(ids::ID_APP_EXIT);
     Settle();
-    const auto saved = WindowPlacement::fromBytes(theApp.GetProfileBinary(kSettings, kPlacement).value_or(QByteArray()));
+    const auto saved = WindowPlacement::fromBytes(theApp.GetProfileBinary(settings::kSectionName, kPlacement).value_or(QByteArray()));
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->showCmd, platform::profile::SW_SHOWMINIMIZED);
 
@@ -381,7 +380,7 @@ TEST_F(MainFrameTest, ExitWhileHiddenComesBackMinimisedWithATaskBarEntry)
     // Without a notification area the same placement comes up normal.
     C_MainFrame::SetTrayPresentForTesting(false);
     C_MainFrame::SetFirstShowForTesting(true);
-    theApp.WriteProfileBinary(kSettings, kPlacement, saved->toBytes());
+    theApp.WriteProfileBinary(settings::kSectionName, kPlacement, saved->toBytes());
     Create()->show();
     Settle();
     EXPECT_TRUE(frame->isVisible());
@@ -404,7 +403,7 @@ TEST_F(MainFrameTest, AnImpossiblePlacementIsFittedToTheScreenAndSavedBackFitted
         stored.normalTop = c.top;
         stored.normalRight = c.right;
         stored.normalBottom = c.bottom;
-        theApp.WriteProfileBinary(kSettings, kPlacement, stored.toBytes());
+        theApp.WriteProfileBinary(settings::kSectionName, kPlacement, stored.toBytes());
         C_MainFrame::SetFirstShowForTesting(true);
         Create()->show();
         Settle();
@@ -416,7 +415,7 @@ TEST_F(MainFrameTest, AnImpossiblePlacementIsFittedToTheScreenAndSavedBackFitted
 
         ASSERT_TRUE(frame->DestroyWindow());
         delete frame;
-        const auto saved = WindowPlacement::fromBytes(theApp.GetProfileBinary(kSettings, kPlacement).value_or(QByteArray()));
+        const auto saved = WindowPlacement::fromBytes(theApp.GetProfileBinary(settings::kSectionName, kPlacement).value_or(QByteArray()));
         ASSERT_TRUE(saved.has_value());
         const QRect back(QPoint(saved->normalLeft, saved->normalTop), QPoint(saved->normalRight - 1, saved->normalBottom - 1));
         EXPECT_LE(back.width(), area.width());

@@ -19,7 +19,6 @@ using namespace platform::framework;
 
 namespace {
 
-const QString kSettings = QLatin1String(settings::kSection);
 
 struct SheetRun
 {
@@ -91,8 +90,8 @@ protected:
         };
         C_QuorvanelApp::SetFeatures(std::move(features));
     }
-    QString Stored(const char* name) const { return theApp.GetProfileString(kSettings, QLatin1String(name), QStringLiteral("<absent>")); }
-    int StoredInt(const char* name) const { return theApp.GetProfileInt(kSettings, QLatin1String(name), -1); }
+    QString Stored(const char* name) const { return theApp.GetProfileString(settings::kSectionName, QLatin1String(name), QStringLiteral("<absent>")); }
+    int StoredInt(const char* name) const { return theApp.GetProfileInt(settings::kSectionName, QLatin1String(name), -1); }
 
     Log log;
     QList<std::pair<QString, unsigned>> boxes;
@@ -224,8 +223,8 @@ TEST_F(OptionsTest, SecretThatCannotBeProtectedKeepsTheSavedValueAndSaysSo)
     const auto oldConnection = platform::protect::Protect(QStringLiteral("Provider=SQLite;Data Source=/old.db"));
     const auto oldPassword = platform::protect::Protect(QStringLiteral("old-pw"));
     ASSERT_TRUE(oldConnection && oldPassword);
-    theApp.WriteProfileString(kSettings, QLatin1String(settings::kConnectionString), *oldConnection);
-    theApp.WriteProfileString(kSettings, QLatin1String(settings::kPassword), *oldPassword);
+    theApp.WriteProfileString(settings::kSectionName, QLatin1String(settings::kConnectionString), *oldConnection);
+    theApp.WriteProfileString(settings::kSectionName, QLatin1String(settings::kPassword), *oldPassword);
     // The key is lost and a link stands in its place: no key can be read or made.
     const QString key = platform::protect::KeyFilePath();
     ASSERT_TRUE(QFile::rename(key, key + QStringLiteral(".saved")));

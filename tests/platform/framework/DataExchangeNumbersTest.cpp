@@ -16,10 +16,10 @@ using namespace fwtest;
 
 namespace {
 
-class Form : public QWidget, public DialogHost
+class NumbersForm : public QWidget, public DialogHost
 {
 public:
-    Form()
+    NumbersForm()
         : DialogHost(this, dialog(601, "Form", QSize(200, 60),
                                   {control(1, "edit", "", QRect(0, 0, 50, 12)),
                                    control(2, "edit", "", QRect(0, 15, 50, 12)),
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override { SetMessageBoxForTesting({}); }
 
-    Form m_form;
+    NumbersForm m_form;
     QStringList m_messages;
     QList<unsigned> m_types;
 };
