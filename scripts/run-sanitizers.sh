@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tree with AddressSanitizer + UndefinedBehaviorSanitizer into build-asan/ and runs every test
 # there, and builds the test programs of the threaded parts with ThreadSanitizer into build-tsan/ and runs
-# them. The two builds run side by side (-O1, little debug info, no benchmarks, no compiler cache). Any
+# them. The two builds run side by side (-O1, little debug info, unity sources, no benchmarks, no compiler
+# cache). Any
 # sanitizer report fails its test, and so the run.
 #
 #   run-sanitizers.sh [build|test|all]      (default all)
@@ -35,8 +36,10 @@ tsan_tests='^(CTH_LogTest|ExitTest|SignalExit|RegistrationReceiver|NetWalk|Neigh
 # The tests that run Qt WebEngine (the live view's program).
 webengine_tests='^LiveView'
 
+# Unity builds (several sources compiled as one) cut the two builds' time to a third; the plain build
+# stays one source at a time.
 configure() { # <build dir> <sanitizers>
-  cmake -S "$top" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$top" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     -DQUORVANEL_SANITIZE="$2" -DQUORVANEL_BENCHMARKS=OFF \
     -DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER= >/dev/null
