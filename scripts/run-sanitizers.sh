@@ -2,8 +2,7 @@
 # Builds the tree with AddressSanitizer + UndefinedBehaviorSanitizer into build-asan/ and runs every test
 # there, and builds the test programs of the threaded parts with ThreadSanitizer into build-tsan/ and runs
 # them. The two builds run side by side (-O1, little debug info, unity sources, no benchmarks, no compiler
-# cache). Any
-# sanitizer report fails its test, and so the run.
+# cache). Any sanitizer report fails its test, and so the run.
 #
 #   run-sanitizers.sh [build|test|all]      (default all)
 #
