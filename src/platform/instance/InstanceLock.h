@@ -3,10 +3,6 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 namespace platform::instance {
 
 class InstanceLock
@@ -35,7 +31,7 @@ public:
     static QString runtimeFolder();
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1;  // the locked file while held
     QString m_path;
     State m_state = State::Failed;
     QString m_strError;

@@ -24,13 +24,17 @@ TEST(InstanceLock, LivesInTheUsersRuntimeFolder)
 
 TEST(InstanceLock, SecondStartInAnotherProcessFailsUntilTheFirstEnds)
 {
+    QString path;
     {
         const InstanceLock first;
         ASSERT_TRUE(first.isLocked());
+        path = first.filePath();
         HelperProcess second({"lock"});
         EXPECT_TRUE(second.waitForLine("busy"));
         EXPECT_EQ(second.exitCode(), 1);
     }
+    // A holder that ends takes its file with it.
+    EXPECT_FALSE(QFile::exists(path));
     HelperProcess third({"lock"});
     EXPECT_TRUE(third.waitForLine("locked"));
     EXPECT_EQ(third.exitCode(), 0);
