@@ -42,18 +42,9 @@ std::shared_ptr<const SmbClientLibrary> load(const QString& fileName)
     }
     auto functions = std::make_shared<SmbClientLibrary>();
     QStringList missing;
-    core::ResolveSymbol(*library, "smbc_new_context", functions->newContext, missing);
-    core::ResolveSymbol(*library, "smbc_free_context", functions->freeContext, missing);
-    core::ResolveSymbol(*library, "smbc_init_context", functions->initContext, missing);
-    core::ResolveSymbol(*library, "smbc_setDebug", functions->setDebug, missing);
-    core::ResolveSymbol(*library, "smbc_setTimeout", functions->setTimeout, missing);
-    core::ResolveSymbol(*library, "smbc_setFunctionAuthData", functions->setFunctionAuthData, missing);
-    core::ResolveSymbol(*library, "smbc_setOptionUseKerberos", functions->setOptionUseKerberos, missing);
-    core::ResolveSymbol(*library, "smbc_setOptionProtocols", functions->setOptionProtocols, missing);
-    core::ResolveSymbol(*library, "smbc_getWorkgroup", functions->getWorkgroup, missing);
-    core::ResolveSymbol(*library, "smbc_getFunctionOpendir", functions->getFunctionOpendir, missing);
-    core::ResolveSymbol(*library, "smbc_getFunctionReaddir", functions->getFunctionReaddir, missing);
-    core::ResolveSymbol(*library, "smbc_getFunctionClosedir", functions->getFunctionClosedir, missing);
+#define QUORVANEL_SMBC_RESOLVE(name) core::ResolveSymbol(*library, #name, functions->name, missing);
+    QUORVANEL_SMBC_FUNCTIONS(QUORVANEL_SMBC_RESOLVE)
+#undef QUORVANEL_SMBC_RESOLVE
     if (!missing.isEmpty()) {
         qCWarning(lcNetEnum).noquote() << "network browsing is not available:" << library->fileName() << "lacks"
                                        << missing.join(QLatin1String(", "));

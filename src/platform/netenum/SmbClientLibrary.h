@@ -9,20 +9,25 @@
 namespace platform::netenum {
 
 // The functions the browser calls, resolved from the loaded library.
+#define QUORVANEL_SMBC_FUNCTIONS(X)                                                                                 \
+    X(smbc_new_context)                                                                                             \
+    X(smbc_free_context)                                                                                            \
+    X(smbc_init_context)                                                                                            \
+    X(smbc_setDebug)                                                                                                \
+    X(smbc_setTimeout)                                                                                              \
+    X(smbc_setFunctionAuthData)                                                                                     \
+    X(smbc_setOptionUseKerberos)                                                                                    \
+    X(smbc_setOptionProtocols)                                                                                      \
+    X(smbc_getWorkgroup)                                                                                            \
+    X(smbc_getFunctionOpendir)                                                                                      \
+    X(smbc_getFunctionReaddir)                                                                                      \
+    X(smbc_getFunctionClosedir)
+
 struct SmbClientLibrary
 {
-    decltype(&smbc_new_context) newContext = nullptr;
-    decltype(&smbc_free_context) freeContext = nullptr;
-    decltype(&smbc_init_context) initContext = nullptr;
-    decltype(&smbc_setDebug) setDebug = nullptr;
-    decltype(&smbc_setTimeout) setTimeout = nullptr;
-    decltype(&smbc_setFunctionAuthData) setFunctionAuthData = nullptr;
-    decltype(&smbc_setOptionUseKerberos) setOptionUseKerberos = nullptr;
-    decltype(&smbc_setOptionProtocols) setOptionProtocols = nullptr;
-    decltype(&smbc_getWorkgroup) getWorkgroup = nullptr;
-    decltype(&smbc_getFunctionOpendir) getFunctionOpendir = nullptr;
-    decltype(&smbc_getFunctionReaddir) getFunctionReaddir = nullptr;
-    decltype(&smbc_getFunctionClosedir) getFunctionClosedir = nullptr;
+#define QUORVANEL_SMBC_MEMBER(name) decltype(&::name) name = nullptr;
+    QUORVANEL_SMBC_FUNCTIONS(QUORVANEL_SMBC_MEMBER)
+#undef QUORVANEL_SMBC_MEMBER
 };
 
 // The library, loaded at the first call (and never unloaded: a late worker may still be inside it);

@@ -134,19 +134,19 @@ void noAuthentication(const char*, const char*, char*, int, char*, int, char*, i
 
 SMBCCTX* newContext(const SmbClientLibrary& smb)
 {
-    SMBCCTX* context = smb.newContext();
+    SMBCCTX* context = smb.smbc_new_context();
     if (!context)
         return nullptr;
-    smb.setDebug(context, 0);
-    smb.setTimeout(context, kSmbTimeoutMs);
-    smb.setFunctionAuthData(context, noAuthentication);
-    smb.setOptionUseKerberos(context, false);
+    smb.smbc_setDebug(context, 0);
+    smb.smbc_setTimeout(context, kSmbTimeoutMs);
+    smb.smbc_setFunctionAuthData(context, noAuthentication);
+    smb.smbc_setOptionUseKerberos(context, false);
     // The browse lists of workgroups and their servers exist only in SMB1; this anonymous context
     // reads nothing else.
-    smb.setOptionProtocols(context, "NT1", nullptr);
-    if (!smb.initContext(context)) {
+    smb.smbc_setOptionProtocols(context, "NT1", nullptr);
+    if (!smb.smbc_init_context(context)) {
         qCWarning(lcNetEnum) << "network browsing: libsmbclient cannot start:" << std::strerror(errno);
-        smb.freeContext(context, 0);
+        smb.smbc_free_context(context, 0);
         return nullptr;
     }
     return context;
@@ -156,7 +156,7 @@ QByteArray urlOf(const SmbClientLibrary& smb, SMBCCTX* context, const Job& job)
 {
     QString host;
     if (job.scope == Scope::Context) {
-        const char* workgroup = smb.getWorkgroup(context);
+        const char* workgroup = smb.smbc_getWorkgroup(context);
         host = QString::fromUtf8(workgroup ? workgroup : "");
         if (host.isEmpty())
             return {};
@@ -207,7 +207,7 @@ void list(const SmbClientLibrary* smb, SMBCCTX* context, const Job& job)
         call.finish(false);
         return;
     }
-    SMBCFILE* dir = smb->getFunctionOpendir(context)(context, url.constData());
+    SMBCFILE* dir = smb->smbc_getFunctionOpendir(context)(context, url.constData());
     if (!dir) {
         call.finish(false);
         return;
@@ -217,7 +217,7 @@ void list(const SmbClientLibrary* smb, SMBCCTX* context, const Job& job)
         if (call.abandoned)
             break;
         errno = 0;
-        const smbc_dirent* entry = smb->getFunctionReaddir(context)(context, dir);
+        const smbc_dirent* entry = smb->smbc_getFunctionReaddir(context)(context, dir);
         if (!entry) {
             complete = errno == 0;
             break;
@@ -227,7 +227,7 @@ void list(const SmbClientLibrary* smb, SMBCCTX* context, const Job& job)
             call.result.entries.push_back(std::move(*resource));
         }
     }
-    smb->getFunctionClosedir(context)(context, dir);
+    smb->smbc_getFunctionClosedir(context)(context, dir);
     call.finish(complete);
 }
 
@@ -269,7 +269,7 @@ void runWorker(const std::shared_ptr<WorkerState>& state)
     }
     if (context) {
         std::lock_guard lock(smbclientLock());
-        smb->freeContext(context, 1);
+        smb->smbc_free_context(context, 1);
     }
 }
 
