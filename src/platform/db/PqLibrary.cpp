@@ -1,9 +1,7 @@
 #include "platform/db/PqLibrary.h"
 
-#include "platform/core/LibrarySymbols.h"
 #include "platform/core/Logging.h"
-
-#include <QLibrary>
+#include "platform/core/RuntimeLibrary.h"
 
 namespace platform::db {
 
@@ -15,14 +13,14 @@ constexpr int kPqMajor = 5;
 const PqFunctions* Load()
 {
     static PqFunctions functions;
-    QLibrary library;
-    library.setFileNameAndVersion(QStringLiteral("pq"), kPqMajor);
+    // Opened by whichever thread needs it first, a connection's worker among them.
+    core::RuntimeLibrary library(core::RuntimeLibrary::versionedName("pq", kPqMajor));
     if (!library.load()) {
         qCWarning(lcQuorvanel).noquote() << "libpq cannot be loaded:" << library.errorString();
         return nullptr;
     }
     QStringList missing;
-#define QUORVANEL_PQ_RESOLVE(name) platform::core::ResolveSymbol(library, #name, functions.name, missing);
+#define QUORVANEL_PQ_RESOLVE(name) library.resolve(#name, functions.name, missing);
     QUORVANEL_PQ_FUNCTIONS(QUORVANEL_PQ_RESOLVE)
 #undef QUORVANEL_PQ_RESOLVE
     if (missing.isEmpty())

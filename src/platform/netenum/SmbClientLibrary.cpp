@@ -3,9 +3,7 @@
 #include "NetEnumLog.h"
 #include "NetworkBrowser.h"
 
-#include "platform/core/LibrarySymbols.h"
-
-#include <QLibrary>
+#include "platform/core/RuntimeLibrary.h"
 
 #include <mutex>
 
@@ -31,26 +29,24 @@ LoadState& loadState()
 
 std::shared_ptr<const SmbClientLibrary> load(const QString& fileName)
 {
-    // Kept loaded for the life of the process: the resolved functions are used by threads that may
-    // outlive every browser.
-    static auto* const libraries = new std::vector<std::unique_ptr<QLibrary>>;
-    auto library = std::make_unique<QLibrary>(fileName);
-    if (!library->load()) {
+    // Loaded by a worker, which may still be at it while the program ends; the library stays loaded for
+    // the life of the process, as threads that outlive every browser use its functions.
+    core::RuntimeLibrary library(fileName);
+    if (!library.load()) {
         qCWarning(lcNetEnum).noquote() << "network browsing is not available: cannot load" << fileName << "-"
-                                       << library->errorString();
+                                       << library.errorString();
         return nullptr;
     }
     auto functions = std::make_shared<SmbClientLibrary>();
     QStringList missing;
-#define QUORVANEL_SMBC_RESOLVE(name) core::ResolveSymbol(*library, #name, functions->name, missing);
+#define QUORVANEL_SMBC_RESOLVE(name) library.resolve(#name, functions->name, missing);
     QUORVANEL_SMBC_FUNCTIONS(QUORVANEL_SMBC_RESOLVE)
 #undef QUORVANEL_SMBC_RESOLVE
     if (!missing.isEmpty()) {
-        qCWarning(lcNetEnum).noquote() << "network browsing is not available:" << library->fileName() << "lacks"
+        qCWarning(lcNetEnum).noquote() << "network browsing is not available:" << library.fileName() << "lacks"
                                        << missing.join(QLatin1String(", "));
         return nullptr;
     }
-    libraries->push_back(std::move(library));
     return functions;
 }
 

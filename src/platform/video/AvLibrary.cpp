@@ -3,9 +3,8 @@
 #include "platform/video/VideoLibrary.h"
 #include "platform/video/VideoLog.h"
 
-#include "platform/core/LibrarySymbols.h"
+#include "platform/core/RuntimeLibrary.h"
 
-#include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -30,7 +29,7 @@ State& TheState()
 }
 
 // Opens the library (it stays loaded for the rest of the process) and reports why it cannot.
-bool OpenLibrary(QLibrary& library, QString& failure)
+bool OpenLibrary(core::RuntimeLibrary& library, QString& failure)
 {
     if (library.load())
         return true;
@@ -39,10 +38,10 @@ bool OpenLibrary(QLibrary& library, QString& failure)
 }
 
 template <typename Function>
-bool Resolve(QLibrary& library, const char* name, Function& function, QString& failure)
+bool Resolve(const core::RuntimeLibrary& library, const char* name, Function& function, QString& failure)
 {
     QStringList missing;
-    if (platform::core::ResolveSymbol(library, name, function, missing))
+    if (library.resolve(name, function, missing))
         return true;
     failure = QStringLiteral("%1 lacks %2").arg(library.fileName(), missing.front());
     return false;
@@ -50,13 +49,11 @@ bool Resolve(QLibrary& library, const char* name, Function& function, QString& f
 
 bool Load(const QString& codecFileName, AvFunctions& functions, QString& failure)
 {
-    QLibrary avutil, swscale, avcodec;
-    avutil.setFileNameAndVersion(QStringLiteral("avutil"), LIBAVUTIL_VERSION_MAJOR);
-    swscale.setFileNameAndVersion(QStringLiteral("swscale"), LIBSWSCALE_VERSION_MAJOR);
-    if (codecFileName.isEmpty())
-        avcodec.setFileNameAndVersion(QStringLiteral("avcodec"), LIBAVCODEC_VERSION_MAJOR);
-    else
-        avcodec.setFileName(codecFileName);
+    using core::RuntimeLibrary;
+    RuntimeLibrary avutil(RuntimeLibrary::versionedName("avutil", LIBAVUTIL_VERSION_MAJOR));
+    RuntimeLibrary swscale(RuntimeLibrary::versionedName("swscale", LIBSWSCALE_VERSION_MAJOR));
+    RuntimeLibrary avcodec(codecFileName.isEmpty() ? RuntimeLibrary::versionedName("avcodec", LIBAVCODEC_VERSION_MAJOR)
+                                                   : codecFileName);
     if (!OpenLibrary(avutil, failure) || !OpenLibrary(swscale, failure) || !OpenLibrary(avcodec, failure))
         return false;
     bool ok = true;
