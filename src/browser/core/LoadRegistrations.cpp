@@ -153,6 +153,8 @@ bool LoadRegistrations(platform::db::CADODatabase& db, const QString& query, con
                        RowStore& out)
 {
     out.clear();
+    // The operator's own request: a connection that is not open is opened again first.
+    db.Reconnect();
     RegistrationSink sink(out, manualText);
     const platform::db::ReadResult result = db.Read(query, sink, true);
     if (result != platform::db::ReadResult::Done)
@@ -168,6 +170,7 @@ bool LoadUserRegistrations(platform::db::CADODatabase& db, const QString& query,
                            const UserDbFields& fields, const QString& manualText, RowStore& out)
 {
     out.clear();
+    db.Reconnect();
     using platform::db::CADORecordset;
     // Blank names become a single blank in the fetched rows, so the filter can test them; the
     // transaction is rolled back, the database keeps its rows.

@@ -15,8 +15,10 @@ class QSqlDatabase;
 namespace platform::db {
 
 class CADORecordset;
+class CallLimit;
+class ConnectionThread;
 class Cursor;
-class PgStatements;
+class MemoryTable;
 
 // What a read does with its rows.
 class RowSink
@@ -59,26 +61,31 @@ public:
     static void SetErrorReporter(ErrorReporter reporter);
 
     // Opens with the connection string (empty: the last one given). A non-empty user or password
-    // overrides the string's. Closes an open connection first. False on any failure, no message.
+    // overrides the string's. Closes an open connection first. The whole open, the driver's own set-up
+    // statements included, ends within the connection time-out. False on any failure, no message.
     bool Open(const QString& connection = {}, const QString& user = {}, const QString& password = {});
     void Close();
     bool IsOpen() const;
 
-    // Seconds; 0 waits without a limit. The connection time-out applies to the next Open, the command
-    // time-out at once and to every statement after it.
+    // Seconds; 0 waits without a limit. The connection time-out bounds each open; the command time-out
+    // bounds each wait for the server within a statement: for its first answer and for every pause
+    // without new data (a transfer that keeps coming runs to its end).
     void SetConnectionTimeout(long seconds) { m_nConnectionTimeout = seconds; }
     long GetConnectionTimeout() const { return m_nConnectionTimeout; }
     void SetCommandTimeout(long seconds);
     long GetCommandTimeout() const { return m_nCommandTimeout; }
 
-    // Makes sure that the connection is open: one that a failure found lost, or that did not open,
-    // is opened again (within the connection time-out), unless the program closed it. True when open.
+    // For the operator's own request: a connection that a failure found lost, or that did not open, is
+    // opened again (within the connection time-out), unless the program closed it. True when open. No
+    // other call opens a connection that is not open.
     bool Reconnect();
 
-    // Runs a query and hands its rows to sink as they arrive, within the command time-out. When the
-    // connection turns out lost it is opened again at once and the query runs once more. With stream,
-    // values of a bounded size come in blocks and every value but a date reads as text. A query with
-    // values is planned once per connection where the driver allows.
+    // Runs a query and hands its rows to sink as they arrive, within the command time-out. Without an
+    // open connection it fails at once. When the connection turns out lost while the query runs, it is
+    // opened again at once and the query runs once more. With stream, values of a bounded size come in
+    // blocks and every value but a date reads as text. A query with values is planned once per
+    // connection where the driver allows. The sink is called on the connection's thread while this
+    // caller waits.
     ReadResult Read(const SqlQuery& query, RowSink& sink, bool stream = false);
 
     // Raise ComError when the connection refuses.
@@ -94,41 +101,41 @@ public:
     // The driver name chosen by the last Open ("QPSQL", "QSQLITE", "QODBC"), empty before.
     QString GetDriverName() const { return m_driver; }
 
-    // Tables and views of the database, for the schema rowsets.
-    QStringList tableNames() const;
-    QStringList viewNames() const;
-    QStringList systemTableNames() const;
-    QStringList columnNames(const QString& table) const;
+    // The tables (schemaTables) or columns (schemaColumns, of table when it is not empty) rowset from the
+    // driver's catalogue, within the command time-out; null, with the failure recorded, when it cannot
+    // be read.
+    std::unique_ptr<MemoryTable> ReadSchemaRowset(int schema, const QString& table);
 
     // The name as an identifier of this connection's SQL: unchanged when the database reads it as
     // written without quotes (PostgreSQL: lower-case ASCII letters, digits and '_'; others: ASCII
     // letters, digits and '_'), else quoted with the driver's identifier quotes. Nothing is split at dots.
     QString QuoteIdentifier(const QString& name) const;
 
-    QString connectionName() const { return m_connectionName; }
+    // The name under which the open connection is known to QtSql; empty when none is open.
+    QString GetConnectionName() const;
 
-    // Sets the last error text with every secret of the connection removed, and reports it. A failure
-    // on a connection that the server has dropped marks it lost, for Reconnect.
-    void setLastError(const QString& text);
+    // Sets the last error text with every secret of the connection removed, and reports it.
+    void SetLastError(const QString& text);
+
+    // Of the connection's thread; public for the opening functions of each provider.
+    struct Link;
+    struct OpenPlan;
 
 private:
-    friend class CADORecordset;
+    OpenPlan PlanOpen(const QString& connection, const QString& user, const QString& password);
+    bool OpenLink(const QString& connection, const QString& user, const QString& password);
+    // Runs task on the connection's thread within limit; false, with the connection set aside, when the
+    // limit passed before the task returned.
+    bool RunOnLink(std::function<void(Link&)> task, const std::shared_ptr<CallLimit>& limit);
+    std::shared_ptr<CallLimit> CommandLimit() const;
+    ReadResult RunOnce(const SqlQuery& query, RowSink& sink, bool stream, bool& lost);
+    // The open connection goes: closed by its thread once the thread is free (waited for a moment unless
+    // a call still runs there). Reconnect opens it again.
+    void SetAside();
+    // Raises ComError when the step fails or does not end within the command time-out.
+    void ApplyTransaction(bool (*step)(Link&));
+    QString Redact(const QString& text) const;
 
-    QSqlDatabase database() const;
-    void* odbcHandle() const;  // the connection's HDBC with QODBC, else null
-    void* pgHandle() const;    // the connection's PGconn with QPSQL, else null
-    bool openWith(const QString& connection, const QString& user, const QString& password);
-    bool applyCommandTimeout();
-    // Runs sql within the command time-out once; the failure, if any, is recorded and reported.
-    ReadResult runOnce(const SqlQuery& query, RowSink& sink, bool stream, bool& lost);
-    bool probeAfterFailure();
-    void markLost();
-    // The connection's handle goes to the work still running on it; a new one is opened under a new name.
-    void abandon(std::function<bool()> workDone);
-    void closeAbandonedWhenDone();
-    QString redact(const QString& text) const;
-
-    QString m_connectionName;
     QString m_connection;
     QString m_user;
     QString m_password;
@@ -137,13 +144,10 @@ private:
     QStringList m_secrets;
     long m_nConnectionTimeout = DefaultConnectionTimeout;
     long m_nCommandTimeout = DefaultCommandTimeout;
-    std::unique_ptr<QSqlDatabase> m_handle;  // the open connection's handle, null when none
-    struct Abandoned;
-    std::vector<Abandoned> m_abandoned;      // connections a driver call still runs on
-    std::unique_ptr<PgStatements> m_statements;  // prepared on the open PostgreSQL connection
-    bool m_bWanted = false;     // Open was called and Close was not: a query may open it again
+    std::shared_ptr<ConnectionThread> m_thread;  // the open connection's thread, null when none
+    std::shared_ptr<Link> m_link;                // the open connection, used on m_thread only
+    bool m_bWanted = false;     // Open was called and Close was not: the refresh may open it again
     bool m_bConnected = false;  // an open succeeded since the last Open or Close of the program
-    bool m_bLost = false;       // a failure found it gone: the next query opens it again
 };
 
 } // namespace platform::db

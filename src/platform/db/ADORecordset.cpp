@@ -5,10 +5,8 @@
 #include "platform/db/MemoryTable.h"
 #include "platform/db/Cursor.h"
 #include "platform/db/RowFilter.h"
-#include "platform/db/SchemaRowsets.h"
 
 #include <QDateTime>
-#include <QSqlDatabase>
 
 namespace platform::db {
 
@@ -111,18 +109,9 @@ bool CADORecordset::OpenSchema(int schema, const QString& table)
     Close();
     if (!m_database || !m_database->IsOpen())
         return false;
-    QString error;
-    if (schema == schemaTables)
-        m_table = ReadTablesRowset(m_database->database(), m_database->GetDriverName(), m_database->odbcHandle(), error);
-    else if (schema == schemaColumns)
-        m_table = ReadColumnsRowset(m_database->database(), m_database->GetDriverName(), m_database->odbcHandle(),
-                                    table, error);
-    else
-        error = QStringLiteral("Schema %1 is not supported").arg(schema);
-    if (!m_table) {
-        m_database->setLastError(QStringLiteral("OpenSchema: ") + error);
+    m_table = m_database->ReadSchemaRowset(schema, table);
+    if (!m_table)
         return false;
-    }
     m_query.clear();
     m_fieldNames = m_table->columns();
     m_open = true;
@@ -153,7 +142,7 @@ bool CADORecordset::IsOpen() const
 {
     const QString text = QStringLiteral("%1: %2").arg(QLatin1String(operation), detail);
     if (m_database)
-        m_database->setLastError(text);
+        m_database->SetLastError(text);
     throw ComError(m_database ? m_database->GetLastError() : text);
 }
 
@@ -356,7 +345,7 @@ bool CADORecordset::SetFilter(const QString& filter)
         RowFilter rowFilter;
         if (!rowFilter.parse(filter, m_fieldNames)) {
             if (m_database)
-                m_database->setLastError(QStringLiteral("Invalid filter: %1").arg(filter));
+                m_database->SetLastError(QStringLiteral("Invalid filter: %1").arg(filter));
             return false;
         }
         m_table->filter([&rowFilter](const QVariantList& row) { return rowFilter.matches(row); });

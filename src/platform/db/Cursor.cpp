@@ -38,8 +38,6 @@ Cell CellOfValue(const QVariant& value, QString& holder)
 
 void Cursor::fail(Failure failure, const QString& text)
 {
-    // The first failure is the one that tells what happened; one after it that leaves the connection
-    // unusable (a failed statement not drained within the limit) still decides what becomes of it.
     if (m_failure != Failure::None) {
         if (m_failure == Failure::Query && failure != Failure::Query)
             m_failure = failure;

@@ -1,4 +1,5 @@
-// A forward-only result read row by row from a driver, within the command's deadline.
+// A forward-only result read row by row from a driver, on its connection's thread, within the limit of
+// the call.
 #pragma once
 
 #include "platform/oleauto/OleDateTime.h"
@@ -47,6 +48,11 @@ public:
 
     // Moves to the next row; false at the end or on a failure (failure() tells which).
     virtual bool next() = 0;
+    // The reader wants no more rows: the statement is ended and the connection brought back to rest.
+    virtual void finish() {}
+    // After a failure of the statement: whether the connection still answers, asked within the limit.
+    // Drivers whose failures tell a lost connection apart answer without a question to the server.
+    virtual bool connectionAlive() { return true; }
 
     // Of the current row, as text (TextOfValue). A column outside the result reads as NULL.
     virtual Cell cell(int column) const = 0;
@@ -61,6 +67,8 @@ public:
     const QString& errorText() const { return m_error; }
 
 protected:
+    // Keeps the first failure's text; a later one that leaves the connection in a graver state than a
+    // failed statement (a limit passed, the connection lost) still decides what becomes of it.
     void fail(Failure failure, const QString& text);
     // For a cursor that runs its statement again.
     void clearFailure();

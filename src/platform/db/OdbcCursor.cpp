@@ -1,5 +1,7 @@
 #include "platform/db/OdbcCursor.h"
 
+#include "platform/db/ConnectionThread.h"
+
 #include <QDateTime>
 
 #include <sql.h>
@@ -7,15 +9,13 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
-#include <thread>
+#include <type_traits>
 
 namespace platform::db {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(QChar), "the driver manager's wide characters are UTF-16");
-
-constexpr std::chrono::milliseconds kCancelGrace{1000};  // for the driver to return after a cancel
+static_assert(std::is_same_v<SQLULEN, unsigned long> && std::is_same_v<SQLHSTMT, void*>, "the header's types");
 
 namespace {
 
@@ -58,7 +58,7 @@ oleauto::COleDateTime fromTimestamp(const SQL_TIMESTAMP_STRUCT& t, bool& ok)
 
 } // namespace
 
-struct Column
+struct OdbcColumn
 {
     SQLSMALLINT sqlType = SQL_UNKNOWN_TYPE;
     SQLULEN size = 0;
@@ -68,97 +68,46 @@ struct Column
     std::vector<SQLLEN> indicators;
 };
 
-// One statement and its rows; every call but cancel comes from one thread at a time.
-class OdbcStatement
+// The statement's handle and the cancel of its calls, which may come from another thread at any time:
+// a cancel never reaches a handle that has been freed, nor one of another statement.
+class OdbcStatementHandle
 {
 public:
-    explicit OdbcStatement(void* hdbc) : m_hdbc(hdbc) {}
-    ~OdbcStatement();
-    OdbcStatement(const OdbcStatement&) = delete;
-    OdbcStatement& operator=(const OdbcStatement&) = delete;
+    explicit OdbcStatementHandle(SQLHSTMT handle) : m_hstmt(handle) {}
+    ~OdbcStatementHandle() { release(); }
+    OdbcStatementHandle(const OdbcStatementHandle&) = delete;
+    OdbcStatementHandle& operator=(const OdbcStatementHandle&) = delete;
 
-    bool start(const QString& sql, bool blocks);
-    bool next();
-    // False when next() only moves within the block fetched already.
-    bool needsFetch() const;
-    Cell cell(int column) const;
-    std::optional<oleauto::COleDateTime> dateTime(int column) const;
-    QVariant value(int column) const;
-    // From any thread, while another is in a call.
-    void cancel();
-    // The statement's calls are over: a cancel still to come does nothing, and the handle is freed now,
-    // while its connection is surely open. Waits for a cancel in progress.
-    void release();
-
-    const QStringList& columns() const { return m_columns; }
-    const QList<bool>& dateColumns() const { return m_dateColumns; }
-    Cursor::Failure failure() const { return m_failure; }
-    const QString& errorText() const { return m_error; }
-
-private:
-    void fail(Cursor::Failure failure, const QString& text);
-    bool bindBlocks();
-    bool fetch();
-    bool fetchBlock();
-    bool readRow();
-    void failFrom(short handleType, void* handle, const char* step);
-
-    void* m_hdbc;
-    SQLHSTMT m_hstmt = nullptr;
-    std::mutex m_cancelLock;  // the statement is not freed under a cancel
-    std::atomic<bool> m_cancelled{false};
-    bool m_released = false;  // under m_cancelLock
-    QStringList m_columns;
-    QList<bool> m_dateColumns;
-    Cursor::Failure m_failure = Cursor::Failure::None;
-    QString m_error;
-    std::vector<Column> m_columnInfo;
-    bool m_blocks = false;        // columns bound, rows fetched a block at a time
-    unsigned long m_blockRows = 0;
-    SQLULEN m_fetched = 0;        // rows of the current block
-    unsigned long m_row = 0;      // the current row within the block
-    bool m_started = false;
-    bool m_atEnd = false;
-    std::vector<QVariant> m_values;  // the current row, when cells are read in turn
-    mutable std::vector<QString> m_texts;  // cells of m_values that are no strings, as text
-};
-
-
-OdbcStatement::~OdbcStatement()
-{
-    release();
-}
-
-void OdbcStatement::release()
-{
-    const std::lock_guard guard(m_cancelLock);
-    m_released = true;
-    if (m_hstmt) {
+    SQLHSTMT get() const { return m_hstmt; }
+    bool cancelled() const { return m_cancelled; }
+    // From any thread, while the statement's own thread is in a call.
+    void cancel()
+    {
+        const std::lock_guard guard(m_lock);
+        if (!m_hstmt)
+            return;
+        m_cancelled = true;
+        SQLCancel(m_hstmt);
+    }
+    // The statement's calls are over: the handle is freed (while its connection is surely open) and a
+    // cancel still to come does nothing. Waits for a cancel in progress.
+    void release()
+    {
+        const std::lock_guard guard(m_lock);
+        if (!m_hstmt)
+            return;
         SQLFreeStmt(m_hstmt, SQL_CLOSE);
         SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
         m_hstmt = nullptr;
     }
-}
 
-void OdbcStatement::cancel()
-{
-    const std::lock_guard guard(m_cancelLock);
-    if (m_released)
-        return;
-    m_cancelled = true;
-    if (m_hstmt)
-        SQLCancel(m_hstmt);
-}
+private:
+    std::mutex m_lock;
+    SQLHSTMT m_hstmt;  // null once released; under m_lock for a cancel
+    std::atomic<bool> m_cancelled{false};
+};
 
-void OdbcStatement::fail(Cursor::Failure failure, const QString& text)
-{
-    if (m_failure != Cursor::Failure::None)
-        return;
-    m_failure = failure;
-    m_error = text;
-}
-
-void OdbcStatement::failFrom(short handleType, void* handle, const char* step)
+void OdbcCursor::failFrom(short handleType, void* handle, const char* step)
 {
     SQLWCHAR state[6] = {};
     SQLWCHAR message[1024] = {};
@@ -180,28 +129,41 @@ void OdbcStatement::failFrom(short handleType, void* handle, const char* step)
     }
     if (text.isEmpty())
         text = QStringLiteral("%1 failed").arg(QLatin1String(step));
-    if (m_cancelled || firstState == QLatin1String("HYT00") || firstState == QLatin1String("HYT01"))
-        fail(Cursor::Failure::Deadline, QStringLiteral("The command did not end within its time limit: ") + text);
+    m_sqlState = firstState;
+    if ((m_statement && m_statement->cancelled()) || firstState == QLatin1String("HYT00")
+        || firstState == QLatin1String("HYT01"))
+        fail(Failure::Deadline, QStringLiteral("The command did not end within its time limit: ") + text);
     else if (firstState.startsWith(QLatin1String("08")))
-        fail(Cursor::Failure::Lost, text);
+        fail(Failure::Lost, text);
     else
-        fail(Cursor::Failure::Query, text);
+        fail(Failure::Query, text);
 }
 
-bool OdbcStatement::start(const QString& sql, bool blocks)
+OdbcCursor::OdbcCursor(void* hdbc, CallLimit& limit) : m_hdbc(hdbc), m_limit(limit) {}
+
+OdbcCursor::~OdbcCursor()
+{
+    // Freed here, on the connection's thread, while the connection is open; a cancel that comes later
+    // finds nothing to cancel.
+    if (m_statement)
+        m_statement->release();
+}
+
+bool OdbcCursor::start(const QString& sql, bool blocks)
 {
     SQLHSTMT statement = nullptr;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(m_hdbc), &statement))) {
         failFrom(SQL_HANDLE_DBC, m_hdbc, "SQLAllocHandle");
         return false;
     }
-    {
-        // A cancel from another thread reads the handle.
-        const std::lock_guard guard(m_cancelLock);
-        m_hstmt = statement;
+    useStatement(statement);
+    if (m_limit.expired()) {
+        failPastLimit();
+        return false;
     }
     const SQLRETURN rc = SQLExecDirectW(m_hstmt, reinterpret_cast<SQLWCHAR*>(const_cast<QChar*>(sql.constData())),
                                         SQLINTEGER(sql.size()));
+    m_limit.progress();
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         failFrom(SQL_HANDLE_STMT, m_hstmt, "SQLExecDirect");
         return false;
@@ -215,7 +177,7 @@ bool OdbcStatement::start(const QString& sql, bool blocks)
     for (SQLUSMALLINT i = 0; i < SQLUSMALLINT(count); ++i) {
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0, digits = 0, nullable = 0;
-        Column& column = m_columnInfo[i];
+        OdbcColumn& column = m_columnInfo[i];
         if (!SQL_SUCCEEDED(SQLDescribeColW(m_hstmt, SQLUSMALLINT(i + 1), name, SQLSMALLINT(std::size(name)), &nameLength,
                                            &column.sqlType, &column.size, &digits, &nullable))) {
             failFrom(SQL_HANDLE_STMT, m_hstmt, "SQLDescribeCol");
@@ -228,14 +190,14 @@ bool OdbcStatement::start(const QString& sql, bool blocks)
         m_atEnd = true;
     else if (blocks)
         m_blocks = bindBlocks();
-    return m_failure == Cursor::Failure::None;
+    return failure() == Failure::None;
 }
 
 // Binds every column to buffers of a block of rows; false (nothing bound) when a column is too long.
-bool OdbcStatement::bindBlocks()
+bool OdbcCursor::bindBlocks()
 {
     std::size_t rowBytes = 0;
-    for (Column& column : m_columnInfo) {
+    for (OdbcColumn& column : m_columnInfo) {
         if (column.sqlType == SQL_TYPE_TIMESTAMP || column.sqlType == SQL_TIMESTAMP) {
             column.cType = SQL_C_TYPE_TIMESTAMP;
             column.elementBytes = sizeof(SQL_TIMESTAMP_STRUCT);
@@ -267,7 +229,7 @@ bool OdbcStatement::bindBlocks()
         return false;
     }
     for (std::size_t i = 0; i < m_columnInfo.size(); ++i) {
-        Column& column = m_columnInfo[i];
+        OdbcColumn& column = m_columnInfo[i];
         column.buffer.assign(std::size_t(column.elementBytes) * m_blockRows, 0);
         column.indicators.assign(m_blockRows, SQL_NULL_DATA);
         if (!SQL_SUCCEEDED(SQLBindCol(m_hstmt, SQLUSMALLINT(i + 1), column.cType, column.buffer.data(),
@@ -281,9 +243,20 @@ bool OdbcStatement::bindBlocks()
     return true;
 }
 
-bool OdbcStatement::fetch()
+void OdbcCursor::failPastLimit()
 {
+    fail(Failure::Deadline, QStringLiteral("The command did not end within its time limit"));
+}
+
+bool OdbcCursor::fetch()
+{
+    // A read past its limit fails at once: no further call of the driver.
+    if (m_limit.expired()) {
+        failPastLimit();
+        return false;
+    }
     const SQLRETURN rc = SQLFetch(m_hstmt);
+    m_limit.progress();
     if (rc == SQL_NO_DATA) {
         m_atEnd = true;
         return false;
@@ -295,7 +268,7 @@ bool OdbcStatement::fetch()
     return true;
 }
 
-bool OdbcStatement::fetchBlock()
+bool OdbcCursor::fetchBlock()
 {
     m_fetched = 0;
     m_row = 0;
@@ -309,7 +282,7 @@ bool OdbcStatement::fetchBlock()
 }
 
 // Fetches one row and reads its cells in column order, as every driver allows.
-bool OdbcStatement::readRow()
+bool OdbcCursor::readRow()
 {
     if (!fetch())
         return false;
@@ -388,9 +361,9 @@ bool OdbcStatement::readRow()
     return true;
 }
 
-bool OdbcStatement::next()
+bool OdbcCursor::next()
 {
-    if (m_atEnd || m_failure != Cursor::Failure::None)
+    if (m_atEnd || failure() != Failure::None)
         return false;
     if (!m_blocks)
         return readRow();
@@ -402,7 +375,7 @@ bool OdbcStatement::next()
     return fetchBlock();
 }
 
-Cell OdbcStatement::cell(int column) const
+Cell OdbcCursor::cell(int column) const
 {
     Cell cell;
     if (column < 0 || column >= int(m_columnInfo.size()))
@@ -412,7 +385,7 @@ Cell OdbcStatement::cell(int column) const
         return CellOfValue(m_values.size() > std::size_t(column) ? m_values[std::size_t(column)] : QVariant(),
                       m_texts[std::size_t(column)]);
     }
-    const Column& info = m_columnInfo[std::size_t(column)];
+    const OdbcColumn& info = m_columnInfo[std::size_t(column)];
     const SQLLEN indicator = info.indicators[m_row];
     if (indicator == SQL_NULL_DATA || info.cType != SQL_C_WCHAR)
         return cell;
@@ -424,13 +397,13 @@ Cell OdbcStatement::cell(int column) const
     return cell;
 }
 
-std::optional<oleauto::COleDateTime> OdbcStatement::dateTime(int column) const
+std::optional<oleauto::COleDateTime> OdbcCursor::dateTime(int column) const
 {
     if (column < 0 || column >= m_dateColumns.size() || !m_dateColumns[column])
         return std::nullopt;
     if (!m_blocks)
         return DateTimeOfValue(value(column));
-    const Column& info = m_columnInfo[std::size_t(column)];
+    const OdbcColumn& info = m_columnInfo[std::size_t(column)];
     if (info.indicators[m_row] == SQL_NULL_DATA)
         return std::nullopt;
     const char* element = info.buffer.data() + std::size_t(info.elementBytes) * m_row;
@@ -448,13 +421,13 @@ std::optional<oleauto::COleDateTime> OdbcStatement::dateTime(int column) const
     return ok ? std::optional(value) : std::nullopt;
 }
 
-QVariant OdbcStatement::value(int column) const
+QVariant OdbcCursor::value(int column) const
 {
     if (column < 0 || column >= int(m_columnInfo.size()))
         return {};
     if (!m_blocks)
         return m_values.size() > std::size_t(column) ? m_values[std::size_t(column)] : QVariant();
-    const Column& info = m_columnInfo[std::size_t(column)];
+    const OdbcColumn& info = m_columnInfo[std::size_t(column)];
     if (info.indicators[m_row] == SQL_NULL_DATA)
         return {};
     if (info.cType == SQL_C_WCHAR)
@@ -469,150 +442,52 @@ QVariant OdbcStatement::value(int column) const
     return date->toQDateTime();
 }
 
-bool OdbcStatement::needsFetch() const
+void OdbcCursor::finish()
 {
-    return !m_blocks || !m_started || m_row + 1 >= m_fetched;
-}
-
-// The blocking steps run on a thread of their own, so that a driver that waits for a server which no
-// longer answers cannot hold the caller past the deadline.
-struct OdbcCursor::Worker
-{
-    std::mutex lock;
-    std::condition_variable wake;
-    std::function<bool()> task;
-    bool done = false;
-    bool result = false;
-    bool quit = false;
-    std::atomic<bool> finished{false};
-
-    void loop()
-    {
-        std::unique_lock guard(lock);
-        for (;;) {
-            wake.wait(guard, [this] { return task || quit; });
-            if (!task)
-                break;
-            std::function<bool()> step = std::move(task);
-            task = nullptr;
-            guard.unlock();
-            const bool ok = step();
-            step = nullptr;  // the statement is freed here when the cursor has let it go
-            guard.lock();
-            result = ok;
-            done = true;
-            wake.notify_all();
-        }
-        finished = true;
-    }
-};
-
-OdbcCursor::OdbcCursor(void* hdbc, QDeadlineTimer deadline)
-    : m_statement(std::make_shared<OdbcStatement>(hdbc)), m_deadline(deadline)
-{
-}
-
-OdbcCursor::~OdbcCursor()
-{
-    // A cancel sent at the deadline may still be on its way when the call it was meant for has returned
-    // (the server's own time-out ended it): it must not reach the statement after this, as the connection
-    // may be closed next. An abandoned statement stays with the call that still runs.
-    if (!m_abandoned)
+    if (m_statement)
         m_statement->release();
-    if (!m_worker)
-        return;
-    const std::lock_guard guard(m_worker->lock);
-    m_worker->quit = true;
-    m_worker->wake.notify_all();
 }
 
-bool OdbcCursor::run(std::function<bool()> step)
+void OdbcCursor::useStatement(void* handle)
 {
-    if (m_abandoned)
+    if (m_statement)
+        m_statement->release();
+    m_statement = std::make_shared<OdbcStatementHandle>(static_cast<SQLHSTMT>(handle));
+    m_hstmt = handle;
+    m_limit.setCancel([statement = m_statement] { statement->cancel(); });
+}
+
+bool OdbcCursor::connectionAlive()
+{
+    if (failure() == Failure::Lost || failure() == Failure::Deadline)
         return false;
-    if (m_deadline.isForever())
-        return step();
-    if (!m_worker) {
-        m_worker = std::make_shared<Worker>();
-        std::thread([worker = m_worker] { worker->loop(); }).detach();
-    }
-    std::unique_lock guard(m_worker->lock);
-    m_worker->done = false;
-    m_worker->task = std::move(step);
-    m_worker->wake.notify_all();
-    const auto finishedBy = [&](QDeadlineTimer limit) {
-        return m_worker->wake.wait_until(guard, limit.deadline<std::chrono::steady_clock>(),
-                                         [this] { return m_worker->done; });
-    };
-    if (finishedBy(m_deadline))
-        return m_worker->result;
-    // The driver is asked to cancel from a thread of its own: the request may wait for the server too.
-    std::thread([statement = m_statement] { statement->cancel(); }).detach();
-    if (finishedBy(QDeadlineTimer(kCancelGrace)))
-        return m_worker->result;
-    // Still waiting: the statement and its connection stay with the worker until the driver returns.
-    m_abandoned = true;
-    fail(Failure::Deadline, QStringLiteral("The command did not end within its time limit"));
-    return false;
-}
-
-void OdbcCursor::takeFailure()
-{
-    if (m_statement->failure() != Failure::None)
-        fail(m_statement->failure(), m_statement->errorText());
-}
-
-bool OdbcCursor::start(const QString& sql, bool blocks)
-{
-    const bool ok = run([statement = m_statement, sql, blocks] { return statement->start(sql, blocks); });
-    if (!m_abandoned) {
-        m_columns = m_statement->columns();
-        m_dateColumns = m_statement->dateColumns();
-        takeFailure();
-    }
-    return ok && !m_abandoned;
-}
-
-bool OdbcCursor::next()
-{
-    if (m_abandoned)
+    // The driver's own knowledge first; a driver that does not know says alive.
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (SQL_SUCCEEDED(SQLGetConnectAttr(static_cast<SQLHDBC>(m_hdbc), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))
+        && dead == SQL_CD_TRUE)
         return false;
-    const bool ok = m_statement->needsFetch() ? run([statement = m_statement] { return statement->next(); })
-                                              : m_statement->next();
-    if (!m_abandoned)
-        takeFailure();
-    return ok && !m_abandoned;
-}
-
-Cell OdbcCursor::cell(int column) const
-{
-    return m_abandoned ? Cell() : m_statement->cell(column);
-}
-
-std::optional<oleauto::COleDateTime> OdbcCursor::dateTime(int column) const
-{
-    return m_abandoned ? std::nullopt : m_statement->dateTime(column);
-}
-
-QVariant OdbcCursor::value(int column) const
-{
-    return m_abandoned ? QVariant() : m_statement->value(column);
-}
-
-std::function<bool()> OdbcCursor::abandonedWorkDone() const
-{
-    if (!m_abandoned)
-        return {};
-    // Done once the statement is freed too: a cancel still waiting holds it.
-    return [worker = m_worker, statement = std::weak_ptr<OdbcStatement>(m_statement)] {
-        return worker->finished.load() && statement.expired();
-    };
-}
-
-bool OdbcCursor::probe(void* hdbc, int seconds)
-{
-    OdbcCursor cursor(hdbc, QDeadlineTimer(std::chrono::seconds(seconds)));
-    return cursor.start(QStringLiteral("select 1"), false) && cursor.next();
+    // Then a question that every database answers: a catalogue call for a table that is not there. Only a
+    // failure of the connection's own class, or no answer in time, tells that it is gone.
+    if (m_statement)
+        m_statement->release();
+    SQLHSTMT statement = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(m_hdbc), &statement)))
+        return false;
+    useStatement(statement);
+    static const QString kNoTable = QStringLiteral("quorvanel_no_such_table");
+    auto* name = reinterpret_cast<SQLWCHAR*>(const_cast<QChar*>(kNoTable.constData()));
+    const SQLRETURN rc = SQLTablesW(m_hstmt, nullptr, 0, nullptr, 0, name, SQLSMALLINT(kNoTable.size()), nullptr, 0);
+    m_limit.progress();
+    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA)
+        return true;
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, m_hstmt, 1, state, &native, nullptr, 0, &length)))
+        return true;
+    const QString probeState = fromWide(state, 5);
+    return !probeState.startsWith(QLatin1String("08")) && !m_statement->cancelled()
+        && probeState != QLatin1String("HYT00") && probeState != QLatin1String("HYT01");
 }
 
 } // namespace platform::db

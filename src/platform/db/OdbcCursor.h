@@ -1,25 +1,25 @@
-// A cursor over an ODBC connection: its own statement, columns bound in blocks of rows where their
-// sizes allow, else each cell read in turn. The driver's calls run on a worker; at the command's
-// deadline the statement is cancelled, and a call that still does not return is left to the worker.
+// A cursor over an ODBC connection, on the connection's thread: its own statement, columns bound in
+// blocks of rows where their sizes allow, else each cell read in turn. Each call of the driver that
+// returns moves the call's limit on; once the limit has passed, the owner cancels the statement and the
+// cursor calls the driver no more.
 #pragma once
 
 #include "platform/db/Cursor.h"
 
-#include <QDeadlineTimer>
-
-#include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform::db {
 
-class OdbcStatement;
+class CallLimit;
+class OdbcStatementHandle;
+struct OdbcColumn;
 
 class OdbcCursor final : public Cursor
 {
 public:
-    // hdbc is an open connection; it must outlive the cursor, or, when the cursor gave up on a call,
-    // the moment abandonedWorkDone() answers true.
-    OdbcCursor(void* hdbc, QDeadlineTimer deadline);
+    // hdbc is an open connection; it and limit must outlive the cursor.
+    OdbcCursor(void* hdbc, CallLimit& limit);
     ~OdbcCursor() override;
     OdbcCursor(const OdbcCursor&) = delete;
     OdbcCursor& operator=(const OdbcCursor&) = delete;
@@ -29,28 +29,37 @@ public:
     bool start(const QString& sql, bool blocks);
 
     bool next() override;
+    void finish() override;
+    // A failure of the connection's class, the driver's own word that the connection is dead, or a
+    // catalogue question (valid on every database) that fails for the connection or gets no answer.
+    bool connectionAlive() override;
     Cell cell(int column) const override;
     std::optional<oleauto::COleDateTime> dateTime(int column) const override;
     QVariant value(int column) const override;
 
-    // Empty unless a call of the driver was still running at the deadline and a moment after the
-    // cancel; then it tells when that call has returned (the connection may be closed from then on).
-    std::function<bool()> abandonedWorkDone() const;
-
-    // Runs "select 1": false when the connection does not answer it.
-    static bool probe(void* hdbc, int seconds);
-
 private:
-    struct Worker;
+    void useStatement(void* handle);
+    void failFrom(short handleType, void* handle, const char* step);
+    void failPastLimit();
+    bool bindBlocks();
+    bool fetch();
+    bool fetchBlock();
+    bool readRow();
 
-    // Runs a step on the worker within the deadline; without one, here.
-    bool run(std::function<bool()> step);
-    void takeFailure();
-
-    std::shared_ptr<OdbcStatement> m_statement;  // shared with the worker while a call runs
-    std::shared_ptr<Worker> m_worker;
-    QDeadlineTimer m_deadline;
-    bool m_abandoned = false;
+    void* m_hdbc;
+    CallLimit& m_limit;
+    std::shared_ptr<OdbcStatementHandle> m_statement;  // shared with the cancel
+    void* m_hstmt = nullptr;
+    QString m_sqlState;  // of the last failure
+    std::vector<OdbcColumn> m_columnInfo;
+    bool m_blocks = false;  // columns bound, rows fetched a block at a time
+    unsigned long m_blockRows = 0;
+    unsigned long m_fetched = 0;  // rows of the current block (the driver's SQLULEN)
+    unsigned long m_row = 0;      // the current row within the block
+    bool m_started = false;
+    bool m_atEnd = false;
+    std::vector<QVariant> m_values;        // the current row, when cells are read in turn
+    mutable std::vector<QString> m_texts;  // cells of m_values that are no strings, as text
 };
 
 } // namespace platform::db

@@ -1,5 +1,6 @@
 #include "platform/db/PgCursor.h"
 
+#include "platform/db/ConnectionThread.h"
 #include "platform/db/PqLibrary.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 namespace platform::db {
 
@@ -102,7 +102,7 @@ bool isConnectionState(const QString& state)
 
 } // namespace
 
-PgCursor::PgCursor(void* conn, QDeadlineTimer deadline) : m_conn(conn), m_deadline(deadline) {}
+PgCursor::PgCursor(void* conn, CallLimit& limit) : m_conn(conn), m_limit(limit) {}
 
 PgCursor::~PgCursor()
 {
@@ -265,9 +265,9 @@ bool PgCursor::waitForResult()
 {
     auto* conn = static_cast<PGconn*>(m_conn);
     while (Pq().PQisBusy(conn)) {
-        const qint64 remaining = m_deadline.remainingTime();
-        // Past the deadline, the end of a query whose rows are over is still taken if it has arrived:
-        // a statement that failed just in time leaves the connection at rest.
+        const qint64 remaining = m_limit.deadline().remainingTime();
+        // Past the limit, the end of a query whose rows are over is still taken if it has arrived: a
+        // statement that failed just in time leaves the connection at rest.
         pollfd fd{Pq().PQsocket(conn), POLLIN, 0};
         const int wait = remaining == 0 ? 0 : remaining < 0 ? -1 : int(qMin<qint64>(remaining, 1000 * 1000));
         const int ready = remaining == 0 && !m_atEnd ? 0 : ::poll(&fd, 1, wait);
@@ -275,12 +275,14 @@ bool PgCursor::waitForResult()
             fail(Failure::Lost, QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
-        if (ready > 0 && !Pq().PQconsumeInput(conn)) {
-            failFromConnection({});
-            return false;
-        }
-        if (remaining == 0 && Pq().PQisBusy(conn)) {
-            cancelInBackground();
+        if (ready > 0) {
+            if (!Pq().PQconsumeInput(conn)) {
+                failFromConnection({});
+                return false;
+            }
+            m_limit.progress();
+        } else if (remaining == 0 && Pq().PQisBusy(conn)) {
+            // The owner of the call cancels the statement; the connection counts as lost.
             fail(Failure::Deadline, QStringLiteral("The command did not end within its time limit"));
             return false;
         }
@@ -346,17 +348,16 @@ void PgCursor::failFromConnection(const QString& prefix)
     fail(Pq().PQstatus(conn) == CONNECTION_BAD ? Failure::Lost : Failure::Query, text);
 }
 
-void PgCursor::cancelInBackground()
+// Asks the server to end the statement and waits for its answer, so that the request cannot reach a
+// statement sent after it. The call's limit bounds this wait too: it is the owner's.
+void PgCursor::cancel()
 {
-    // A server that does not answer may not answer the cancel request either: nobody waits for it.
-    PGcancel* cancel = Pq().PQgetCancel(static_cast<PGconn*>(m_conn));
-    if (!cancel)
+    PGcancel* request = Pq().PQgetCancel(static_cast<PGconn*>(m_conn));
+    if (!request)
         return;
-    std::thread([cancel] {
-        char error[256];
-        Pq().PQcancel(cancel, error, int(sizeof error));
-        Pq().PQfreeCancel(cancel);
-    }).detach();
+    char error[256];
+    Pq().PQcancel(request, error, int(sizeof error));
+    Pq().PQfreeCancel(request);
 }
 
 void PgCursor::finish()
@@ -372,7 +373,7 @@ void PgCursor::finish()
     }
     // Rows the caller did not want: cancel them and read to the end of the query.
     if (!m_atEnd)
-        cancelInBackground();
+        cancel();
     while (m_running) {
         void* result = takeResult();
         if (!result)
@@ -382,6 +383,11 @@ void PgCursor::finish()
     if (m_running && failure() == Failure::None)
         fail(Failure::Lost, QStringLiteral("The connection could not be brought back to rest"));
     m_running = false;
+}
+
+bool PgCursor::connectionAlive()
+{
+    return Pq().PQstatus(static_cast<PGconn*>(m_conn)) != CONNECTION_BAD;
 }
 
 bool PgCursor::next()

@@ -1,16 +1,17 @@
 // A cursor over libpq: the query sent without blocking, rows taken one by one as they arrive, every
-// wait bounded by the command's deadline; at the deadline the query is cancelled.
+// wait bounded by the call's limit, which each arrival of data moves on.
 #pragma once
 
 #include "platform/db/Cursor.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QHash>
 
 #include <vector>
 
 namespace platform::db {
+
+class CallLimit;
 
 // The statements prepared on one connection, by their text; made anew for another connection.
 class PgStatements
@@ -28,8 +29,8 @@ private:
 class PgCursor final : public Cursor
 {
 public:
-    // conn is a PGconn with no query running; it must outlive the cursor.
-    PgCursor(void* conn, QDeadlineTimer deadline);
+    // conn is a PGconn with no query running; it and limit must outlive the cursor.
+    PgCursor(void* conn, CallLimit& limit);
     ~PgCursor() override;
     PgCursor(const PgCursor&) = delete;
     PgCursor& operator=(const PgCursor&) = delete;
@@ -39,11 +40,11 @@ public:
     // The same for a text with $1 … $n whose values go apart from it: the text is prepared once per
     // connection (statements keeps its name), so the server plans it once.
     bool start(const QString& text, const QStringList& values, PgStatements& statements);
-    // Ends the query if rows are still coming; a connection that cannot be brought back to rest counts
-    // as lost.
-    void finish();
-
     bool next() override;
+    // Ends the query if rows are still coming (cancelled, the rest read away); a connection that cannot
+    // be brought back to rest counts as lost.
+    void finish() override;
+    bool connectionAlive() override;
     Cell cell(int column) const override;
     std::optional<oleauto::COleDateTime> dateTime(int column) const override;
     QVariant value(int column) const override;
@@ -62,10 +63,10 @@ private:
     bool handleResult(void* result);
     void failFromResult(void* result);
     void failFromConnection(const QString& prefix);
-    void cancelInBackground();
+    void cancel();
 
     void* m_conn;
-    QDeadlineTimer m_deadline;
+    CallLimit& m_limit;
     void* m_result = nullptr;  // the PGresult of the current row
     bool m_pendingRow = false;  // the first row, taken by start(), is not handed out yet
     bool m_running = false;     // results of the query may still come

@@ -162,9 +162,9 @@ TEST(AdoDatabase, EachDatabaseHasItsOwnConnection)
     QTemporaryDir dir;
     CADODatabase a;
     CADODatabase b;
-    EXPECT_NE(a.connectionName(), b.connectionName());
     ASSERT_TRUE(a.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("a.db"))));
     ASSERT_TRUE(b.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("b.db"))));
+    EXPECT_NE(a.GetConnectionName(), b.GetConnectionName());
     a.Close();
     EXPECT_FALSE(a.IsOpen());
     EXPECT_TRUE(b.IsOpen());

@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using platform::db::CADODatabase;
@@ -213,7 +215,7 @@ TEST_F(PgRecordset, QueriesWithValuesArePreparedOnceAndPreparedAgainWhenTheSessi
     EXPECT_FALSE(rs.Open(platform::db::SqlQuery(QStringLiteral("select 1 where now() > '%1'"), {QStringLiteral("x")})));
 }
 
-TEST_F(PgRecordset, AConnectionThatDidNotOpenIsTriedAgainByEachQuery)
+TEST_F(PgRecordset, AConnectionThatDidNotOpenIsTriedAgainByEachReconnectAndByNoQuery)
 {
     const QString later = s_pg->databaseName() + QStringLiteral("_later");
     for (const bool odbc : {false, true}) {
@@ -222,13 +224,18 @@ TEST_F(PgRecordset, AConnectionThatDidNotOpenIsTriedAgainByEachQuery)
         CADODatabase db;
         EXPECT_FALSE(db.Open(odbc ? OdbcConnection(s_pg->port(), later) : PgConnection(s_pg->port(), later)));
         ASSERT_EQ(reports.lines.size(), 1);
-        // Still missing: one try, the failure in the log, no rows.
+        // A query does not try: it fails at once, without a word.
         EXPECT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QString());
+        EXPECT_EQ(reports.lines.size(), 1);
+        // Still missing: one try, the failure in the log.
+        EXPECT_FALSE(db.Reconnect());
         ASSERT_EQ(reports.lines.size(), 3) << reports.lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(reports.lines[1], QStringLiteral("Database: the connection is not open; opening it again"));
         EXPECT_TRUE(reports.lines[2].startsWith(QLatin1String("Database error: ")));
 
         ASSERT_TRUE(s_pg->execute(QStringLiteral("create database %1").arg(later)));
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QString());
+        EXPECT_TRUE(db.Reconnect());
         EXPECT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QStringLiteral("1"));
         EXPECT_EQ(reports.lines.last(), QStringLiteral("Database: the connection is open again"));
         db.Close();
@@ -257,8 +264,9 @@ TEST_F(PgRecordset, AServerThatStopsAnsweringEndsTheQueryAtTheCommandTimeout)
         ASSERT_FALSE(reports.lines.isEmpty());
         EXPECT_TRUE(reports.lines[0].startsWith(QLatin1String("Database error: The command did not end within its time limit")))
             << reports.lines[0].toStdString();
-        // The connection counts as lost: the next query opens a new one.
+        // The connection counts as lost: the next refresh opens a new one.
         proxy.thaw();
+        EXPECT_TRUE(db.Reconnect());
         EXPECT_EQ(FirstValue(db, QStringLiteral("select 3 as Three")), QStringLiteral("3"));
         EXPECT_EQ(reports.lines.last(), QStringLiteral("Database: the connection is open again"));
     }
@@ -282,6 +290,194 @@ TEST_F(PgRecordset, AQueryStoppedEarlyLeavesTheConnectionUsable)
               platform::db::ReadResult::Done);
     EXPECT_EQ(sink.first, QStringLiteral("1"));
     EXPECT_EQ(FirstValue(m_db, QStringLiteral("select 4 as Four")), QStringLiteral("4"));
+}
+
+// Counts the rows of a read.
+struct RowCount final : platform::db::RowSink
+{
+    void begin(const platform::db::Cursor&) override {}
+    bool row(const platform::db::Cursor&) override
+    {
+        ++rows;
+        return true;
+    }
+    void restart() override { rows = 0; }
+    long rows = 0;
+};
+
+QString Driver(bool odbc)
+{
+    return QString::fromLatin1(odbc ? "ODBC" : "QPSQL");
+}
+
+class PgThroughProxy : public PgRecordset
+{
+protected:
+    QString Through(const testsupport::TcpProxy& proxy, bool odbc) const
+    {
+        return odbc ? OdbcConnection(proxy.port(), s_pg->databaseName()) : PgConnection(proxy.port(), s_pg->databaseName());
+    }
+};
+
+TEST_F(PgThroughProxy, AServerThatStallsAfterTheLoginEndsTheOpenAtTheConnectionTimeout)
+{
+    for (const bool odbc : {false, true}) {
+        SCOPED_TRACE(Driver(odbc).toStdString());
+        testsupport::TcpProxy proxy(s_pg->port());
+        CADODatabase db;
+        db.SetConnectionTimeout(2);
+        Reports reports;
+        // At the first open.
+        proxy.setStallAfterLogin(true);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(db.Open(Through(proxy, odbc)));
+        EXPECT_GE(timer.elapsed(), 1900);
+        EXPECT_LT(timer.elapsed(), 4000);
+        EXPECT_FALSE(db.IsOpen());
+        ASSERT_EQ(reports.lines.size(), 1) << reports.lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(reports.lines[0], QStringLiteral("Database error: The connection did not open within its time limit"));
+
+        // The next refresh tries again, and opens once the server answers.
+        proxy.setStallAfterLogin(false);
+        EXPECT_TRUE(db.Reconnect()) << db.GetLastError().toStdString();
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QStringLiteral("1"));
+
+        // At the reopening of a connection that a restart cut.
+        proxy.setStallAfterLogin(true);
+        proxy.dropConnections();
+        timer.restart();
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select 2 as Two")), QString());
+        EXPECT_LT(timer.elapsed(), 4000);
+        EXPECT_EQ(reports.lines.last(), QStringLiteral("Database error: The connection did not open within its time limit"));
+        timer.restart();
+        db.Close();
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
+}
+
+TEST_F(PgThroughProxy, ANetworkThatFreezesAfterAFailedStatementHoldsNoCallPastTheLimit)
+{
+    for (const bool odbc : {false, true}) {
+        SCOPED_TRACE(Driver(odbc).toStdString());
+        testsupport::TcpProxy proxy(s_pg->port());
+        QElapsedTimer timer;
+        {
+            CADODatabase db;
+            db.SetCommandTimeout(2);
+            ASSERT_TRUE(db.Open(Through(proxy, odbc))) << db.GetLastError().toStdString();
+            Reports reports;
+            proxy.setFreezeAfterError(true);
+            timer.start();
+            EXPECT_EQ(FirstValue(db, QStringLiteral("select * from no_such_table")), QString());
+            EXPECT_LT(timer.elapsed(), 5000);
+            ASSERT_FALSE(reports.lines.isEmpty());
+            EXPECT_TRUE(reports.lines[0].contains(QLatin1String("no_such_table"))) << reports.lines[0].toStdString();
+            // Whatever the next call meets, it ends within the limit, and so do the close and the end.
+            timer.restart();
+            EXPECT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QString());
+            EXPECT_LT(timer.elapsed(), 5000);
+            timer.restart();
+        }
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
+}
+
+TEST_F(PgThroughProxy, ATransferThatKeepsComingRunsPastTheCommandTimeoutAndOneThatStopsEndsAtIt)
+{
+    // About 1.6 MB of rows at 600 kB/s: some three times the limit.
+    const QString query = QStringLiteral("select g, repeat('x', 150) as t from generate_series(1, 10000) g");
+    for (const bool odbc : {false, true}) {
+        SCOPED_TRACE(Driver(odbc).toStdString());
+        testsupport::TcpProxy proxy(s_pg->port());
+        CADODatabase db;
+        db.SetCommandTimeout(1);
+        ASSERT_TRUE(db.Open(Through(proxy, odbc))) << db.GetLastError().toStdString();
+        Reports reports;
+        proxy.setServerBytesPerSecond(600 * 1000);
+        QElapsedTimer timer;
+        timer.start();
+        RowCount all;
+        EXPECT_EQ(db.Read(query, all, true), platform::db::ReadResult::Done) << db.GetLastError().toStdString();
+        EXPECT_EQ(all.rows, 10000);
+        EXPECT_GT(timer.elapsed(), 1500);
+        EXPECT_TRUE(reports.lines.isEmpty()) << reports.lines.join(QLatin1Char('\n')).toStdString();
+
+        // The link stops in the middle: the read ends one limit after the last data.
+        std::thread stop([&proxy] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            proxy.freeze();
+        });
+        timer.restart();
+        RowCount part;
+        EXPECT_NE(db.Read(query, part, true), platform::db::ReadResult::Done);
+        const qint64 elapsed = timer.elapsed();
+        stop.join();
+        EXPECT_GE(elapsed, 2000);
+        EXPECT_LT(elapsed, 5000);
+        ASSERT_FALSE(reports.lines.isEmpty());
+        EXPECT_TRUE(reports.lines[0].contains(QLatin1String("did not end within its time limit"))) << reports.lines[0].toStdString();
+    }
+}
+
+TEST_F(PgThroughProxy, OnADeadNetworkOnlyTheFirstReadWaitsAndOnlyTheRefreshOpensAgain)
+{
+    for (const bool odbc : {false, true}) {
+        SCOPED_TRACE(Driver(odbc).toStdString());
+        testsupport::TcpProxy proxy(s_pg->port());
+        CADODatabase db;
+        db.SetCommandTimeout(2);
+        db.SetConnectionTimeout(2);
+        ASSERT_TRUE(db.Open(Through(proxy, odbc))) << db.GetLastError().toStdString();
+        ASSERT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QStringLiteral("1"));
+        Reports reports;
+        proxy.die();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select 2 as Two")), QString());
+        EXPECT_LT(timer.elapsed(), 5000);
+        const qsizetype logged = reports.lines.size();
+        EXPECT_GE(logged, 1);
+        // Every read after it fails at once, without a word more.
+        for (int i = 0; i < 3; ++i) {
+            timer.restart();
+            EXPECT_EQ(FirstValue(db, QStringLiteral("select 3 as Three")), QString());
+            EXPECT_LT(timer.elapsed(), 200);
+        }
+        EXPECT_EQ(reports.lines.size(), logged) << reports.lines.join(QLatin1Char('\n')).toStdString();
+        // The refresh tries, within the connection time-out; once the network is back it opens.
+        timer.restart();
+        EXPECT_FALSE(db.Reconnect());
+        EXPECT_LT(timer.elapsed(), 4000);
+        proxy.revive();
+        EXPECT_TRUE(db.Reconnect()) << db.GetLastError().toStdString();
+        EXPECT_EQ(FirstValue(db, QStringLiteral("select 4 as Four")), QStringLiteral("4"));
+    }
+}
+
+TEST_F(PgRecordset, TheCancelOfAReadStoppedEarlyNeverReachesTheNextStatement)
+{
+    struct FirstOnly final : platform::db::RowSink
+    {
+        void begin(const platform::db::Cursor&) override {}
+        bool row(const platform::db::Cursor&) override { return false; }
+        void restart() override {}
+    };
+    for (const bool odbc : {false, true}) {
+        SCOPED_TRACE(Driver(odbc).toStdString());
+        CADODatabase db;
+        ASSERT_TRUE(db.Open(odbc ? OdbcConnection(s_pg->port(), s_pg->databaseName())
+                                 : PgConnection(s_pg->port(), s_pg->databaseName())));
+        Reports reports;
+        for (int i = 0; i < 20; ++i) {
+            FirstOnly first;
+            // Rows that are all sent by the time the reader stops.
+            ASSERT_EQ(db.Read(QStringLiteral("select g from generate_series(1, 200) g"), first, true),
+                      platform::db::ReadResult::Done);
+            EXPECT_EQ(FirstValue(db, QStringLiteral("select 5 as Five from (select pg_sleep(0.02)) s")), QStringLiteral("5"));
+        }
+        EXPECT_TRUE(reports.lines.isEmpty()) << reports.lines.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(PgRecordset, ConnectionStringPairsReachTheDriverQuotedOrNotAtAll)

@@ -1,0 +1,223 @@
+#include "platform/db/ConnectionThread.h"
+
+#include <condition_variable>
+#include <thread>
+
+namespace platform::db {
+
+namespace {
+
+// For the driver to return once a cancel has been asked for.
+constexpr std::chrono::milliseconds kCancelGrace{1000};
+// How often the owner looks at a connection's meter while a call runs.
+constexpr std::chrono::milliseconds kMeterInterval{200};
+
+// Waits on wake until pred holds or deadline passes; true when pred holds.
+template <typename Pred>
+bool WaitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& guard, QDeadlineTimer deadline, Pred pred)
+{
+    if (deadline.isForever()) {
+        wake.wait(guard, pred);
+        return true;
+    }
+    return wake.wait_until(guard, deadline.deadline<std::chrono::steady_clock>(), pred);
+}
+
+} // namespace
+
+CallLimit::CallLimit(std::chrono::milliseconds limit, Kind kind)
+    : m_limit(limit), m_kind(kind), m_last(Clock::now().time_since_epoch().count())
+{
+}
+
+void CallLimit::progress()
+{
+    if (m_kind == Moving)
+        m_last.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+QDeadlineTimer CallLimit::deadline() const
+{
+    if (m_expired)
+        return QDeadlineTimer(0);
+    if (m_limit.count() <= 0)
+        return QDeadlineTimer(QDeadlineTimer::Forever);
+    const Clock::time_point last{Clock::duration(m_last.load(std::memory_order_relaxed))};
+    return QDeadlineTimer(last + m_limit);
+}
+
+bool CallLimit::expired() const
+{
+    return m_expired || deadline().hasExpired();
+}
+
+void CallLimit::expire()
+{
+    m_expired = true;
+}
+
+void CallLimit::setCancel(std::function<void()> cancel)
+{
+    const std::lock_guard guard(m_cancelLock);
+    m_cancel = std::move(cancel);
+}
+
+std::function<void()> CallLimit::cancel() const
+{
+    const std::lock_guard guard(m_cancelLock);
+    return m_cancel;
+}
+
+void CallLimit::setMeter(std::function<std::uint64_t()> meter)
+{
+    m_meter = std::move(meter);
+    if (m_meter)
+        m_metered = m_meter();
+}
+
+bool CallLimit::sample()
+{
+    if (!m_meter || m_kind != Moving)
+        return false;
+    const std::uint64_t now = m_meter();
+    if (now != m_metered) {
+        m_metered = now;
+        progress();
+    }
+    return true;
+}
+
+void CallLimit::leaveOwner()
+{
+    const std::lock_guard guard(m_ownerLock);
+    m_ownerGone = true;
+}
+
+struct ConnectionThread::State
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    std::function<void()> task;  // handed over, not yet taken
+    bool running = false;        // a task runs
+    bool abandoned = false;      // the owner gave up on the task that runs
+    bool retired = false;
+    bool ended = false;
+    int cancels = 0;  // cancels still on their way
+    std::function<void()> last;
+
+    void loop()
+    {
+        std::unique_lock guard(lock);
+        for (;;) {
+            wake.wait(guard, [this] { return task || retired; });
+            if (!task)
+                break;
+            std::function<void()> step = std::move(task);
+            task = nullptr;
+            running = true;
+            guard.unlock();
+            step();
+            step = nullptr;  // what the task held is let go here, on this thread
+            guard.lock();
+            running = false;
+            abandoned = false;
+            wake.notify_all();
+        }
+        std::function<void()> closing = std::move(last);
+        guard.unlock();
+        if (closing)
+            closing();
+        closing = nullptr;
+        guard.lock();
+        ended = true;
+        wake.notify_all();
+    }
+};
+
+ConnectionThread::ConnectionThread() : m_state(std::make_shared<State>())
+{
+    std::thread([state = m_state] { state->loop(); }).detach();
+}
+
+ConnectionThread::~ConnectionThread()
+{
+    const std::lock_guard guard(m_state->lock);
+    if (!m_state->retired) {
+        m_state->retired = true;
+        m_state->wake.notify_all();
+    }
+}
+
+bool ConnectionThread::Run(std::function<void()> task, const std::shared_ptr<CallLimit>& limit)
+{
+    State& state = *m_state;
+    std::unique_lock guard(state.lock);
+    // A cancel sent for the call before must not reach this one.
+    if (!WaitUntil(state.wake, guard, limit->deadline(), [&state] { return state.cancels == 0; }))
+        return false;
+    if (state.retired || state.running || state.task)
+        return false;
+    state.task = std::move(task);
+    state.running = true;
+    state.wake.notify_all();
+    const auto done = [&state] { return !state.running; };
+    for (;;) {
+        // The limit may move while the wait lasts: waited for anew until it stands still. With a meter, the
+        // data that came is looked at every little while.
+        QDeadlineTimer until = limit->deadline();
+        if (limit->sample()) {
+            const QDeadlineTimer look(kMeterInterval);
+            if (look < until)
+                until = look;
+        }
+        if (WaitUntil(state.wake, guard, until, done))
+            return true;
+        limit->sample();
+        if (limit->deadline().hasExpired())
+            break;
+    }
+    // What the task still does fails at once; a driver call that waits is asked to stop.
+    limit->expire();
+    if (std::function<void()> cancel = limit->cancel()) {
+        ++state.cancels;
+        std::thread([state = m_state, cancel = std::move(cancel)]() mutable {
+            cancel();
+            cancel = nullptr;
+            const std::lock_guard done(state->lock);
+            --state->cancels;
+            state->wake.notify_all();
+        }).detach();
+    }
+    if (state.wake.wait_for(guard, kCancelGrace, done))
+        return true;
+    state.abandoned = true;
+    guard.unlock();
+    // Waits for a sink call in progress, if any; after it the task touches nothing of the caller's.
+    limit->leaveOwner();
+    guard.lock();
+    return done();
+}
+
+bool ConnectionThread::IsStuck() const
+{
+    const std::lock_guard guard(m_state->lock);
+    return m_state->abandoned && m_state->running;
+}
+
+void ConnectionThread::Retire(std::function<void()> last)
+{
+    const std::lock_guard guard(m_state->lock);
+    if (m_state->retired)
+        return;
+    m_state->last = std::move(last);
+    m_state->retired = true;
+    m_state->wake.notify_all();
+}
+
+bool ConnectionThread::WaitEnded(QDeadlineTimer deadline) const
+{
+    std::unique_lock guard(m_state->lock);
+    return WaitUntil(m_state->wake, guard, deadline, [this] { return m_state->ended; });
+}
+
+} // namespace platform::db
