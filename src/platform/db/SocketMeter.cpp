@@ -5,11 +5,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform::db {
 
@@ -25,8 +25,10 @@ std::vector<int> OpenSocketDescriptors()
         const long fd = std::strtol(entry->d_name, &end, 10);
         if (end == entry->d_name || *end != '\0' || fd == own)
             continue;
-        struct stat info{};
-        if (::fstat(int(fd), &info) == 0 && S_ISSOCK(info.st_mode))
+        // The link's text, not the descriptor itself: another thread may be opening or closing it.
+        char target[64] = {};
+        const ssize_t length = ::readlinkat(own, entry->d_name, target, sizeof target - 1);
+        if (length > 7 && std::strncmp(target, "socket:", 7) == 0)
             sockets.push_back(int(fd));
     }
     ::closedir(folder);
