@@ -6,6 +6,7 @@
 #include "browser/core/PictureField.h"
 #include "browser/core/RecordsetWalk.h"
 #include "platform/db/ComError.h"
+#include "platform/db/SqlQuery.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/resources/ResourceModule.h"
@@ -26,14 +27,6 @@ using platform::db::ComError;
 namespace {
 
 const QString kPreviewDateFormat = QStringLiteral("%d.%m.%Y. %H:%M:%S");
-
-QString WithoutLeadingSpace(const QString& text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start).isSpace())
-        ++start;
-    return text.mid(start);
-}
 
 } // namespace
 
@@ -178,7 +171,7 @@ void CD_UserDatabase::OnSqlMode()
 void CD_UserDatabase::OnRunQuery()
 {
     UpdateData(true);
-    m_strSQL = WithoutLeadingSpace(m_strSQL);
+    m_strSQL = platform::db::WithoutLeadingSpace(m_strSQL);
     if (m_strSQL != m_strLastSQL) {
         m_nSqlFieldIndex.fill(0);
         m_strLastSQL = m_strSQL;

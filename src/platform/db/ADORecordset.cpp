@@ -60,32 +60,20 @@ public:
 
 } // namespace
 
-namespace {
-
-QString WithoutLeadingSpace(const QString& text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start).isSpace())
-        ++start;
-    return text.mid(start);
-}
-
-} // namespace
-
 bool CADORecordset::Open(const QString& source, int option)
 {
     const QString text = WithoutLeadingSpace(source);
-    return readQuery(option == openTable ? SqlQuery(QStringLiteral("select * from ") + text) : SqlQuery(text), text);
+    return ReadQuery(option == openTable ? SqlQuery(QStringLiteral("select * from ") + text) : SqlQuery(text), text);
 }
 
 bool CADORecordset::Open(const SqlQuery& query)
 {
     if (!query.hasValues())
         return Open(query.literal());
-    return readQuery(query, WithoutLeadingSpace(query.literal()));
+    return ReadQuery(query, WithoutLeadingSpace(query.literal()));
 }
 
-bool CADORecordset::readQuery(const SqlQuery& query, const QString& text)
+bool CADORecordset::ReadQuery(const SqlQuery& query, const QString& text)
 {
     Close();
     m_query = text;
@@ -138,7 +126,7 @@ bool CADORecordset::IsOpen() const
     return m_open;
 }
 
-[[noreturn]] void CADORecordset::raise(const char* operation, const QString& detail) const
+[[noreturn]] void CADORecordset::Raise(const char* operation, const QString& detail) const
 {
     const QString text = QStringLiteral("%1: %2").arg(QLatin1String(operation), detail);
     if (m_database)
@@ -146,23 +134,23 @@ bool CADORecordset::IsOpen() const
     throw ComError(m_database ? m_database->GetLastError() : text);
 }
 
-void CADORecordset::checkOpen(const char* operation) const
+void CADORecordset::CheckOpen(const char* operation) const
 {
     if (!m_open || !m_table)
-        raise(operation, QStringLiteral("The recordset is not open"));
+        Raise(operation, QStringLiteral("The recordset is not open"));
     if (m_fromQuery && (!m_database || !m_database->IsOpen()))
-        raise(operation, QStringLiteral("The connection is not open"));
+        Raise(operation, QStringLiteral("The connection is not open"));
 }
 
 long CADORecordset::GetRecordCount()
 {
-    checkOpen("GetRecordCount");
+    CheckOpen("GetRecordCount");
     return m_table->visibleCount();
 }
 
 void CADORecordset::MoveFirst()
 {
-    checkOpen("MoveFirst");
+    CheckOpen("MoveFirst");
     m_bof = false;
     m_position = 0;
     m_eof = m_table->visibleCount() == 0;
@@ -170,22 +158,22 @@ void CADORecordset::MoveFirst()
 
 void CADORecordset::MoveNext()
 {
-    checkOpen("MoveNext");
+    CheckOpen("MoveNext");
     if (m_eof)
-        raise("MoveNext", QStringLiteral("Either BOF or EOF is true"));
+        Raise("MoveNext", QStringLiteral("Either BOF or EOF is true"));
     ++m_position;
     m_eof = m_position >= m_table->visibleCount();
 }
 
 bool CADORecordset::IsEOF()
 {
-    checkOpen("IsEOF");
+    CheckOpen("IsEOF");
     return m_eof;
 }
 
 bool CADORecordset::IsBOF()
 {
-    checkOpen("IsBOF");
+    CheckOpen("IsBOF");
     return m_bof;
 }
 
@@ -205,12 +193,12 @@ int CADORecordset::GetFieldIndex(const QString& name)
     return index;
 }
 
-QVariant CADORecordset::currentValue(int index)
+QVariant CADORecordset::CurrentValue(int index)
 {
     return m_table->value(m_position, index);
 }
 
-bool CADORecordset::hasCurrentRow() const
+bool CADORecordset::HasCurrentRow() const
 {
     return m_open && m_table && !m_eof && (!m_fromQuery || (m_database && m_database->IsOpen()));
 }
@@ -222,18 +210,18 @@ bool CADORecordset::GetFieldValue(const QString& name, QString& value, const QSt
 
 bool CADORecordset::GetFieldValue(int index, QString& value, const QString& dateFormat)
 {
-    if (index < 0 || index >= m_fieldNames.size() || !hasCurrentRow())
+    if (index < 0 || index >= m_fieldNames.size() || !HasCurrentRow())
         return false;
-    value = TextOfValue(currentValue(index), dateFormat);
+    value = TextOfValue(CurrentValue(index), dateFormat);
     return true;
 }
 
 bool CADORecordset::GetFieldValue(const QString& name, COleDateTime& value)
 {
     const int index = GetFieldIndex(name);
-    if (index < 0 || !hasCurrentRow())
+    if (index < 0 || !HasCurrentRow())
         return false;
-    const QVariant v = currentValue(index);
+    const QVariant v = CurrentValue(index);
     if (v.isNull()) {
         value = COleDateTime::Null();
         return true;
@@ -247,20 +235,20 @@ bool CADORecordset::GetFieldValue(const QString& name, COleDateTime& value)
 bool CADORecordset::IsFieldNull(const QString& name)
 {
     const int index = GetFieldIndex(name);
-    if (index < 0 || !hasCurrentRow())
+    if (index < 0 || !HasCurrentRow())
         return false;
-    return currentValue(index).isNull();
+    return CurrentValue(index).isNull();
 }
 
 long CADORecordset::GetFieldActualSize(const QString& name)
 {
-    checkOpen("ActualSize");
+    CheckOpen("ActualSize");
     const int index = GetFieldIndex(name);
     if (index < 0)
-        raise("ActualSize", QStringLiteral("Item cannot be found: %1").arg(name));
+        Raise("ActualSize", QStringLiteral("Item cannot be found: %1").arg(name));
     if (m_eof)
-        raise("ActualSize", QStringLiteral("Either BOF or EOF is true"));
-    const QVariant v = currentValue(index);
+        Raise("ActualSize", QStringLiteral("Either BOF or EOF is true"));
+    const QVariant v = CurrentValue(index);
     if (v.isNull())
         return 0;
     if (v.metaType().id() == QMetaType::QByteArray)
@@ -270,13 +258,13 @@ long CADORecordset::GetFieldActualSize(const QString& name)
 
 Variant CADORecordset::GetFieldChunk(const QString& name, long count)
 {
-    checkOpen("GetChunk");
+    CheckOpen("GetChunk");
     const int index = GetFieldIndex(name);
     if (index < 0)
-        raise("GetChunk", QStringLiteral("Item cannot be found: %1").arg(name));
+        Raise("GetChunk", QStringLiteral("Item cannot be found: %1").arg(name));
     if (m_eof)
-        raise("GetChunk", QStringLiteral("Either BOF or EOF is true"));
-    const QVariant v = currentValue(index);
+        Raise("GetChunk", QStringLiteral("Either BOF or EOF is true"));
+    const QVariant v = CurrentValue(index);
     if (v.isNull())
         return Variant::makeNull();
     const qsizetype n = count < 0 ? 0 : count;
@@ -304,7 +292,7 @@ Variant CADORecordset::GetFieldChunk(const QString& name, long count)
 
 bool CADORecordset::Edit()
 {
-    if (!hasCurrentRow())
+    if (!HasCurrentRow())
         return false;
     m_editing = true;
     return true;
@@ -313,7 +301,7 @@ bool CADORecordset::Edit()
 bool CADORecordset::SetFieldValue(const QString& name, const QString& value)
 {
     const int index = GetFieldIndex(name);
-    if (index < 0 || !hasCurrentRow())
+    if (index < 0 || !HasCurrentRow())
         return false;
     m_table->setValue(m_position, index, value);
     return true;

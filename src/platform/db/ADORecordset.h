@@ -84,11 +84,11 @@ public:
     QString GetQuery() const { return m_query; }
 
 private:
-    QVariant currentValue(int index);
-    bool hasCurrentRow() const;
-    void checkOpen(const char* operation) const;
-    bool readQuery(const SqlQuery& query, const QString& text);
-    [[noreturn]] void raise(const char* operation, const QString& detail) const;
+    QVariant CurrentValue(int index);
+    bool HasCurrentRow() const;
+    void CheckOpen(const char* operation) const;
+    bool ReadQuery(const SqlQuery& query, const QString& text);
+    [[noreturn]] void Raise(const char* operation, const QString& detail) const;
 
     CADODatabase* m_database = nullptr;
     QString m_query;

@@ -58,4 +58,12 @@ QString SqlQuery::parameterized() const
     return FillMarks(m_format, m_values, Fill::Parameters);
 }
 
+QString WithoutLeadingSpace(const QString& text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    return text.mid(start);
+}
+
 } // namespace platform::db

@@ -9,6 +9,9 @@ namespace platform::db {
 // The text as an SQL string literal's contents: every ' doubled.
 QString QuoteSqlText(const QString& value);
 
+// The text without the white space it begins with.
+QString WithoutLeadingSpace(const QString& text);
+
 // format with each %1 … %9 that has a value replaced by it as it stands, in one pass: a value holding "%2"
 // is never filled in again.
 QString FillMarks(const QString& format, const QStringList& values);
