@@ -19,7 +19,11 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QSignalBlocker>
+
+#include <iterator>
+#include <utility>
 
 namespace browser {
 
@@ -100,20 +104,52 @@ void C_PreviewForm::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, ids::IDC_LBL_DOOR, m_strDoor);
 }
 
+void C_PreviewForm::FitLabelsToTheirTexts()
+{
+    // The value labels reach to the form's right edge, so that a time or a terminal is not cut, and
+    // down to the next row, so that a line of the bold font has its height.
+    const int labels[] = {ids::IDC_LBL_NAME,  ids::IDC_LBL_MEDIAID,  ids::IDC_LBL_DATETIME,
+                          ids::IDC_LBL_EVENT, ids::IDC_LBL_TERMINAL, ids::IDC_LBL_DOOR};
+    const int rightEdge = GetDlgItem(ids::IDC_SNAPSHOT)->geometry().right();
+    const int bottomEdge = GetDlgItem(ids::IDC_EMPLOYEE_PHOTO)->geometry().bottom();
+    int pitch = 0;
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        QWidget* label = GetDlgItem(labels[i]);
+        QRect rect = label->geometry();
+        rect.setRight(rightEdge);
+        if (i + 1 < std::size(labels))
+            pitch = GetDlgItem(labels[i + 1])->geometry().top() - rect.top();
+        rect.setHeight(qMax(rect.height(), qMin(pitch, bottomEdge + 1 - rect.top())));
+        label->setGeometry(rect);
+    }
+
+    // A row caption that its text does not fit ("From:") takes the width it lacks from the date
+    // pickers; both pickers give the same, so that the two rows stay aligned.
+    int lack = 0;
+    for (auto [caption, picker] :
+         {std::pair(ids::IDC_STATIC_FROM, ids::IDC_DATE_FROM), std::pair(ids::IDC_STATIC_TO, ids::IDC_DATE_TO)}) {
+        auto* label = qobject_cast<QLabel*>(GetDlgItem(caption));
+        // Its ink, a free column and the template's gap of a unit before the picker.
+        const int wanted = label->fontMetrics().horizontalAdvance(label->text()) + 1 + GetDialogUnits().toPixelsX(1);
+        lack = qMax(lack, label->x() + wanted - GetDlgItem(picker)->x());
+    }
+    if (lack <= 0)
+        return;
+    for (auto [caption, picker] :
+         {std::pair(ids::IDC_STATIC_FROM, ids::IDC_DATE_FROM), std::pair(ids::IDC_STATIC_TO, ids::IDC_DATE_TO)}) {
+        QWidget* date = GetDlgItem(picker);
+        date->setGeometry(date->geometry().adjusted(lack, 0, 0, 0));
+        QWidget* label = GetDlgItem(caption);
+        label->resize(date->x() - GetDialogUnits().toPixelsX(1) - label->x(), label->height());
+    }
+}
+
 void C_PreviewForm::OnInitialUpdate()
 {
     CResizableFormView::OnInitialUpdate();
     ResizeParentToFit(true);
 
-    // The value labels reach to the form's right edge, so that a time or a terminal is not cut.
-    const int rightEdge = GetDlgItem(ids::IDC_SNAPSHOT)->geometry().right();
-    for (int id : {ids::IDC_LBL_NAME, ids::IDC_LBL_MEDIAID, ids::IDC_LBL_DATETIME, ids::IDC_LBL_EVENT,
-                   ids::IDC_LBL_TERMINAL, ids::IDC_LBL_DOOR}) {
-        QWidget* label = GetDlgItem(id);
-        QRect rect = label->geometry();
-        rect.setRight(rightEdge);
-        label->setGeometry(rect);
-    }
+    FitLabelsToTheirTexts();
 
     const QPointF topLeft = TOP_LEFT;
     const QPointF bottomLeft = BOTTOM_LEFT;

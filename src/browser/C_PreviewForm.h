@@ -79,6 +79,7 @@ public:
 
 private:
     void ConnectMessageMap();
+    void FitLabelsToTheirTexts();
     void RestoreSavedRange();
     void SaveRangeValue(const char* name, const platform::oleauto::COleDateTime& value);
     void ShowBitmap(CStaticPic* picture, int bitmapId);

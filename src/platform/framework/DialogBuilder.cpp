@@ -4,6 +4,7 @@
 #include "CIPAddressCtrl.h"
 #include "CListBox.h"
 #include "CListCtrl.h"
+#include "CStatic.h"
 #include "SortedItemModel.h"
 #include "platform/resources/ResourceModule.h"
 
@@ -63,10 +64,9 @@ QWidget* createStatic(const DialogControl& control, QWidget* parent)
         rect->setPalette(palette);
         return rect;
     }
-    auto* label = new QLabel(control.text, parent);
+    auto* label = new CStatic(control.text, parent);
     label->setAlignment(staticAlignment(control));
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
     if (control.hasStyle(QStringLiteral("sunken")) || control.hasStyle(QStringLiteral("border")))
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return label;
@@ -181,6 +181,52 @@ QWidget* createPicture(const DialogControl& control, QWidget* parent)
     return label;
 }
 
+QString withoutMnemonic(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown.append(text.at(i));
+    }
+    return shown;
+}
+
+// A static text that its box cannot hold grows into the free room of the template: a left-aligned one
+// to the right, up to the next control beside it or the dialog's edge, then down for the lines it
+// wraps into, up to the next control below it. Its place and every other control stay as they are.
+void fitStaticText(QLabel* label, const QList<QRect>& others, const QSize& client)
+{
+    QRect box = label->geometry();
+    const QMargins margins = label->contentsMargins();
+    const int frame = 2 * label->frameWidth();
+    // A free column after the last glyph's ink, which may reach past its advance.
+    const QFontMetrics metrics = label->fontMetrics();
+    const QString shown = withoutMnemonic(label->text());
+    const int ink = qMax(metrics.horizontalAdvance(shown), metrics.tightBoundingRect(shown).right() + 1);
+    const int wide = ink + 2 + margins.left() + margins.right() + frame;
+    if (wide > box.width() && (label->alignment() & Qt::AlignLeft)) {
+        int limit = client.width();
+        for (const QRect& other : others) {
+            if (other.top() <= box.bottom() && other.bottom() >= box.top() && other.left() > box.right())
+                limit = qMin(limit, other.left());
+        }
+        box.setWidth(qMax(box.width(), qMin(wide, limit - box.left())));
+    }
+    const int tall = (label->wordWrap() ? label->heightForWidth(box.width())
+                                        : metrics.height() + margins.top() + margins.bottom() + frame)
+                     + 1;
+    if (tall > box.height()) {
+        int limit = client.height();
+        for (const QRect& other : others) {
+            if (other.left() <= box.right() && other.right() >= box.left() && other.top() > box.bottom())
+                limit = qMin(limit, other.top());
+        }
+        box.setHeight(qMax(box.height(), qMin(tall, limit - box.top())));
+    }
+    label->setGeometry(box);
+}
+
 } // namespace
 
 DialogBuilder::DialogBuilder(const platform::resources::DialogTemplate& dialog, const DialogUnits& units)
@@ -290,6 +336,20 @@ DialogBuilder::Result DialogBuilder::build(QWidget* parent) const
         result.controls.append(widget);
         if (control.id != -1 && !result.byId.contains(control.id))
             result.byId.insert(control.id, widget);
+    }
+
+    const QSize client = m_units.toPixels(m_dialog.size);
+    for (qsizetype i = 0; i < result.controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(result.controls.at(i));
+        if (m_dialog.controls.at(i).kind != QLatin1String("static") || !label || label->text().isEmpty())
+            continue;
+        // A group box is a frame around controls, not a neighbour that takes room.
+        QList<QRect> others;
+        for (qsizetype j = 0; j < result.controls.size(); ++j) {
+            if (j != i && m_dialog.controls.at(j).kind != QLatin1String("group"))
+                others.append(result.controls.at(j)->geometry());
+        }
+        fitStaticText(label, others, client);
     }
     return result;
 }

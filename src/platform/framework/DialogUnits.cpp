@@ -1,5 +1,6 @@
 #include "DialogUnits.h"
 
+#include "TextFit.h"
 #include "platform/resources/ResourceTypes.h"
 
 #include <QApplication>
@@ -36,7 +37,9 @@ DialogUnits::DialogUnits(const QFont& font)
     static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const int width = metrics.horizontalAdvance(letters);
     m_cx = qMax(1, (width / 26 + 1) / 2);
-    m_cy = qMax(1, metrics.height());
+    // The 8 units of a line hold its carons and descenders with a free row above and below; the
+    // height a Linux font reports is often smaller than that.
+    m_cy = qMax(1, qMax(metrics.height(), TextFit::lineHeight(font)));
 }
 
 QFont DialogUnits::templateFont(const platform::resources::DialogTemplate& dialog)

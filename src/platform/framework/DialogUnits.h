@@ -11,8 +11,8 @@ struct DialogTemplate;
 
 namespace platform::framework {
 
-// The classic rule: cx = average width of "A".."Z", "a".."z" (rounded), cy = font height;
-// x px = du * cx / 4, y px = du * cy / 8.
+// The classic rule: cx = average width of "A".."Z", "a".."z" (rounded), cy = font height, here the
+// height of a line whose ink stays clear of its box (TextFit); x px = du * cx / 4, y px = du * cy / 8.
 class DialogUnits
 {
 public:
