@@ -162,9 +162,13 @@ BENCHMARK(BM_LoadRegistrationsOdbc)->Iterations(1)->Repetitions(5)->Unit(benchma
 
 int main(int argc, char** argv)
 {
+    // The arguments first: --help needs no database.
+    benchmark::Initialize(&argc, argv);
     QTemporaryDir config;
     benchsupport::UseTemporarySettings(config);
     QApplication app(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     benchsupport::SetUpApplication();
     benchsupport::WriteDateRange(lastDay().addDays(-2), lastDay());
     {
@@ -174,7 +178,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no preview\n");
             return 1;
         }
-        benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         g_form = nullptr;

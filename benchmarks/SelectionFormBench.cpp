@@ -1,7 +1,8 @@
 // Selecting a registration in a preview of the demo database: from the list's change notification
 // to both pictures set (the labels, the checkpoint photo from the table and the employee photo).
-// The database comes from QUORVANEL_BENCH_HOST, QUORVANEL_BENCH_PORT and QUORVANEL_BENCH_DB
-// (the demo's holmbrak_demo by default; scripts/run-demo.sh creates it).
+// The database comes from QUORVANEL_BENCH_HOST, QUORVANEL_BENCH_PORT and QUORVANEL_BENCH_DB; by default it
+// is the demo's holmbrak_demo on the demo's port (scripts/run-demo.sh creates it and keeps its port in
+// demo-data/port).
 #include "PreviewBench.h"
 
 #include "app/QuorvanelApp.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -22,6 +24,25 @@ namespace {
 
 browser::C_PreviewForm* g_form = nullptr;
 int g_row = -1;
+
+// The port the demo's cluster listens on; the demo's first choice while it has none.
+QString DemoPort()
+{
+    QFile file(QStringLiteral(QUORVANEL_DEMO_DATA "/port"));
+    const QByteArray port = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    return port.isEmpty() ? QStringLiteral("55433") : QString::fromLatin1(port);
+}
+
+void PrintHelp()
+{
+    std::printf(
+        "selection_form_bench: selecting a registration with both photos in a preview of the demo database.\n"
+        "The database: QUORVANEL_BENCH_HOST (default 127.0.0.1), QUORVANEL_BENCH_PORT (default the demo's port:\n"
+        "%s, which scripts/run-demo.sh keeps in %s/port) and QUORVANEL_BENCH_DB (default\n"
+        "holmbrak_demo); scripts/run-demo.sh creates it.\n\n",
+        qPrintable(DemoPort()), QUORVANEL_DEMO_DATA);
+    benchmark::PrintDefaultHelp();
+}
 
 void Select(int row)
 {
@@ -57,17 +78,27 @@ BENCHMARK(BM_SelectRowWithTwoPhotos)->Unit(benchmark::kMillisecond)->Repetitions
 
 int main(int argc, char** argv)
 {
+    // The arguments first: --help needs no database.
+    benchmark::Initialize(&argc, argv, PrintHelp);
     QTemporaryDir config;
     benchsupport::UseTemporarySettings(config);
     QApplication app(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     benchsupport::SetUpApplication();
     theApp.m_nPhotoStorage = 1;
     using benchsupport::Env;
-    theApp.m_strConnection = QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=%3;User ID=postgres")
-                                 .arg(Env("QUORVANEL_BENCH_HOST", "127.0.0.1"), Env("QUORVANEL_BENCH_PORT", "55433"),
-                                      Env("QUORVANEL_BENCH_DB", "holmbrak_demo"));
+    const QString host = Env("QUORVANEL_BENCH_HOST", "127.0.0.1");
+    const QString port =
+        qEnvironmentVariableIsEmpty("QUORVANEL_BENCH_PORT") ? DemoPort() : qEnvironmentVariable("QUORVANEL_BENCH_PORT");
+    const QString database = Env("QUORVANEL_BENCH_DB", "holmbrak_demo");
+    theApp.m_strConnection =
+        QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=%3;User ID=postgres").arg(host, port, database);
     if (!theApp.m_db.Open(theApp.m_strConnection)) {
-        std::fprintf(stderr, "cannot open the demo database\n");
+        std::fprintf(stderr,
+                     "cannot open the demo database %s on %s:%s (scripts/run-demo.sh creates and starts it; "
+                     "QUORVANEL_BENCH_HOST, _PORT and _DB name another): %s\n",
+                     qPrintable(database), qPrintable(host), qPrintable(port), qPrintable(theApp.m_db.GetLastError()));
         return 1;
     }
 
@@ -87,7 +118,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_form = nullptr;

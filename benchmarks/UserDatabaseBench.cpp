@@ -75,9 +75,13 @@ BENCHMARK(BM_ColumnsRowsetOfOneTable)->Unit(benchmark::kMillisecond)->Repetition
 
 int main(int argc, char** argv)
 {
+    // The arguments first: --help needs no database.
+    ::benchmark::Initialize(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
     g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
     theApp.m_strConnection = QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=%3;User ID=postgres")
                                  .arg(qEnvironmentVariable("QUORVANEL_BENCH_HOST", QStringLiteral("127.0.0.1")),
@@ -87,7 +91,6 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot open the database: %s\n", qPrintable(theApp.m_db.GetLastError()));
         return 1;
     }
-    ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
     return 0;

@@ -41,7 +41,7 @@ case $command in
         || { cat "$dir/initdb.log" >&2; exit 1; }
     fi
     if run "$bindir/pg_ctl" -D "$data" status >/dev/null 2>&1; then
-      echo "already running"
+      echo "The database server (PostgreSQL) in $dir is already running."
       exit 0
     fi
     run "$bindir/pg_ctl" -D "$data" -l "$log" -w -t 60 \

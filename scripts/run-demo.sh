@@ -38,6 +38,7 @@ fi
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
 
+# A demo started before left its database server running; it serves this start too.
 "$top/scripts/pg-cluster.sh" start "$cluster" "$port"
 psql=(psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U postgres)
 
@@ -61,7 +62,7 @@ fi
   --connection "Provider=PostgreSQL;Server=127.0.0.1;Port=$port;Database=$database;User ID=postgres" \
   --photo-folder "$data/photos/" --photo-storage 1 "${reset[@]}"
 
-echo "The demo database runs on 127.0.0.1:$port; stop it with: $0 --stop"
+echo "The demo's database server (PostgreSQL) runs on 127.0.0.1:$port; stop it with: $0 --stop"
 # The program writes its monthly log into its current folder.
 cd "$data"
 exec "$build/bin/quorvanel"

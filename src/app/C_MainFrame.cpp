@@ -97,29 +97,29 @@ bool C_MainFrame::SetFirstShowForTesting(bool bFirst)
 
 int C_MainFrame::OnCreate()
 {
-    // 1. The frame's own creation.
+    // The frame's own creation.
     if (CMDIFrameWnd::OnCreate() == -1)
         return -1;
-    // 2.-5. Tray icon with its menu and bold default item.
+    // Tray icon with its menu and bold default item.
     m_hTrayIcon = ResourceModule::current().icon(ids::IDI_TRAY);
     if (!CreateTray())
         return -1;
-    // 6. The activation window; without it a second start only ends.
+    // The activation window; without it a second start only ends.
     m_wndHidden.Create(QLatin1String(settings::kActivationWindowTitle));
     m_wndHidden.m_pMainFrame = this;
-    // 7. The notice shown when the window goes to the tray.
+    // The notice shown when the window goes to the tray.
     CreateNotifier();
-    // 8. The menu bar holds the default menu, loaded with the frame.
+    // The menu bar holds the default menu, loaded with the frame.
     m_wndMenuBar = menuBar();
     m_wndMenuBar->setObjectName(QStringLiteral("MenuBar"));
-    // 9.-11. Toolbar, docking on all sides, its images and caption.
+    // Toolbar, docking on all sides, its images and caption.
     if (!CreateToolBar())
         return -1;
-    // 12. Menu items share the toolbar's actions, so they show the same images.
-    // 13. Status bar with the message pane.
+    // Menu items share the toolbar's actions, so they show the same images.
+    // Status bar with the message pane.
     if (!CreateStatusBar())
         return -1;
-    // 14.-15.
+    // The saved bar state, then the splash window.
     LoadBarState(kBars);
     CSplashWnd::ShowSplash(this, ResourceModule::current().bitmap(ids::IDB_SPLASH));
     return 0;

@@ -145,7 +145,7 @@ const ShellFeatures& C_QuorvanelApp::Features()
 
 bool C_QuorvanelApp::InitInstance()
 {
-    // 1. Single instance: a second start asks the first to show itself and ends at once.
+    // First the single instance: a second start asks the first to show itself and ends at once.
     switch (CheckSingleInstance()) {
     case InstanceCheck::First:
         break;
@@ -155,40 +155,40 @@ bool C_QuorvanelApp::InitInstance()
         m_start->nExitCode = EXIT_FAILURE;
         return false;
     }
-    if (!StartServices())  // 2.-8.
+    if (!StartServices())
         return false;
-    ReadProfile();            // 9.-12.
-    OpenDatabaseAndLog();     // 13.-15.
-    if (!CreateMainFrame())   // 16.-18.
+    ReadProfile();
+    OpenDatabaseAndLog();
+    if (!CreateMainFrame())
         return false;
-    if (!RunCommandLine())    // 19.-20.
+    if (!RunCommandLine())
         return false;
-    return ShowMainWindow();  // 21.-25.
+    return ShowMainWindow();
 }
 
 bool C_QuorvanelApp::StartServices()
 {
-    // 2. Menu kit settings: the menus are Qt's own, nothing to set.
-    // 3.-4.
+    // The menus are Qt's own: no menu kit settings to make. The splash is enabled here and shown by the
+    // main frame; the browser's placeholder for a missing checkpoint photo is set.
     platform::shell::CSplashWnd::EnableSplash(true);
     g_nNoPhotoBitmap = ids::IDB_NOSNAPSHOT;
-    // 5.-6. The component layer's result is ignored; the socket layer must start.
+    // The component layer's result is ignored; the socket layer must start.
     m_start->bComStarted = platform::net::CoInitialize();
     if (!platform::net::WSAStartup(2, 2))
         return false;
     m_start->bSocketsStarted = true;
-    // 7.
+    // The bold menu font of the browser's value labels.
     m_fontMenuBold = QApplication::font("QMenu");
     m_fontMenuBold.setWeight(QFont::Bold);
-    // 8. Control containment: the live-video host creates its controls itself.
+    // No control containment to enable: the live-video host creates its controls itself.
     return true;
 }
 
 void C_QuorvanelApp::ReadProfile()
 {
-    // 9. The profile; the recent-file list is never shown.
+    // The profile; the recent-file list is never shown.
     SetRegistryKey(QLatin1String(settings::kRegistryKey));
-    // 10.-12.
+    // The program's folder, the option globals' fixed values, then the settings.
     m_strAppFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     g_bStorePhoto = 0;
     g_bGetUserData = 0;
@@ -199,7 +199,8 @@ void C_QuorvanelApp::ReadProfile()
 
 void C_QuorvanelApp::OpenDatabaseAndLog()
 {
-    // 13.-14. Database failures go to the log; those of the first open wait for its thread.
+    // The resource language, then the first database open. Database failures go to the log; those of
+    // the first open wait for its thread.
     LoadLanguage();
     platform::db::CADODatabase::SetErrorReporter([this](const QString& text) {
         if (m_pLogThread)
@@ -209,7 +210,7 @@ void C_QuorvanelApp::OpenDatabaseAndLog()
     });
     if (!m_strConnection.isEmpty())
         m_db.Open(m_strConnection, QString(), QString());
-    // 15. Without a log thread the program runs unlogged: posts to a null thread are dropped.
+    // The log thread. Without it the program runs unlogged: posts to a null thread are dropped.
     CTH_Log::SetErrorReporter(ShowLogError);
     m_pLogThread = CTH_Log::Start();
     if (!m_pLogThread) {
@@ -222,7 +223,7 @@ void C_QuorvanelApp::OpenDatabaseAndLog()
 
 bool C_QuorvanelApp::CreateMainFrame()
 {
-    // 16. The one template; its menu icons come with the frame's toolbar (shared actions).
+    // The one document template; its menu icons come with the frame's toolbar (shared actions).
     const auto& createTemplate = Features().previewTemplate;
     m_pPreviewTemplate = createTemplate ? createTemplate() : nullptr;
     if (!m_pPreviewTemplate) {
@@ -230,14 +231,14 @@ bool C_QuorvanelApp::CreateMainFrame()
         return false;
     }
     AddDocTemplate(m_pPreviewTemplate);
-    // 17. The frame, created hidden.
+    // The main frame, created hidden.
     auto* frame = new C_MainFrame;
     if (!frame->LoadFrame(ids::IDR_MAINFRAME)) {
         delete frame;
         return false;
     }
     m_start->mainFrame = frame;
-    // 18.
+    // What the frame's creation posted is handled before it becomes the main window.
     QCoreApplication::processEvents();
     m_pMainWnd = frame;
     m_pPreviewTemplate->SetMDIFrame(frame);
@@ -246,28 +247,28 @@ bool C_QuorvanelApp::CreateMainFrame()
 
 bool C_QuorvanelApp::RunCommandLine()
 {
-    // 19.
+    // The preview's document type for the desktop.
     RegisterShellFileTypes();
-    // 20. A delayed start counts down here; "Kraj" from the tray may end the program meanwhile.
+    // The command line. A delayed start counts down here; "Kraj" from the tray may end the program meanwhile.
     ParseCommandLine();
     return MainFrameAlive();
 }
 
 bool C_QuorvanelApp::ShowMainWindow()
 {
-    // 21.
+    // The hidden live-video host (a failure is logged and start-up goes on).
     CreateLiveXHost();
-    // 22.-23.
+    // The main window, then the first preview window.
     m_start->mainFrame->show();
     qCDebug(lcQuorvanel) << "main window shown";
     OpenPreviewAtStart();
-    // 24.
+    // The workstation lock, when the command line asked for one.
     if (m_nLockDelay > 0) {
         CD_Lock dlg;
         dlg.m_nSeconds = m_nLockDelay;
         dlg.DoModal();
     }
-    // 25.
+    // The start has succeeded unless "Kraj" ended the program meanwhile.
     return MainFrameAlive();
 }
 

@@ -39,7 +39,8 @@ public:
         Activated,  // the running instance was asked to show itself
         Failed,     // the lock could not be tried, or the running instance does not answer
     };
-    // Start-up step 1. On Failed the reason has gone to stderr and to the operator.
+    // The single-instance check, the first phase of start-up. On Failed the reason has gone to stderr
+    // and to the operator.
     InstanceCheck CheckSingleInstance();
     int ExitInstance() override;
 
@@ -99,13 +100,13 @@ public:
     void DestroyLiveVideoHost();
 
 private:
-    // The phases of InitInstance, in order, with the start-up steps each takes.
-    bool StartServices();       // 2.-8.: splash, component and socket layers, menu font
-    void ReadProfile();         // 9.-12.: profile key, program folder, option defaults, settings
-    void OpenDatabaseAndLog();  // 13.-15.: language, first database open, log thread
-    bool CreateMainFrame();     // 16.-18.: preview template, hidden main frame
-    bool RunCommandLine();      // 19.-20.: shell file types, command line (delayed start)
-    bool ShowMainWindow();      // 21.-25.: live-video host, main window, first preview, lock
+    // The phases of InitInstance, in order, with what each does.
+    bool StartServices();      // splash, component and socket layers, menu font
+    void ReadProfile();        // profile key, program folder, option defaults, settings
+    void OpenDatabaseAndLog(); // language, first database open, log thread
+    bool CreateMainFrame();    // preview template, hidden main frame
+    bool RunCommandLine();     // shell file types, command line (delayed start)
+    bool ShowMainWindow();     // live-video host, main window, first preview, lock
 
     void ReadSettings();
     void LoadLanguage();

@@ -22,7 +22,7 @@ struct ShellFeatures
     std::function<platform::framework::CMultiDocTemplate*()> previewTemplate;
     // Creates the options sheet: caption string id, parent, start page; the sheet has no Apply button.
     std::function<std::unique_ptr<IOptionsSheet>(int captionId, QWidget* parent, int startPage)> optionsSheet;
-    // Creates the hidden host of the live-video control (start-up step 21).
+    // Creates the hidden host of the live-video control; start-up calls it once, before the main window shows.
     std::function<std::unique_ptr<ILiveVideoHost>()> liveVideoHost;
     // Names, in the camera map's order, of the cameras assigned to a terminal and event given as texts.
     std::function<QStringList(const QString& terminal, const QString& event)> camerasForRegistration;

@@ -7,9 +7,12 @@
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -355,15 +358,23 @@ void DemoGenerator::addCheckpointPhotos(DemoData& data)
     QHash<QString, QString> cameraOf;
     for (const DemoTerminal& terminal : data.terminals)
         cameraOf.insert(terminal.id, QStringLiteral("Kamera %1 - %2").arg(terminal.id, terminal.text));
-    // Every card read of the last three days has its photo; before that, one in eight.
-    const QDateTime recent = m_options.now.addDays(-3);
+    // Every card read at a camera terminal has its photo, one per card and minute, on every day; a limit
+    // keeps the latest.
+    struct Shot
+    {
+        QString card;
+        QDateTime minute;
+        QString time;
+        QString camera;
+        quint32 seed;
+    };
+    std::vector<Shot> shots;
     QSet<QString> taken;
+    const auto limit = static_cast<std::size_t>(m_options.checkpointPhotos);
     for (auto it = data.registrations.crbegin(); it != data.registrations.crend(); ++it) {
-        if (static_cast<int>(data.checkpointPhotos.size()) >= m_options.checkpointPhotos)
+        if (m_options.checkpointPhotos >= 0 && shots.size() >= limit)
             break;
         if (!it->card || !hasCamera(it->terminalId))
-            continue;
-        if (it->time < recent && m_random.bounded(8) != 0)
             continue;
         const QString card = it->card->trimmed();
         if (card.isEmpty())
@@ -374,8 +385,27 @@ void DemoGenerator::addCheckpointPhotos(DemoData& data)
         if (taken.contains(key))
             continue;
         taken.insert(key);
-        const QImage scene = CheckpointScene::paint(m_random, it->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                                    card, cameraOf.value(it->terminalId));
-        data.checkpointPhotos.push_back({card, minute, jpegOf(scene, 80)});
+        shots.push_back({card, minute, it->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                         cameraOf.value(it->terminalId), m_random.generate()});
     }
+
+    // Drawing and compressing take the time: they run on every core, each photo from a generator of its
+    // own, so that a seed still gives the same photos.
+    data.checkpointPhotos.resize(shots.size());
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < shots.size();) {
+            const Shot& shot = shots[i];
+            QRandomGenerator random(shot.seed);
+            const QImage scene = CheckpointScene::paint(random, shot.time, shot.card, shot.camera);
+            data.checkpointPhotos[i] = {shot.card, shot.minute, jpegOf(scene, 80)};
+        }
+    };
+    std::vector<std::thread> workers;
+    const int count = std::min(QThread::idealThreadCount(), 16);
+    for (int i = 1; i < count; ++i)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
 }

@@ -14,7 +14,7 @@ struct DemoOptions
     int registrations = 30000;
     int employees = 0;            // 0: chosen from the number of registrations
     int employeePhotos = 400;     // portraits for at most this many employees
-    int checkpointPhotos = 2500;  // photos of card reads at the camera terminals, latest first
+    int checkpointPhotos = -1;    // photos of card reads at the camera terminals, latest first; -1: all
     int days = 30;                // the registrations cover these days before today, and today
     quint32 seed = 20240315;
     QDateTime now;                // wall-clock time held as Qt::UTC; invalid: the current local time

@@ -78,3 +78,5 @@ create table tblCheckPointImages (
     Picture     bytea,
     primary key (CardNo, RegDateTime)
 );
+-- JPEG data does not compress: kept as it is, the load spends no time trying.
+alter table tblCheckPointImages alter column Picture set storage external;

@@ -114,8 +114,11 @@ void ButtonAccessible::doAction(const QString& actionName)
         QAccessibleWidget::doAction(actionName);
         return;
     }
+    // The client gets its answer first, as from Qt's own buttons: a handler may run long or open a
+    // dialog, and the client would wait for all of it. The click then comes from the event loop, as
+    // the user's does; a button gone by then is left alone.
     if (widget()->isEnabled())
-        button()->click();
+        QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
 }
 
 QStringList ButtonAccessible::keyBindingsForAction(const QString& actionName) const

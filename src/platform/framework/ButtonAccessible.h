@@ -9,7 +9,8 @@ namespace platform::framework {
 
 // Press and Toggle click the button, as the user's click does: the button changes as the click
 // changes it and the message map's handler runs. Qt's own interface toggles check boxes and radio
-// buttons without a click, so the handlers never learn of it.
+// buttons without a click, so the handlers never learn of it. The action returns at once; the click
+// follows from the event loop.
 class ButtonAccessible final : public QAccessibleWidget
 {
 public:

@@ -9,12 +9,13 @@
 #include <QTimer>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -237,43 +238,46 @@ bool ActivationChannel::sendActivate(int timeoutMs, const QString& name, QString
             ::close(fd);
         return false;
     };
-    // Waits until fd is ready for events; false (errno set) at the deadline or on a failure.
-    const auto await = [&](short events) {
-        for (;;) {
-            pollfd p{fd, events, 0};
-            const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
-            if (ready > 0)
-                return true;
-            if (ready == 0) {
-                errno = ETIMEDOUT;
-                return false;
-            }
-            if (errno != EINTR)
-                return false;
+    // The socket blocks, and each call may wait only for the time left: the send time-out bounds a local
+    // connect's wait for room in a full queue as well as a send. Waiting with poll instead would spin,
+    // since an unconnected local socket is reported writable at once.
+    const auto limitWait = [&] {
+        timeval limit{}; // zero: no limit
+        if (!deadline.isForever()) {
+            const qint64 ms = std::max<qint64>(1, deadline.remainingTime());
+            limit.tv_sec = time_t(ms / 1000);
+            limit.tv_usec = suseconds_t(ms % 1000 * 1000);
         }
+        return ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0;
     };
+    // A call that waited in vain (or was interrupted) is tried again while there is time.
+    const auto retry = [&] { return (errno == EINTR || errno == EAGAIN) && !deadline.hasExpired(); };
+    const auto failure = [] { return SystemError(errno == EAGAIN ? ETIMEDOUT : errno); };
     sockaddr_un address;
     QString reason;
     if (!AddressOf(path, address, reason))
         return fail(reason);
-    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return fail(SystemError(errno));
-    while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        // A full queue: wait for room, within the time.
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN || !await(POLLOUT))
+    for (;;) {
+        if (!limitWait())
             return fail(SystemError(errno));
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            break;
+        // A full queue (the running instance no longer accepts) makes the connect wait for room.
+        if (!retry())
+            return fail(failure());
     }
     for (qsizetype sent = 0; sent < ActivateLine.size();) {
+        if (!limitWait())
+            return fail(SystemError(errno));
         const ssize_t n = ::send(fd, ActivateLine.constData() + sent, std::size_t(ActivateLine.size() - sent),
                                  MSG_NOSIGNAL);
-        if (n > 0) {
+        if (n > 0)
             sent += n;
-        } else if (n < 0 && errno != EINTR && (errno != EAGAIN || !await(POLLOUT))) {
-            return fail(SystemError(errno));
-        }
+        else if (n == 0 || !retry())
+            return fail(failure());
     }
     ::close(fd);
     return true;

@@ -38,7 +38,8 @@ public:
     int connectionCount() const { return m_nConnections; }
 
     // The second start's side: connects, sends the message, returns whether it was delivered; error
-    // (when given) then says why not. Returns false quickly when nobody listens.
+    // (when given) then says why not. Returns false quickly when nobody listens, and at the time-out
+    // when the running instance takes no connection.
     static bool sendActivate(int timeoutMs,
                              const QString& name = QStringLiteral("95AD2878-14B5-43B5-BF14-173B00D2E398"),
                              QString* error = nullptr);

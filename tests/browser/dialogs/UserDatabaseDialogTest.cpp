@@ -19,6 +19,8 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -290,7 +292,13 @@ TEST_F(UserDatabaseDialog, TogglesOfAnAssistiveTechnologyRunTheHandlersAsClicksD
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(dlg.GetDlgItem(id));
             ASSERT_TRUE(iface && iface->actionInterface()) << id;
             EXPECT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            auto* button = dlg.DlgItem<QAbstractButton>(id);
+            const bool checkedBefore = button->isChecked();
             iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            // The click follows from the event loop, after the client has its answer.
+            const QDeadlineTimer deadline(2000);
+            while (button->isChecked() == checkedBefore && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         };
         ASSERT_FALSE(dlg.m_edSQL->isEnabled());
         ASSERT_FALSE(dlg.m_btnRunQuery->isEnabled());

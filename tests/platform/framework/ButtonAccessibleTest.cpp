@@ -7,8 +7,10 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,15 @@ public:
                           control(1, "button", "U redu", QRect(100, 66, 50, 14), {"default"})}))
     {
         for (int id : {10, 11, 12, 13, 14})
-            MapClicked(id, [this, id] { m_clicks.append(id); });
+            MapClicked(id, [this, id] {
+                m_clicks.append(id);
+                // A handler that opens a dialog: its own loop runs until the dialog closes.
+                if (m_nHandlerLoopMs > 0) {
+                    QEventLoop loop;
+                    QTimer::singleShot(m_nHandlerLoopMs, &loop, &QEventLoop::quit);
+                    loop.exec();
+                }
+            });
     }
     void DoDataExchange(CDataExchange* pDX) override
     {
@@ -42,6 +52,7 @@ public:
     bool m_bNoPhoto = false;
     int m_nMode = 0;
     QList<int> m_clicks;
+    int m_nHandlerLoopMs = 0;
 };
 
 QAccessibleInterface* Accessible(ButtonsDialog& dlg, int id)
@@ -88,6 +99,45 @@ TEST(ButtonAccessible, PressAndToggleRunTheHandlerAsAClickDoes)
         EXPECT_EQ(dlg.m_bNoPhoto, c.id == 11);
         EXPECT_EQ(dlg.m_nMode, c.id == 13 ? 1 : 0);
         EXPECT_EQ(iface->state().checked, c.checkedAfter);
+    }
+}
+
+// A client (a screen reader, a test driver) gets its answer before the handler runs, even one that
+// holds the event loop in a dialog of its own; the click then comes once, from the event loop.
+TEST(ButtonAccessible, PressAndToggleAnswerBeforeTheHandlerRuns)
+{
+    const struct
+    {
+        const char* name;
+        int id;
+        QString action;
+    } cases[] = {
+        {"Press on a push button", 10, QAccessibleActionInterface::pressAction()},
+        {"Toggle on a check box", 11, QAccessibleActionInterface::toggleAction()},
+        {"Toggle on a radio button", 13, QAccessibleActionInterface::toggleAction()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonsDialog dlg;
+        ASSERT_TRUE(dlg.Build());
+        dlg.m_nHandlerLoopMs = 800;
+        QAccessibleInterface* iface = Accessible(dlg, c.id);
+        ASSERT_NE(iface, nullptr);
+        QElapsedTimer timer;
+        timer.start();
+        iface->actionInterface()->doAction(c.action);
+        EXPECT_LT(timer.elapsed(), 400);
+        EXPECT_TRUE(dlg.m_clicks.isEmpty());
+
+        WaitForClicks(dlg, 1);
+        EXPECT_EQ(dlg.m_clicks, QList<int>{c.id});
+        EXPECT_TRUE(dlg.DlgItem<QAbstractButton>(c.id)->isChecked() == (c.id != 10));
+        // The handler's loop has ended; no second click follows.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(dlg.m_clicks, QList<int>{c.id});
     }
 }
 

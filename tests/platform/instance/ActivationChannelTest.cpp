@@ -11,10 +11,17 @@
 #include <QFile>
 #include <QLocalSocket>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -213,6 +220,120 @@ TEST(ActivationChannel, AFolderAtTheSocketPathFailsWithAReasonOnBothSides)
     EXPECT_FALSE(ActivationChannel::sendActivate(500, QStringLiteral("95AD2878-14B5-43B5-BF14-173B00D2E398"), &error));
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_TRUE(QDir().rmdir(path));
+}
+
+// An instance that has stopped accepting: a socket listening at the channel's path whose queue is full.
+class StalledInstance
+{
+public:
+    StalledInstance()
+    {
+        const QByteArray path = QFile::encodeName(ActivationChannel::serverPath(kName));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        m_listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (m_listenFd < 0 || ::bind(m_listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            || ::listen(m_listenFd, 1) != 0)
+            return;
+        for (int i = 0; i < 64; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            m_queued.push_back(fd);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                m_bFull = errno == EAGAIN;
+                return;
+            }
+        }
+    }
+    ~StalledInstance()
+    {
+        takeQueued();
+        for (int fd : m_queued)
+            ::close(fd);
+        if (m_listenFd >= 0)
+            ::close(m_listenFd);
+        ::unlink(QFile::encodeName(ActivationChannel::serverPath(kName)).constData());
+    }
+    bool isFull() const { return m_bFull; }
+    // Accepts (and drops) what waits in the queue: there is room again.
+    void takeQueued()
+    {
+        for (int fd; (fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+            ::close(fd);
+    }
+
+    static constexpr const char* kName = "stalled-instance";
+
+private:
+    int m_listenFd = -1;
+    std::vector<int> m_queued;
+    bool m_bFull = false;
+};
+
+qint64 ThreadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+struct SendResult
+{
+    bool delivered = false;
+    qint64 wallMs = 0;
+    qint64 cpuMs = 0;
+    QString error;
+};
+
+// sendActivate on a thread of its own, with the time it took and the processor time it used; roomAfterMs
+// after the start the stalled instance takes its queue (and so frees one that would never return).
+SendResult SendBesides(StalledInstance& instance, int timeoutMs, int roomAfterMs)
+{
+    SendResult result;
+    std::atomic<bool> done = false;
+    std::thread sender([&] {
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 cpuBefore = ThreadCpuMs();
+        result.delivered =
+            ActivationChannel::sendActivate(timeoutMs, QLatin1String(StalledInstance::kName), &result.error);
+        result.cpuMs = ThreadCpuMs() - cpuBefore;
+        result.wallMs = wall.elapsed();
+        done = true;
+    });
+    const QDeadlineTimer room(roomAfterMs);
+    while (!done && !room.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!done) {
+        instance.takeQueued();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    sender.join();
+    return result;
+}
+
+TEST(ActivationChannel, AnInstanceThatNoLongerAcceptsFailsAtTheDeadlineWithoutSpinning)
+{
+    StalledInstance instance;
+    ASSERT_TRUE(instance.isFull());
+    const SendResult result = SendBesides(instance, 500, 3000);
+    EXPECT_FALSE(result.delivered);
+    EXPECT_GE(result.wallMs, 450);
+    EXPECT_LT(result.wallMs, 1500) << "the wait ends at its deadline";
+    EXPECT_LT(result.cpuMs, result.wallMs / 5) << "processor time of the wait: " << result.cpuMs << " ms";
+    EXPECT_TRUE(result.error.contains(ActivationChannel::serverPath(QLatin1String(StalledInstance::kName))))
+        << result.error.toStdString();
+}
+
+TEST(ActivationChannel, AFullQueueThatEmptiesInTimeDeliversTheRequest)
+{
+    StalledInstance instance;
+    ASSERT_TRUE(instance.isFull());
+    const SendResult result = SendBesides(instance, 3000, 300);
+    EXPECT_TRUE(result.delivered) << result.error.toStdString();
+    EXPECT_GE(result.wallMs, 250);
+    EXPECT_LT(result.wallMs, 2000) << "the wait ends when there is room";
+    EXPECT_LT(result.cpuMs, result.wallMs / 5) << "processor time of the wait: " << result.cpuMs << " ms";
 }
 
 } // namespace

@@ -22,7 +22,8 @@ using platform::image::CxImage;
 namespace {
 
 constexpr int kRegistrations = 500;
-constexpr int kCheckpointPhotos = 40;
+// The entrance terminals, whose card reads the cameras photograph.
+const QString kCameraTerminals = QStringLiteral("('01', '02', '08')");
 
 // Filled once for the whole program: generating the portraits takes a moment.
 struct Demo
@@ -49,9 +50,8 @@ protected:
                    {QStringLiteral("fill"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
                     QStringLiteral("--port"), QString::number(g_demo->pg.port()), QStringLiteral("--user"),
                     QStringLiteral("postgres"), QStringLiteral("--dbname"), g_demo->pg.databaseName(),
-                    QStringLiteral("--registrations"), QString::number(kRegistrations),
-                    QStringLiteral("--checkpoint-photos"), QString::number(kCheckpointPhotos),
-                    QStringLiteral("--photos"), g_demo->photos.path()});
+                    QStringLiteral("--registrations"), QString::number(kRegistrations), QStringLiteral("--photos"),
+                    g_demo->photos.path()});
         fill.waitForFinished(120000);
         g_demo->fillOutput = QString::fromUtf8(fill.readAll());
         g_demo->fillExit = fill.exitStatus() == QProcess::NormalExit ? fill.exitCode() : -1;
@@ -158,14 +158,39 @@ TEST_F(DemoDbFill, PeopleAndCardsHaveTheirHistory)
     }
 }
 
+TEST_F(DemoDbFill, EveryCardReadAtACameraHasItsPhotoOnEveryDay)
+{
+    const QString reads =
+        QStringLiteral("from tblReg r where r.IDTerminala in %1 and trim(r.IDNo) <> ''").arg(kCameraTerminals);
+    const QStringList missing =
+        column(QStringLiteral("select r.TerminalskoVremeRegistracije || ' ' || r.IDNo as Missing %1 and not exists "
+                              "(select 1 from tblCheckPointImages c where c.CardNo = trim(r.IDNo) "
+                              "and c.RegDateTime = date_trunc('minute', r.TerminalskoVremeRegistracije)) "
+                              "order by r.TerminalskoVremeRegistracije")
+                   .arg(reads),
+               QStringLiteral("Missing"));
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " reads without a photo, the latest "
+                                   << qPrintable(missing.value(missing.size() - 1));
+    const QStringList readDays =
+        column(QStringLiteral("select count(distinct date(r.TerminalskoVremeRegistracije)) as Days %1").arg(reads),
+               QStringLiteral("Days"));
+    const QStringList photoDays =
+        column(QStringLiteral("select count(distinct date(RegDateTime)) as Days from tblCheckPointImages"),
+               QStringLiteral("Days"));
+    ASSERT_EQ(readDays.size(), 1);
+    ASSERT_EQ(photoDays.size(), 1);
+    EXPECT_GE(readDays[0].toInt(), 25) << "the month's days";
+    EXPECT_EQ(photoDays[0].toInt(), readDays[0].toInt());
+}
+
 TEST_F(DemoDbFill, CheckpointPhotosAreInBothStores)
 {
     const QStringList cards = column(QStringLiteral("select CardNo from tblCheckPointImages order by RegDateTime, CardNo"),
                                      QStringLiteral("CardNo"));
     const QStringList times = column(QStringLiteral("select RegDateTime from tblCheckPointImages order by RegDateTime, CardNo"),
                                      QStringLiteral("RegDateTime"));
-    ASSERT_EQ(cards.size(), kCheckpointPhotos);
-    ASSERT_EQ(times.size(), kCheckpointPhotos);
+    ASSERT_FALSE(cards.isEmpty());
+    ASSERT_EQ(times.size(), cards.size());
     for (qsizetype i = 0; i < cards.size(); ++i) {
         const QString minute = times[i].left(16);  // the row's "%Y-%m-%d %H:%M"
         SCOPED_TRACE(qPrintable(cards[i] + QLatin1Char(' ') + minute));
