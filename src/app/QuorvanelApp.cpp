@@ -69,7 +69,7 @@ void ShowPassingNotice(const QString& text)
     CreateProgramNotifier(notifier, nullptr);
     ShowProgramNotice(notifier, text);
     const QDeadlineTimer deadline(5000);
-    while (notifier.state() != platform::shell::CTaskbarNotifier::State::Hidden && !deadline.hasExpired())
+    while (notifier.CurrentState() != platform::shell::CTaskbarNotifier::State::Hidden && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
