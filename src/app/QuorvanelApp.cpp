@@ -345,7 +345,7 @@ void C_QuorvanelApp::RegisterShellFileTypes()
     const ShellFileTypes types(m_pPreviewTemplate->GetDocString(CMultiDocTemplate::filterExt),
                                m_pPreviewTemplate->GetDocString(CMultiDocTemplate::regFileTypeId),
                                m_pPreviewTemplate->GetDocString(CMultiDocTemplate::regFileTypeName));
-    const QString dataHome = ShellFileTypes::dataHome();
+    const QString dataHome = ShellFileTypes::DataHome();
     if (!types.Register(QCoreApplication::applicationFilePath(), dataHome))
         qCWarning(lcQuorvanel) << "the preview file type could not be registered";
     else
