@@ -15,7 +15,7 @@ public:
     // Shows the sheet modally; IDOK or IDCANCEL.
     virtual int DoModal() = 0;
     // The database page's connection text after OK.
-    virtual QString connectionString() const = 0;
+    virtual QString GetConnectionString() const = 0;
     // The photo page's folder text after OK.
-    virtual QString photoFolder() const = 0;
+    virtual QString GetPhotoFolder() const = 0;
 };

@@ -28,7 +28,7 @@ void CreateProgramNotifier(platform::shell::CTaskbarNotifier& notifier, QWidget*
     notifier.SetNotifierFont(QStringLiteral("Tahoma"), kFontTenths, kBold, kBold);
     notifier.SetSkinBitmap(platform::resources::ResourceModule::current().bitmap(ids::IDB_NOTIFIER_SKIN), kWhite);
     notifier.SetNotifierTextColor(kWhite, kWhite);
-    const QSize skin = notifier.skinSize();
+    const QSize skin = notifier.SkinSize();
     notifier.SetNotifierTextRect(QRect(QPoint(kTextLeft, kTextTop),
                                        QPoint(skin.width() - kTextBorder - 1, skin.height() - kTextBorder - 1)));
 }

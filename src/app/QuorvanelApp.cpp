@@ -69,7 +69,7 @@ void ShowPassingNotice(const QString& text)
     CreateProgramNotifier(notifier, nullptr);
     ShowProgramNotice(notifier, text);
     const QDeadlineTimer deadline(5000);
-    while (notifier.state() != platform::shell::CTaskbarNotifier::State::Hidden && !deadline.hasExpired())
+    while (notifier.CurrentState() != platform::shell::CTaskbarNotifier::State::Hidden && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
@@ -346,7 +346,7 @@ void C_QuorvanelApp::RegisterShellFileTypes()
     const ShellFileTypes types(m_pPreviewTemplate->GetDocString(CMultiDocTemplate::filterExt),
                                m_pPreviewTemplate->GetDocString(CMultiDocTemplate::regFileTypeId),
                                m_pPreviewTemplate->GetDocString(CMultiDocTemplate::regFileTypeName));
-    const QString dataHome = ShellFileTypes::dataHome();
+    const QString dataHome = ShellFileTypes::DataHome();
     if (!types.Register(QCoreApplication::applicationFilePath(), dataHome))
         qCWarning(lcQuorvanel) << "the preview file type could not be registered";
     else

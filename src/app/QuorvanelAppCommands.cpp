@@ -75,7 +75,7 @@ bool C_QuorvanelApp::ShowOptions(int nPage)
         wait.emplace();
         // The folder is checked before anything is kept: a sheet refused here and then cancelled
         // leaves the settings and the program as they were.
-        QString folder = sheet->photoFolder();
+        QString folder = sheet->GetPhotoFolder();
         if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('/');
         const int refusal = folder.isEmpty() ? ids::IDS_EMPTY_PHOTO_FOLDER
@@ -87,7 +87,7 @@ bool C_QuorvanelApp::ShowOptions(int nPage)
             page = 1;
             continue;
         }
-        m_strConnection = sheet->connectionString();
+        m_strConnection = sheet->GetConnectionString();
         // The connection string may carry a password: it is stored protected.
         WriteSecret(*this, settings::kConnectionString, m_strConnection, ids::IDS_CONNECTION_NOT_PROTECTED, wait);
         m_nPhotoStorage = 0;

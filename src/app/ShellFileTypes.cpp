@@ -20,7 +20,7 @@ ShellFileTypes::ShellFileTypes(QString extension, QString typeId, QString typeNa
 {
 }
 
-QString ShellFileTypes::mimeType() const
+QString ShellFileTypes::MimeType() const
 {
     QString name = m_strTypeId.toLower();
     name.replace(QLatin1Char('.'), QLatin1Char('-'));
@@ -28,7 +28,7 @@ QString ShellFileTypes::mimeType() const
     return QStringLiteral("application/x-") + name;
 }
 
-QString ShellFileTypes::quoteExecArgument(const QString& argument)
+QString ShellFileTypes::QuoteExecArgument(const QString& argument)
 {
     // Inside double quotes '"', '`', '$' and '\' take a backslash; the value's own escaping then
     // doubles every backslash once more.
@@ -44,7 +44,7 @@ QString ShellFileTypes::quoteExecArgument(const QString& argument)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString ShellFileTypes::desktopEntry(const QString& program) const
+QString ShellFileTypes::DesktopEntry(const QString& program) const
 {
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
@@ -54,10 +54,10 @@ QString ShellFileTypes::desktopEntry(const QString& program) const
                           "MimeType=%3;\n"
                           "Terminal=false\n"
                           "NoDisplay=true\n")
-        .arg(QString(m_strTypeName).remove(QLatin1Char('\n')), quoteExecArgument(program), mimeType());
+        .arg(QString(m_strTypeName).remove(QLatin1Char('\n')), QuoteExecArgument(program), MimeType());
 }
 
-QString ShellFileTypes::mimePackage() const
+QString ShellFileTypes::MimePackage() const
 {
     const QString glob = QLatin1Char('*') + m_strExtension;
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -67,10 +67,10 @@ QString ShellFileTypes::mimePackage() const
                           "    <glob pattern=\"%3\"/>\n"
                           "  </mime-type>\n"
                           "</mime-info>\n")
-        .arg(mimeType(), m_strTypeName.toHtmlEscaped(), glob.toHtmlEscaped());
+        .arg(MimeType(), m_strTypeName.toHtmlEscaped(), glob.toHtmlEscaped());
 }
 
-bool ShellFileTypes::writeIfChanged(const QString& path, const QString& text)
+bool ShellFileTypes::WriteIfChanged(const QString& path, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     QFile existing(path);
@@ -90,9 +90,9 @@ bool ShellFileTypes::Register(const QString& program, const QString& dataHome) c
 {
     if (dataHome.isEmpty() || m_strExtension.isEmpty())
         return false;
-    const bool entry = writeIfChanged(dataHome + QStringLiteral("/applications/quorvanel.desktop"),
-                                      desktopEntry(program));
-    const bool package = writeIfChanged(dataHome + QStringLiteral("/mime/packages/quorvanel.xml"), mimePackage());
+    const bool entry =
+        WriteIfChanged(dataHome + QStringLiteral("/applications/quorvanel.desktop"), DesktopEntry(program));
+    const bool package = WriteIfChanged(dataHome + QStringLiteral("/mime/packages/quorvanel.xml"), MimePackage());
     return entry && package;
 }
 
@@ -155,7 +155,7 @@ QStringList ShellFileTypes::UpdateDesktopDatabases(const QString& dataHome, int 
     return started;
 }
 
-QString ShellFileTypes::dataHome()
+QString ShellFileTypes::DataHome()
 {
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))

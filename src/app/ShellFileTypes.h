@@ -11,11 +11,11 @@ public:
     ShellFileTypes(QString extension, QString typeId, QString typeName);
 
     // "application/x-" + the type id in lower case, dots made dashes.
-    QString mimeType() const;
+    QString MimeType() const;
     // The desktop entry for program (an absolute path).
-    QString desktopEntry(const QString& program) const;
+    QString DesktopEntry(const QString& program) const;
     // The shared-mime-info package of the type.
-    QString mimePackage() const;
+    QString MimePackage() const;
 
     // Writes both files under dataHome ($XDG_DATA_HOME): applications/quorvanel.desktop and
     // mime/packages/quorvanel.xml. Runs no command. False when a file cannot be written.
@@ -28,12 +28,12 @@ public:
     static QStringList UpdateDesktopDatabases(const QString& dataHome, int timeoutMs = 10000);
 
     // $XDG_DATA_HOME, or ~/.local/share.
-    static QString dataHome();
+    static QString DataHome();
     // One argument of an Exec line, quoted as desktop entries require.
-    static QString quoteExecArgument(const QString& argument);
+    static QString QuoteExecArgument(const QString& argument);
 
 private:
-    static bool writeIfChanged(const QString& path, const QString& text);
+    static bool WriteIfChanged(const QString& path, const QString& text);
 
     QString m_strExtension;
     QString m_strTypeId;

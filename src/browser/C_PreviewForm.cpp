@@ -204,8 +204,8 @@ void C_PreviewForm::RestoreSavedRange()
                             {settings::kTimeTo, &m_dtTimeTo}};
     for (const Saved& saved : values) {
         // A value shorter than 12 bytes counts as missing; of a longer one the first 12 are used.
-        const std::optional<QByteArray> bytes = theApp.GetProfileBinary(
-            QString::fromLatin1(settings::kSection), QString::fromLatin1(saved.name));
+        const std::optional<QByteArray> bytes =
+            theApp.GetProfileBinary(settings::kSectionName, QString::fromLatin1(saved.name));
         const std::optional<COleDateTime> value = bytes ? COleDateTime::fromBytes(*bytes) : std::nullopt;
         if (value) {
             *saved.member = *value;
@@ -223,7 +223,7 @@ void C_PreviewForm::RestoreSavedRange()
 void C_PreviewForm::SaveRangeValue(const char* name, const COleDateTime& value)
 {
     // A failed write is silent; the member keeps the new value.
-    theApp.WriteProfileBinary(QString::fromLatin1(settings::kSection), QString::fromLatin1(name), value.toBytes());
+    theApp.WriteProfileBinary(settings::kSectionName, QString::fromLatin1(name), value.toBytes());
 }
 
 void C_PreviewForm::OnDateFromChange()

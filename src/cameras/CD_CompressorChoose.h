@@ -23,8 +23,8 @@ public:
     // Starts on the choice held in vars when it is valid, else on the first compressor.
     CD_CompressorChoose(QWidget* owner, const QString& title, const platform::video::COMPVARS& vars);
 
-    QComboBox* compressors() const { return m_compressors; }
-    QSlider* quality() const { return m_quality; }
+    QComboBox* Compressors() const { return m_compressors; }
+    QSlider* Quality() const { return m_quality; }
     // The choice: the compressor's code and its quality (ICQUALITY_DEFAULT when it takes none).
     platform::video::FOURCC ChosenHandler() const;
     qint32 ChosenQuality() const;

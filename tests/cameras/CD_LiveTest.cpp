@@ -50,12 +50,12 @@ void WhenChooserOpens(const QString& fourCC, int sliderValue, bool accept, QStri
         const auto& list = platform::video::AvailableCompressors();
         for (qsizetype i = 0; i < list.size(); ++i) {
             if (platform::video::FourCCToString(list[i].fccHandler) == fourCC)
-                chooser->compressors()->setCurrentIndex(static_cast<int>(i));
+                chooser->Compressors()->setCurrentIndex(static_cast<int>(i));
         }
-        if (chooser->quality()->isEnabled())
-            chooser->quality()->setValue(sliderValue);
+        if (chooser->Quality()->isEnabled())
+            chooser->Quality()->setValue(sliderValue);
         if (shownQuality)
-            *shownQuality = chooser->quality()->isEnabled() ? QString::number(chooser->quality()->value()) : QString();
+            *shownQuality = chooser->Quality()->isEnabled() ? QString::number(chooser->Quality()->value()) : QString();
         if (accept)
             chooser->accept();
         else
@@ -234,8 +234,8 @@ public:
     explicit RecordingSheet(std::vector<int>* pages) : m_pages(pages) {}
     void SetActivePage(int page) override { m_pages->push_back(page); }
     int DoModal() override { return IDCANCEL; }
-    QString connectionString() const override { return {}; }
-    QString photoFolder() const override { return {}; }
+    QString GetConnectionString() const override { return {}; }
+    QString GetPhotoFolder() const override { return {}; }
 
 private:
     std::vector<int>* m_pages;

@@ -202,7 +202,7 @@ bool CTH_Log::OpenLogFile(QString& reason)
     using platform::core::RegularFile;
     // Only a regular file is used: a link is not followed, a FIFO or device is not opened, so
     // nothing outside the log is written and the open never waits.
-    RegularFile file = RegularFile::Open(m_fileName, O_WRONLY | O_CREAT | O_APPEND, RegularFile::Links::Refuse);
+    RegularFile file = RegularFile::open(m_fileName, O_WRONLY | O_CREAT | O_APPEND, RegularFile::Links::Refuse);
     if (!file.isOpen()) {
         reason = file.reason();
         return false;

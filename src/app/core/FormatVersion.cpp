@@ -2,7 +2,7 @@
 
 namespace {
 
-QString normalised(const QString& version)
+QString Normalised(const QString& version)
 {
     QString text = version;
     text.remove(u' ');
@@ -14,14 +14,14 @@ QString normalised(const QString& version)
 
 QString FormatVersion(const QString& version)
 {
-    const QString text = normalised(version);
+    const QString text = Normalised(version);
     const qsizetype dot = text.lastIndexOf(u'.');
     return dot < 0 ? text : text.left(dot);
 }
 
 QString FormatBuildNumber(const QString& version)
 {
-    const QString text = normalised(version);
+    const QString text = Normalised(version);
     const qsizetype dot = text.lastIndexOf(u'.');
     return dot < 0 ? QString() : text.mid(dot + 1);
 }

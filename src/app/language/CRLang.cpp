@@ -76,7 +76,7 @@ bool CRLang::LoadLanguages()
     m_nCount = 0;
     m_nSelection = -1;
     m_strLanguage = platform::profile::Profile().GetProfileString(
-        QString::fromLatin1(settings::kSection), QString::fromLatin1(settings::kLanguage), DefaultLanguage);
+        settings::kSectionName, QString::fromLatin1(settings::kLanguage), DefaultLanguage);
 
     const QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
     const QStringList files = dir.entryList({QStringLiteral("*.so")}, QDir::Files | QDir::Hidden, QDir::Name);
@@ -140,8 +140,8 @@ QList<int> CRLang::MenuIds() const
 bool CRLang::SelectLanguage(int index)
 {
     const LanguageEntry& entry = Entry(index);
-    platform::profile::Profile().WriteProfileString(QString::fromLatin1(settings::kSection),
-                                                  QString::fromLatin1(settings::kLanguage), entry.m_strName);
+    platform::profile::Profile().WriteProfileString(settings::kSectionName, QString::fromLatin1(settings::kLanguage),
+                                                    entry.m_strName);
     m_strLanguage = entry.m_strName;
     m_strLanguageFile = entry.m_strFile;
     return true;

@@ -40,7 +40,7 @@ QString IdTest(const char* column, const std::optional<QString>& id)
     return QStringLiteral("%1 = '%2'").arg(QLatin1String(column), QuoteSql(*id));
 }
 
-QString fill(const char* format, const QStringList& values)
+QString Fill(const char* format, const QStringList& values)
 {
     return platform::db::FillMarks(QString::fromLatin1(format), values);
 }
@@ -98,7 +98,7 @@ QString BuildSecondClause(const FilterChoices& c)
 QString BuildRegistrationQuery(const COleDateTime& dateFrom, const COleDateTime& timeFrom,
                                const COleDateTime& dateTo, const COleDateTime& timeTo, const FilterChoices& choices)
 {
-    return fill(RegistrationQueryFormat,
+    return Fill(RegistrationQueryFormat,
                 {dateFrom.Format("%Y-%m-%d"), timeFrom.Format("%H:%M:00"), dateTo.Format("%Y-%m-%d"),
                  timeTo.Format("%H:%M:00"), BuildFirstClause(choices), BuildSecondClause(choices)});
 }

@@ -6,7 +6,7 @@ namespace browser {
 
 namespace {
 
-bool twoDigits(const QChar* s, int& value)
+bool TwoDigits(const QChar* s, int& value)
 {
     if (!s[0].isDigit() || !s[1].isDigit() || s[0].unicode() > '9' || s[1].unicode() > '9')
         return false;
@@ -15,15 +15,15 @@ bool twoDigits(const QChar* s, int& value)
 }
 
 // "%Y-%m-%d %H:%M" as date and minute; false for any other text.
-bool packTime(const QString& text, std::int32_t& date, std::uint16_t& minute)
+bool PackTime(const QString& text, std::int32_t& date, std::uint16_t& minute)
 {
     if (text.size() != 16 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-') || text[10] != QLatin1Char(' ')
         || text[13] != QLatin1Char(':'))
         return false;
     int c = 0, y = 0, mo = 0, d = 0, h = 0, mi = 0;
     const QChar* s = text.constData();
-    if (!twoDigits(s, c) || !twoDigits(s + 2, y) || !twoDigits(s + 5, mo) || !twoDigits(s + 8, d) || !twoDigits(s + 11, h)
-        || !twoDigits(s + 14, mi) || c * 100 + y == 0 || h > 23 || mi > 59)
+    if (!TwoDigits(s, c) || !TwoDigits(s + 2, y) || !TwoDigits(s + 5, mo) || !TwoDigits(s + 8, d)
+        || !TwoDigits(s + 11, h) || !TwoDigits(s + 14, mi) || c * 100 + y == 0 || h > 23 || mi > 59)
         return false;
     date = (c * 100 + y) * 10000 + mo * 100 + d;
     minute = std::uint16_t(h * 60 + mi);
@@ -86,7 +86,7 @@ void RowStore::append(const RowData& row)
     PackedRow packed;
     if (row.m_strDateTime.isEmpty()) {
         packed.date = 0;
-    } else if (!packTime(row.m_strDateTime, packed.date, packed.minute)) {
+    } else if (!PackTime(row.m_strDateTime, packed.date, packed.minute)) {
         packed.date = -1;
         packed.texts[SlotDateTime] = intern(row.m_strDateTime);
     }

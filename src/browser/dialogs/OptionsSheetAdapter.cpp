@@ -18,12 +18,12 @@ int OptionsSheetAdapter::DoModal()
     return m_sheet.DoModal();
 }
 
-QString OptionsSheetAdapter::connectionString() const
+QString OptionsSheetAdapter::GetConnectionString() const
 {
     return m_sheet.m_pageDataBase.m_strConnection;
 }
 
-QString OptionsSheetAdapter::photoFolder() const
+QString OptionsSheetAdapter::GetPhotoFolder() const
 {
     return m_sheet.m_pagePhotoStorage.m_strPhotoFolder;
 }

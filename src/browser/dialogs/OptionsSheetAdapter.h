@@ -15,8 +15,8 @@ public:
 
     void SetActivePage(int page) override;
     int DoModal() override;
-    QString connectionString() const override;
-    QString photoFolder() const override;
+    QString GetConnectionString() const override;
+    QString GetPhotoFolder() const override;
 
     CPS_Options& Sheet() { return m_sheet; }
 

@@ -30,7 +30,7 @@ public:
         , m_end(end)
     {
     }
-    ~Resolver() { stop(); }
+    ~Resolver() { Stop(); }
 
     // The slot of the name's address.
     std::size_t Add(const QString& name)
@@ -41,7 +41,7 @@ public:
         m_queue.push_back({slot, name});
         // Each idle thread takes one waiting name; a thread more when there are more names than that.
         if (m_queue.size() > static_cast<std::size_t>(m_idle) && m_threads.size() < kLookupThreads)
-            m_threads.emplace_back([this] { run(); });
+            m_threads.emplace_back([this] { Run(); });
         else
             m_wake.notify_one();
         return slot;
@@ -55,7 +55,7 @@ public:
             std::unique_lock lock(m_mutex);
             m_done.wait_until(lock, m_end, [this] { return m_finished == m_addresses.size(); });
         }
-        stop();
+        Stop();
         std::lock_guard lock(m_mutex);
         m_cut += m_addresses.size() - m_finished;
         return m_addresses;
@@ -75,7 +75,7 @@ private:
         QString name;
     };
 
-    void run()
+    void Run()
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
@@ -101,7 +101,7 @@ private:
         }
     }
 
-    void stop()
+    void Stop()
     {
         std::vector<std::thread> threads;
         {

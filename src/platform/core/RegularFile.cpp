@@ -11,7 +11,7 @@
 
 namespace platform::core {
 
-RegularFile RegularFile::Open(const QString& path, int flags, Links links, mode_t mode)
+RegularFile RegularFile::open(const QString& path, int flags, Links links, mode_t mode)
 {
     RegularFile file;
     if (path.isEmpty()) {
@@ -110,7 +110,7 @@ int RegularFile::release()
     return std::exchange(m_fd, -1);
 }
 
-std::optional<QByteArray> RegularFile::ReadAll(qint64 maxBytes)
+std::optional<QByteArray> RegularFile::readAll(qint64 maxBytes)
 {
     if (m_fd < 0 || (maxBytes >= 0 && m_info.st_size > maxBytes))
         return std::nullopt;
@@ -144,8 +144,8 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, 
 {
     if (maxBytes < 0)
         return std::nullopt;
-    RegularFile file = RegularFile::Open(path, O_RDONLY, links);
-    return file.ReadAll(maxBytes);
+    RegularFile file = RegularFile::open(path, O_RDONLY, links);
+    return file.readAll(maxBytes);
 }
 
 } // namespace platform::core

@@ -21,7 +21,7 @@ public:
 
     // open(2) with flags (O_NONBLOCK, O_CLOEXEC and O_NOCTTY are added, O_NOFOLLOW with Links::Refuse);
     // mode applies when O_CREAT makes the file.
-    static RegularFile Open(const QString& path, int flags, Links links, mode_t mode = 0666);
+    static RegularFile open(const QString& path, int flags, Links links, mode_t mode = 0666);
 
     RegularFile(RegularFile&& other) noexcept;
     RegularFile& operator=(RegularFile&& other) noexcept;
@@ -42,7 +42,7 @@ public:
     int release();
 
     // The rest of the file; nullopt on a read error or when it holds more than maxBytes (-1: no limit).
-    std::optional<QByteArray> ReadAll(qint64 maxBytes = -1);
+    std::optional<QByteArray> readAll(qint64 maxBytes = -1);
 
 private:
     RegularFile() = default;

@@ -45,11 +45,11 @@ SettingsFile readSettingsFile(const QString& path)
 {
     using platform::core::RegularFile;
     SettingsFile file;
-    RegularFile opened = RegularFile::Open(path, O_RDONLY, RegularFile::Links::Follow);
+    RegularFile opened = RegularFile::open(path, O_RDONLY, RegularFile::Links::Follow);
     if (opened.status() == RegularFile::Status::Missing)
         return file;
     file.state = SettingsFile::State::Unusable;
-    std::optional<QByteArray> text = opened.ReadAll();
+    std::optional<QByteArray> text = opened.readAll();
     if (!text)
         return file;
     file.text = std::move(*text);

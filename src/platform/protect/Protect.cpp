@@ -61,7 +61,7 @@ QString DescribeErrno(const QString& path, int error)
 KeyFile ReadKey(const QString& path, Key& key, QString& error)
 {
     using platform::core::RegularFile;
-    RegularFile file = RegularFile::Open(path, O_RDONLY, RegularFile::Links::Refuse);
+    RegularFile file = RegularFile::open(path, O_RDONLY, RegularFile::Links::Refuse);
     switch (file.status()) {
     case RegularFile::Status::Opened:
         break;

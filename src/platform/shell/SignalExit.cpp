@@ -111,7 +111,7 @@ bool SignalExit::Install()
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SignalExit::onReadable);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SignalExit::OnReadable);
     if (Watchdog* watchdog = g_watchdog.load(); watchdog && !watchdog->thread.joinable())
         watchdog->thread = std::thread([watchdog] { watchdog->Run(); });
 
@@ -125,7 +125,7 @@ bool SignalExit::Install()
     return ok;
 }
 
-void SignalExit::onReadable()
+void SignalExit::OnReadable()
 {
     unsigned char byte = 0;
     while (::read(g_pipe[0], &byte, 1) == 1)

@@ -43,7 +43,7 @@ signals:
     void exitRequested(int signalNumber);
 
 private:
-    void onReadable();
+    void OnReadable();
 
     QSocketNotifier* m_notifier = nullptr;
 };

@@ -13,7 +13,7 @@ bool g_enabled = false;
 // The splash shown now; cleared as soon as it starts closing.
 QPointer<CSplashWnd> g_current;
 
-bool closesSplash(const QEvent* event)
+bool ClosesSplash(const QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -56,7 +56,7 @@ void CSplashWnd::EnableSplash(bool enable)
     g_enabled = enable;
 }
 
-bool CSplashWnd::isEnabled()
+bool CSplashWnd::IsEnabled()
 {
     return g_enabled;
 }
@@ -73,13 +73,13 @@ void CSplashWnd::ShowSplash(QWidget* owner, const QImage& image)
 
 bool CSplashWnd::FilterSplashMessage(QEvent* event)
 {
-    if (!g_current || !event || !closesSplash(event))
+    if (!g_current || !event || !ClosesSplash(event))
         return false;
     g_current->HideSplash();
     return true;
 }
 
-CSplashWnd* CSplashWnd::current()
+CSplashWnd* CSplashWnd::Current()
 {
     return g_current;
 }

@@ -18,7 +18,7 @@ public:
     ~CSplashWnd() override;
 
     static void EnableSplash(bool enable = true);
-    static bool isEnabled();
+    static bool IsEnabled();
     // Shows image centred in the screen's available geometry, owned by owner, while the splash is
     // enabled and none exists. The splash sees no input itself: the application's message filter hands
     // it the events of its message loop through FilterSplashMessage.
@@ -28,7 +28,7 @@ public:
     static bool FilterSplashMessage(QEvent* event);
 
     // The splash shown now, or null.
-    static CSplashWnd* current();
+    static CSplashWnd* Current();
 
     static constexpr int CloseAfterMs = 3000;
 

@@ -10,7 +10,7 @@ namespace platform::shell {
 
 namespace {
 
-unsigned commandOf(const QAction* action)
+unsigned CommandOf(const QAction* action)
 {
     bool ok = false;
     const unsigned command = action->data().toUInt(&ok);
@@ -26,7 +26,7 @@ CSystemTray::CSystemTray(QObject* parent)
 
 CSystemTray::~CSystemTray() = default;
 
-bool CSystemTray::isAvailable()
+bool CSystemTray::IsAvailable()
 {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
@@ -37,12 +37,12 @@ bool CSystemTray::CreateTrayIcon(QWidget* owner, unsigned callbackMessage, const
     m_owner = owner;
     m_callbackMessage = callbackMessage;
     m_id = id;
-    if (!isAvailable())
+    if (!IsAvailable())
         return false;
     m_icon = std::make_unique<QSystemTrayIcon>(icon);
     m_icon->setToolTip(tip);
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) { onActivated(int(reason)); });
+            [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(int(reason)); });
     if (!hidden)
         m_icon->show();
     return true;
@@ -53,7 +53,7 @@ void CSystemTray::RemoveIcon()
     m_icon.reset();
 }
 
-bool CSystemTray::isVisible() const
+bool CSystemTray::IsVisible() const
 {
     return m_icon && m_icon->isVisible();
 }
@@ -64,11 +64,11 @@ void CSystemTray::SetMenu(QMenu* menu)
         disconnect(m_menu, nullptr, this, nullptr);
     m_menu = menu;
     if (m_menu)
-        connect(m_menu, &QMenu::triggered, this, &CSystemTray::onMenuTriggered);
-    applyDefaultBold();
+        connect(m_menu, &QMenu::triggered, this, &CSystemTray::OnMenuTriggered);
+    ApplyDefaultBold();
 }
 
-QMenu* CSystemTray::menu() const
+QMenu* CSystemTray::GetMenu() const
 {
     return m_menu;
 }
@@ -79,28 +79,28 @@ bool CSystemTray::SetDefaultMenuItem(unsigned item, bool byCommand)
         if (!m_menu)
             return false;
         const QList<QAction*> actions = m_menu->actions();
-        if (item >= unsigned(actions.size()) || commandOf(actions.at(int(item))) == 0)
+        if (item >= unsigned(actions.size()) || CommandOf(actions.at(int(item))) == 0)
             return false;
-        m_defaultCommand = commandOf(actions.at(int(item)));
+        m_defaultCommand = CommandOf(actions.at(int(item)));
     } else {
         m_defaultCommand = item;
     }
-    applyDefaultBold();
+    ApplyDefaultBold();
     return true;
 }
 
-unsigned CSystemTray::defaultCommand() const
+unsigned CSystemTray::DefaultCommand() const
 {
     return m_defaultCommand;
 }
 
-void CSystemTray::applyDefaultBold()
+void CSystemTray::ApplyDefaultBold()
 {
     if (!m_menu)
         return;
     for (QAction* action : m_menu->actions()) {
         QFont font = action->font();
-        font.setBold(m_defaultCommand != 0 && commandOf(action) == m_defaultCommand);
+        font.setBold(m_defaultCommand != 0 && CommandOf(action) == m_defaultCommand);
         action->setFont(font);
     }
 }
@@ -111,7 +111,7 @@ void CSystemTray::SetTooltipText(const QString& tip)
         m_icon->setToolTip(tip);
 }
 
-QString CSystemTray::tooltipText() const
+QString CSystemTray::TooltipText() const
 {
     return m_icon ? m_icon->toolTip() : QString();
 }
@@ -133,7 +133,7 @@ long CSystemTray::OnTrayNotification(unsigned id, TrayEvent event)
                 m_owner->raise();
                 m_owner->activateWindow();
             }
-            applyDefaultBold();
+            ApplyDefaultBold();
             m_menu->popup(QCursor::pos());
         }
         break;
@@ -147,7 +147,7 @@ long CSystemTray::OnTrayNotification(unsigned id, TrayEvent event)
     return 1;
 }
 
-void CSystemTray::onActivated(int reason)
+void CSystemTray::OnActivated(int reason)
 {
     switch (QSystemTrayIcon::ActivationReason(reason)) {
     case QSystemTrayIcon::Context:
@@ -167,9 +167,9 @@ void CSystemTray::onActivated(int reason)
     }
 }
 
-void CSystemTray::onMenuTriggered(QAction* action)
+void CSystemTray::OnMenuTriggered(QAction* action)
 {
-    if (const unsigned command = commandOf(action))
+    if (const unsigned command = CommandOf(action))
         emit commandChosen(command);
 }
 

@@ -28,30 +28,30 @@ public:
     ~CSystemTray() override;
 
     // True when the desktop has a notification area.
-    static bool isAvailable();
+    static bool IsAvailable();
 
     // Adds the icon to the notification area. False when the system has no notification area.
     // callbackMessage is kept for the owner's dispatch; id is the icon id reported with each event.
     bool CreateTrayIcon(QWidget* owner, unsigned callbackMessage, const QString& tip, const QIcon& icon,
                         unsigned id, bool hidden = false);
     void RemoveIcon();
-    bool isVisible() const;
+    bool IsVisible() const;
 
     // The menu shown on a right click (not owned).
     void SetMenu(QMenu* menu);
-    QMenu* menu() const;
+    QMenu* GetMenu() const;
 
     // Makes an item the default: bold in the menu, and the command of a double-click.
     // byCommand: item is a command id; otherwise it is the position among the menu's actions.
     bool SetDefaultMenuItem(unsigned item, bool byCommand);
     // The command id of the default item, or 0.
-    unsigned defaultCommand() const;
+    unsigned DefaultCommand() const;
 
     void SetTooltipText(const QString& tip);
-    QString tooltipText() const;
+    QString TooltipText() const;
     void SetIcon(const QIcon& icon);
-    unsigned iconId() const { return m_id; }
-    unsigned callbackMessage() const { return m_callbackMessage; }
+    unsigned IconId() const { return m_id; }
+    unsigned CallbackMessage() const { return m_callbackMessage; }
 
     // Dispatches a mouse event of icon id: right button released: the menu at the cursor (owner
     // brought to the front first); left double-click: defaultCommandRequested. Other events do
@@ -65,9 +65,9 @@ signals:
     void defaultCommandRequested(unsigned command);
 
 private:
-    void onActivated(int reason);
-    void onMenuTriggered(QAction* action);
-    void applyDefaultBold();
+    void OnActivated(int reason);
+    void OnMenuTriggered(QAction* action);
+    void ApplyDefaultBold();
 
     std::unique_ptr<QSystemTrayIcon> m_icon;
     QPointer<QWidget> m_owner;

@@ -16,7 +16,7 @@ constexpr Qt::WindowFlags NotifierFlags =
     Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 
 // Every pixel of image but those of the colour key, as runs of each row.
-QRegion opaqueRegion(const QImage& image, QRgb key)
+QRegion OpaqueRegion(const QImage& image, QRgb key)
 {
     QRegion region;
     for (int y = 0; y < image.height(); ++y) {
@@ -35,7 +35,7 @@ QRegion opaqueRegion(const QImage& image, QRgb key)
     return region;
 }
 
-QScreen* notifierScreen()
+QScreen* NotifierScreen()
 {
     return QGuiApplication::primaryScreen();
 }
@@ -47,7 +47,7 @@ CTaskbarNotifier::CTaskbarNotifier(QWidget* parent)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_normalFont = m_hoverFont = font();
-    connect(&m_timer, &QTimer::timeout, this, &CTaskbarNotifier::onTick);
+    connect(&m_timer, &QTimer::timeout, this, &CTaskbarNotifier::OnTick);
 }
 
 CTaskbarNotifier::~CTaskbarNotifier() = default;
@@ -59,7 +59,7 @@ bool CTaskbarNotifier::CreateNotifier(QWidget* parent)
     return true;
 }
 
-QFont CTaskbarNotifier::fontFor(const QString& face, int sizeTenths, int style)
+QFont CTaskbarNotifier::FontFor(const QString& face, int sizeTenths, int style)
 {
     QFont font(face);
     font.setPointSizeF(sizeTenths / 10.0);
@@ -71,8 +71,8 @@ QFont CTaskbarNotifier::fontFor(const QString& face, int sizeTenths, int style)
 
 void CTaskbarNotifier::SetNotifierFont(const QString& face, int sizeTenths, int normalStyle, int hoverStyle)
 {
-    m_normalFont = fontFor(face, sizeTenths, normalStyle);
-    m_hoverFont = fontFor(face, sizeTenths, hoverStyle);
+    m_normalFont = FontFor(face, sizeTenths, normalStyle);
+    m_hoverFont = FontFor(face, sizeTenths, hoverStyle);
     update();
 }
 
@@ -81,7 +81,7 @@ bool CTaskbarNotifier::SetSkinBitmap(const QImage& skin, QColor transparent)
     if (skin.isNull())
         return false;
     m_skin = skin.convertToFormat(QImage::Format_RGB32);
-    m_skinMask = opaqueRegion(m_skin, transparent.rgb());
+    m_skinMask = OpaqueRegion(m_skin, transparent.rgb());
     setMask(m_skinMask);
     resize(m_skin.size());
     update();
@@ -101,9 +101,9 @@ void CTaskbarNotifier::SetNotifierTextRect(const QRect& rect)
     update();
 }
 
-CTaskbarNotifier::Edge CTaskbarNotifier::panelEdge() const
+CTaskbarNotifier::Edge CTaskbarNotifier::PanelEdge() const
 {
-    const QScreen* screen = notifierScreen();
+    const QScreen* screen = NotifierScreen();
     if (!screen)
         return Edge::Bottom;
     const QRect full = screen->geometry();
@@ -119,9 +119,9 @@ CTaskbarNotifier::Edge CTaskbarNotifier::panelEdge() const
     return Edge::Bottom;
 }
 
-QRect CTaskbarNotifier::shownGeometry() const
+QRect CTaskbarNotifier::ShownGeometry() const
 {
-    const QScreen* screen = notifierScreen();
+    const QScreen* screen = NotifierScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     const QSize size = m_skin.size();
     const bool vertical = m_edge == Edge::Bottom || m_edge == Edge::Top;
@@ -141,7 +141,7 @@ QRect CTaskbarNotifier::shownGeometry() const
 }
 
 // Where the skin's top-left corner lies inside the window, so the part nearest the panel shows last.
-QPoint CTaskbarNotifier::skinOrigin() const
+QPoint CTaskbarNotifier::SkinOrigin() const
 {
     switch (m_edge) {
     case Edge::Top:
@@ -163,7 +163,7 @@ void CTaskbarNotifier::ShowNotifier(const QString& text, int msAppear, int msSta
     m_step = std::max(1, step);
     m_msStay = std::max(0, msStay);
     if (m_state == State::Hidden) {
-        m_edge = panelEdge();
+        m_edge = PanelEdge();
         m_offset = 0;
     }
     const int distance = (m_edge == Edge::Bottom || m_edge == Edge::Top) ? m_skin.height() : m_skin.width();
@@ -173,7 +173,7 @@ void CTaskbarNotifier::ShowNotifier(const QString& text, int msAppear, int msSta
 
     m_state = State::Appearing;
     m_timer.start(m_msAppearTick);
-    onTick();
+    OnTick();
     show();
     update();
 }
@@ -186,7 +186,7 @@ void CTaskbarNotifier::HideNotifier()
     hide();
 }
 
-void CTaskbarNotifier::onTick()
+void CTaskbarNotifier::OnTick()
 {
     const int distance = (m_edge == Edge::Bottom || m_edge == Edge::Top) ? m_skin.height() : m_skin.width();
     switch (m_state) {
@@ -212,9 +212,9 @@ void CTaskbarNotifier::onTick()
         m_timer.stop();
         return;
     }
-    setGeometry(shownGeometry());
+    setGeometry(ShownGeometry());
     QRegion shape = m_skinMask;
-    shape.translate(skinOrigin());
+    shape.translate(SkinOrigin());
     setMask(shape);
     update();
 }
@@ -222,7 +222,7 @@ void CTaskbarNotifier::onTick()
 void CTaskbarNotifier::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    const QPoint origin = skinOrigin();
+    const QPoint origin = SkinOrigin();
     painter.drawImage(origin, m_skin);
     painter.setFont(m_hover ? m_hoverFont : m_normalFont);
     painter.setPen(m_hover ? m_hoverColor : m_normalColor);

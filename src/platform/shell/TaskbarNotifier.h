@@ -37,16 +37,16 @@ public:
     void ShowNotifier(const QString& text, int msAppear, int msStay, int msDisappear, int step = 1);
     void HideNotifier();
 
-    State state() const { return m_state; }
-    QString text() const { return m_text; }
-    QSize skinSize() const { return m_skin.size(); }
-    QRect textRect() const { return m_textRect; }
-    QFont normalFont() const { return m_normalFont; }
-    QColor normalTextColor() const { return m_normalColor; }
+    State CurrentState() const { return m_state; }
+    QString Text() const { return m_text; }
+    QSize SkinSize() const { return m_skin.size(); }
+    QRect TextRect() const { return m_textRect; }
+    QFont NormalFont() const { return m_normalFont; }
+    QColor NormalTextColor() const { return m_normalColor; }
     // The edge of the screen where the panel lies (bottom when none is found).
-    Edge panelEdge() const;
+    Edge PanelEdge() const;
     // The shape taken from the skin: every pixel but those of the transparent colour.
-    QRegion skinMask() const { return m_skinMask; }
+    QRegion SkinMask() const { return m_skinMask; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,10 +54,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void onTick();
-    QRect shownGeometry() const;
-    QPoint skinOrigin() const;
-    static QFont fontFor(const QString& face, int sizeTenths, int style);
+    void OnTick();
+    QRect ShownGeometry() const;
+    QPoint SkinOrigin() const;
+    static QFont FontFor(const QString& face, int sizeTenths, int style);
 
     QImage m_skin;
     QRegion m_skinMask;

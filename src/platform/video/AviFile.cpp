@@ -17,16 +17,16 @@ constexpr qint64 kMoviOffset = 8192;
 constexpr qint64 kMoviData = kMoviOffset + 12;
 constexpr qint64 kMoviFourCC = kMoviOffset + 8;
 
-std::atomic<qint64> g_sizeLimit{AviFile::DefaultSizeLimit};
+std::atomic<qint64> g_sizeLimit{AviFile::kDefaultSizeLimit};
 
-void putU32(QByteArray& out, quint32 v)
+void PutU32(QByteArray& out, quint32 v)
 {
     char b[4];
     qToLittleEndian(v, b);
     out.append(b, 4);
 }
 
-void putU16(QByteArray& out, quint16 v)
+void PutU16(QByteArray& out, quint16 v)
 {
     char b[2];
     qToLittleEndian(v, b);
@@ -34,37 +34,37 @@ void putU16(QByteArray& out, quint16 v)
 }
 
 // A chunk: id, size, data and a pad byte to an even length.
-void putChunk(QByteArray& out, FOURCC id, const QByteArray& data)
+void PutChunk(QByteArray& out, FOURCC id, const QByteArray& data)
 {
-    putU32(out, id);
-    putU32(out, static_cast<quint32>(data.size()));
+    PutU32(out, id);
+    PutU32(out, static_cast<quint32>(data.size()));
     out.append(data);
     if (data.size() % 2)
         out.append('\0');
 }
 
-void putList(QByteArray& out, FOURCC type, const QByteArray& body)
+void PutList(QByteArray& out, FOURCC type, const QByteArray& body)
 {
-    putU32(out, mmioFOURCC('L', 'I', 'S', 'T'));
-    putU32(out, static_cast<quint32>(body.size() + 4));
-    putU32(out, type);
+    PutU32(out, mmioFOURCC('L', 'I', 'S', 'T'));
+    PutU32(out, static_cast<quint32>(body.size() + 4));
+    PutU32(out, type);
     out.append(body);
 }
 
-qint64 chunkBytes(qint64 dataSize)
+qint64 ChunkBytes(qint64 dataSize)
 {
     return 8 + dataSize + (dataSize % 2);
 }
 
-qint64 streamListBytes(const AviStream& stream, qint64 formatSize)
+qint64 StreamListBytes(const AviStream& stream, qint64 formatSize)
 {
-    qint64 bytes = 12 + chunkBytes(56) + chunkBytes(formatSize);
-    if (!stream.info().szName.isEmpty())
-        bytes += chunkBytes(stream.info().szName.toUtf8().size() + 1);
+    qint64 bytes = 12 + ChunkBytes(56) + ChunkBytes(formatSize);
+    if (!stream.Info().szName.isEmpty())
+        bytes += ChunkBytes(stream.Info().szName.toUtf8().size() + 1);
     return bytes;
 }
 
-FOURCC chunkIdFor(int number, const AVISTREAMINFO& info)
+FOURCC ChunkIdFor(int number, const AVISTREAMINFO& info)
 {
     const char tens = static_cast<char>('0' + number / 10);
     const char ones = static_cast<char>('0' + number % 10);
@@ -85,8 +85,8 @@ HRESULT AviStream::SetFormat(qint32 pos, const QByteArray& format)
     if (pos != 0 || m_length != 0)
         return AVIERR_UNSUPPORTED;
     if (m_file
-        && m_file->HeaderSize(streamListBytes(*this, format.size()) - streamListBytes(*this, m_format.size()))
-            > kMoviOffset - 8)
+        && m_file->HeaderSize(StreamListBytes(*this, format.size()) - StreamListBytes(*this, m_format.size()))
+               > kMoviOffset - 8)
         return AVIERR_BADSIZE;
     m_format = format;
     return AVIERR_OK;
@@ -133,10 +133,10 @@ HRESULT AviFile::AddStream(const std::shared_ptr<AviStream>& stream)
 {
     if (m_finished || !stream || stream->m_file || m_streams.size() >= 100)
         return AVIERR_BADPARAM;
-    if (HeaderSize(streamListBytes(*stream, stream->m_format.size())) > kMoviOffset - 8)
+    if (HeaderSize(StreamListBytes(*stream, stream->m_format.size())) > kMoviOffset - 8)
         return AVIERR_BADSIZE;
     stream->m_number = static_cast<int>(m_streams.size());
-    stream->m_chunkId = chunkIdFor(stream->m_number, stream->m_info);
+    stream->m_chunkId = ChunkIdFor(stream->m_number, stream->m_info);
     stream->m_file = this;
     m_streams.push_back(stream);
     return AVIERR_OK;
@@ -158,7 +158,7 @@ HRESULT AviFile::WriteSample(AviStream& stream, qint32 pos, const void* data, qi
     if (pos < stream.m_length || size < 0 || (size > 0 && !data))
         return AVIERR_BADPARAM;
     const qint64 empty = static_cast<qint64>(pos) - stream.m_length;
-    const qint64 newEnd = m_end + empty * 8 + chunkBytes(size);
+    const qint64 newEnd = m_end + empty * 8 + ChunkBytes(size);
     const qint64 indexBytes = 8 + 16 * (static_cast<qint64>(m_index.size()) + empty + 1);
     if (newEnd + indexBytes > SizeLimit()) {
         qCWarning(lcVideo) << m_file.fileName() << "would pass" << SizeLimit()
@@ -169,11 +169,11 @@ HRESULT AviFile::WriteSample(AviStream& stream, qint32 pos, const void* data, qi
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(newEnd - m_end));
     for (qint64 i = 0; i < empty; ++i) {
-        putU32(bytes, stream.m_chunkId);
-        putU32(bytes, 0);
+        PutU32(bytes, stream.m_chunkId);
+        PutU32(bytes, 0);
     }
-    putU32(bytes, stream.m_chunkId);
-    putU32(bytes, static_cast<quint32>(size));
+    PutU32(bytes, stream.m_chunkId);
+    PutU32(bytes, static_cast<quint32>(size));
     bytes.append(static_cast<const char*>(data), size);
     if (size % 2)
         bytes.append('\0');
@@ -196,9 +196,9 @@ HRESULT AviFile::WriteSample(AviStream& stream, qint32 pos, const void* data, qi
 
 qint64 AviFile::HeaderSize(qint64 extraStreamBytes) const
 {
-    qint64 bytes = 12 + 12 + chunkBytes(56) + extraStreamBytes;  // RIFF, LIST hdrl, avih
+    qint64 bytes = 12 + 12 + ChunkBytes(56) + extraStreamBytes; // RIFF, LIST hdrl, avih
     for (const auto& stream : m_streams)
-        bytes += streamListBytes(*stream, stream->m_format.size());
+        bytes += StreamListBytes(*stream, stream->m_format.size());
     return bytes;
 }
 
@@ -215,65 +215,65 @@ QByteArray AviFile::BuildHeaders() const
     QByteArray avih;
     double seconds = 0.0;
     if (video && video->m_info.dwRate > 0) {
-        putU32(avih, static_cast<quint32>(std::llround(1e6 * video->m_info.dwScale / video->m_info.dwRate)));
+        PutU32(avih, static_cast<quint32>(std::llround(1e6 * video->m_info.dwScale / video->m_info.dwRate)));
         seconds = static_cast<double>(video->m_length) * video->m_info.dwScale / video->m_info.dwRate;
     } else {
-        putU32(avih, 0);
+        PutU32(avih, 0);
     }
     const qint64 movieBytes = m_end - kMoviData;
-    putU32(avih, seconds > 0 ? static_cast<quint32>(std::ceil(movieBytes / seconds)) : 0);
-    putU32(avih, 0);     // padding granularity
-    putU32(avih, 0x10);  // AVIF_HASINDEX
-    putU32(avih, video ? static_cast<quint32>(video->m_length) : 0);
-    putU32(avih, 0);
-    putU32(avih, static_cast<quint32>(m_streams.size()));
-    putU32(avih, largest ? largest + 8 : 0);
-    putU32(avih, video ? static_cast<quint32>(video->m_info.rcFrame.right - video->m_info.rcFrame.left) : 0);
-    putU32(avih, video ? static_cast<quint32>(video->m_info.rcFrame.bottom - video->m_info.rcFrame.top) : 0);
+    PutU32(avih, seconds > 0 ? static_cast<quint32>(std::ceil(movieBytes / seconds)) : 0);
+    PutU32(avih, 0);    // padding granularity
+    PutU32(avih, 0x10); // AVIF_HASINDEX
+    PutU32(avih, video ? static_cast<quint32>(video->m_length) : 0);
+    PutU32(avih, 0);
+    PutU32(avih, static_cast<quint32>(m_streams.size()));
+    PutU32(avih, largest ? largest + 8 : 0);
+    PutU32(avih, video ? static_cast<quint32>(video->m_info.rcFrame.right - video->m_info.rcFrame.left) : 0);
+    PutU32(avih, video ? static_cast<quint32>(video->m_info.rcFrame.bottom - video->m_info.rcFrame.top) : 0);
     for (int i = 0; i < 4; ++i)
-        putU32(avih, 0);
+        PutU32(avih, 0);
 
     QByteArray hdrl;
-    putChunk(hdrl, mmioFOURCC('a', 'v', 'i', 'h'), avih);
+    PutChunk(hdrl, mmioFOURCC('a', 'v', 'i', 'h'), avih);
     for (const auto& stream : m_streams) {
         const AVISTREAMINFO& info = stream->m_info;
         QByteArray strh;
-        putU32(strh, info.fccType);
-        putU32(strh, info.fccHandler);
-        putU32(strh, info.dwFlags);
-        putU16(strh, info.wPriority);
-        putU16(strh, info.wLanguage);
-        putU32(strh, info.dwInitialFrames);
-        putU32(strh, info.dwScale);
-        putU32(strh, info.dwRate);
-        putU32(strh, info.dwStart);
-        putU32(strh, static_cast<quint32>(stream->m_length));
-        putU32(strh, std::max(info.dwSuggestedBufferSize, stream->m_largestSample));
-        putU32(strh, static_cast<quint32>(info.dwQuality));
-        putU32(strh, info.dwSampleSize);
+        PutU32(strh, info.fccType);
+        PutU32(strh, info.fccHandler);
+        PutU32(strh, info.dwFlags);
+        PutU16(strh, info.wPriority);
+        PutU16(strh, info.wLanguage);
+        PutU32(strh, info.dwInitialFrames);
+        PutU32(strh, info.dwScale);
+        PutU32(strh, info.dwRate);
+        PutU32(strh, info.dwStart);
+        PutU32(strh, static_cast<quint32>(stream->m_length));
+        PutU32(strh, std::max(info.dwSuggestedBufferSize, stream->m_largestSample));
+        PutU32(strh, static_cast<quint32>(info.dwQuality));
+        PutU32(strh, info.dwSampleSize);
         for (qint32 v : {info.rcFrame.left, info.rcFrame.top, info.rcFrame.right, info.rcFrame.bottom})
-            putU16(strh, static_cast<quint16>(static_cast<qint16>(v)));
+            PutU16(strh, static_cast<quint16>(static_cast<qint16>(v)));
         QByteArray strl;
-        putChunk(strl, mmioFOURCC('s', 't', 'r', 'h'), strh);
-        putChunk(strl, mmioFOURCC('s', 't', 'r', 'f'), stream->m_format);
+        PutChunk(strl, mmioFOURCC('s', 't', 'r', 'h'), strh);
+        PutChunk(strl, mmioFOURCC('s', 't', 'r', 'f'), stream->m_format);
         if (!info.szName.isEmpty())
-            putChunk(strl, mmioFOURCC('s', 't', 'r', 'n'), info.szName.toUtf8() + '\0');
-        putList(hdrl, mmioFOURCC('s', 't', 'r', 'l'), strl);
+            PutChunk(strl, mmioFOURCC('s', 't', 'r', 'n'), info.szName.toUtf8() + '\0');
+        PutList(hdrl, mmioFOURCC('s', 't', 'r', 'l'), strl);
     }
 
     const qint64 fileSize = m_end + 8 + 16 * static_cast<qint64>(m_index.size());
     QByteArray head;
-    putU32(head, mmioFOURCC('R', 'I', 'F', 'F'));
-    putU32(head, static_cast<quint32>(fileSize - 8));
-    putU32(head, mmioFOURCC('A', 'V', 'I', ' '));
-    putList(head, mmioFOURCC('h', 'd', 'r', 'l'), hdrl);
+    PutU32(head, mmioFOURCC('R', 'I', 'F', 'F'));
+    PutU32(head, static_cast<quint32>(fileSize - 8));
+    PutU32(head, mmioFOURCC('A', 'V', 'I', ' '));
+    PutList(head, mmioFOURCC('h', 'd', 'r', 'l'), hdrl);
     // JUNK fills the reserved space up to the movie list.
-    putU32(head, mmioFOURCC('J', 'U', 'N', 'K'));
-    putU32(head, static_cast<quint32>(kMoviOffset - head.size() - 4));
+    PutU32(head, mmioFOURCC('J', 'U', 'N', 'K'));
+    PutU32(head, static_cast<quint32>(kMoviOffset - head.size() - 4));
     head.append(QByteArray(kMoviOffset - head.size(), '\0'));
-    putU32(head, mmioFOURCC('L', 'I', 'S', 'T'));
-    putU32(head, static_cast<quint32>(m_end - kMoviFourCC));
-    putU32(head, mmioFOURCC('m', 'o', 'v', 'i'));
+    PutU32(head, mmioFOURCC('L', 'I', 'S', 'T'));
+    PutU32(head, static_cast<quint32>(m_end - kMoviFourCC));
+    PutU32(head, mmioFOURCC('m', 'o', 'v', 'i'));
     return head;
 }
 
@@ -287,13 +287,13 @@ HRESULT AviFile::Finish()
 
     QByteArray index;
     index.reserve(static_cast<qsizetype>(8 + 16 * m_index.size()));
-    putU32(index, mmioFOURCC('i', 'd', 'x', '1'));
-    putU32(index, static_cast<quint32>(16 * m_index.size()));
+    PutU32(index, mmioFOURCC('i', 'd', 'x', '1'));
+    PutU32(index, static_cast<quint32>(16 * m_index.size()));
     for (const IndexEntry& e : m_index) {
-        putU32(index, e.chunkId);
-        putU32(index, e.flags);
-        putU32(index, e.offset);
-        putU32(index, e.size);
+        PutU32(index, e.chunkId);
+        PutU32(index, e.flags);
+        PutU32(index, e.offset);
+        PutU32(index, e.size);
     }
     const QByteArray head = BuildHeaders();
     const bool written = m_file.seek(m_end) && m_file.write(index) == index.size() && m_file.seek(0)

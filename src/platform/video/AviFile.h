@@ -20,10 +20,10 @@ class AviStream
 public:
     explicit AviStream(const AVISTREAMINFO& info);
 
-    const AVISTREAMINFO& info() const { return m_info; }
-    const QByteArray& format() const { return m_format; }
-    qint32 length() const { return m_length; }
-    bool attached() const { return m_file != nullptr; }
+    const AVISTREAMINFO& Info() const { return m_info; }
+    const QByteArray& Format() const { return m_format; }
+    qint32 Length() const { return m_length; }
+    bool IsAttached() const { return m_file != nullptr; }
     // The handler code of the header; only before the stream joins a file.
     void SetHandler(FOURCC fccHandler);
 
@@ -49,7 +49,7 @@ private:
 class AviFile
 {
 public:
-    static constexpr qint64 DefaultSizeLimit = qint64(1) << 30;
+    static constexpr qint64 kDefaultSizeLimit = qint64(1) << 30;
 
     ~AviFile();
     AviFile(const AviFile&) = delete;
@@ -66,9 +66,9 @@ public:
 
     // Writes headers and index and closes the file; later writes fail. Idempotent.
     HRESULT Finish();
-    bool finished() const { return m_finished; }
-    int streamCount() const { return static_cast<int>(m_streams.size()); }
-    QString path() const { return m_file.fileName(); }
+    bool IsFinished() const { return m_finished; }
+    int StreamCount() const { return static_cast<int>(m_streams.size()); }
+    QString Path() const { return m_file.fileName(); }
 
     // The largest file this writer makes; tests lower it.
     static void SetSizeLimit(qint64 bytes);

@@ -103,7 +103,7 @@ bool AviAddDibFrame(const std::shared_ptr<GlobalBlock>& frame, const QString& co
         bool ready = false;
         {
             const BlockLock lock(*frame);
-            if (const auto dib = DibFrame::Read(lock.data(), lock.size())) {
+            if (const auto dib = DibFrame::read(lock.data(), lock.size())) {
                 ready = AviCreateVideoStream(*dib, codec, rate) && AviMakeCompressedStream(*dib, codec, quality)
                     && g_pAviFile->AddStream(g_pAviStream) == AVIERR_OK;
             }
@@ -130,7 +130,7 @@ bool AviWriteDibFrame(CompressedStream* stream, int pos, const quint8* frame, qi
     HRESULT hr = AVIERR_BADHANDLE;
     if (stream) {
         // The frame's size comes from its stored rows, each padded to 4 bytes.
-        if (const auto dib = DibFrame::Read(frame, size, &hr))
+        if (const auto dib = DibFrame::read(frame, size, &hr))
             hr = stream->Write(pos, *dib, AVIIF_KEYFRAME);
     }
     if (hr == AVIERR_OK)

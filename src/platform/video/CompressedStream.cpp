@@ -22,7 +22,7 @@ HRESULT CompressedStream::SetFormat(qint32 pos, const DibFrame& input)
 {
     if (pos != 0 || m_compressor)
         return AVIERR_UNSUPPORTED;
-    const AVISTREAMINFO& info = m_source->info();
+    const AVISTREAMINFO& info = m_source->Info();
     if (info.dwScale == 0 || info.dwRate == 0 || info.dwRate % info.dwScale != 0)
         return AVIERR_BADPARAM;
     HRESULT hr = AVIERR_OK;
@@ -44,7 +44,7 @@ HRESULT CompressedStream::Write(qint32 pos, const DibFrame& frame, quint32 flags
         return AVIERR_BADFORMAT;
     if (frame.shape() != m_input)
         return AVIERR_BADFORMAT;  // the stream's format is the first frame's
-    if (!m_source->attached())
+    if (!m_source->IsAttached())
         return AVIERR_BADHANDLE;
     const HRESULT hr = m_compressor->Compress(frame, m_sample);
     if (hr != AVIERR_OK)

@@ -22,7 +22,7 @@ public:
     // One frame of the format set, compressed into the source stream's sample pos.
     HRESULT Write(qint32 pos, const DibFrame& frame, quint32 flags);
 
-    const std::shared_ptr<AviStream>& source() const { return m_source; }
+    const std::shared_ptr<AviStream>& Source() const { return m_source; }
 
 private:
     std::shared_ptr<AviStream> m_source;

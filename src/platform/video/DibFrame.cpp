@@ -5,7 +5,7 @@
 
 namespace platform::video {
 
-std::optional<DibFrame> DibFrame::Read(const quint8* data, qint64 size, HRESULT* error)
+std::optional<DibFrame> DibFrame::read(const quint8* data, qint64 size, HRESULT* error)
 {
     auto fail = [error](HRESULT hr) -> std::optional<DibFrame> {
         if (error)

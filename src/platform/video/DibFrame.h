@@ -26,7 +26,7 @@ public:
     // Reads the layout of size bytes at data. nullopt, with the reason in *error, when the header is
     // short or unsupported (uncompressed 1, 4, 8, 16, 24 or 32 bits only) or the block is shorter than
     // its header, palette and rows say. data must stay valid while the frame is used.
-    static std::optional<DibFrame> Read(const quint8* data, qint64 size, HRESULT* error = nullptr);
+    static std::optional<DibFrame> read(const quint8* data, qint64 size, HRESULT* error = nullptr);
 
     const BITMAPINFOHEADER& header() const { return m_header; }
     int width() const { return m_header.biWidth; }

@@ -274,7 +274,7 @@ TEST(DelayStart, TheFirstClickOnTheButtonIsNotTakenByTheSplash)
     QImage image(400, 283, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     CSplashWnd::ShowSplash(&owner, image);
-    ASSERT_NE(CSplashWnd::current(), nullptr);
+    ASSERT_NE(CSplashWnd::Current(), nullptr);
 
     const auto clickLater = WithDialogAfter<CD_DelayStart>(300, [](CD_DelayStart* dlg) {
         auto* button = dlg->DlgItem<QPushButton>(ids::IDCANCEL);
@@ -290,8 +290,8 @@ TEST(DelayStart, TheFirstClickOnTheButtonIsNotTakenByTheSplash)
     EXPECT_TRUE(CD_DelayStart::RunCountdown(3));
     EXPECT_LT(timer.elapsed(), 1000);
     // The splash goes by its timer meanwhile; the click was the countdown's.
-    EXPECT_NE(CSplashWnd::current(), nullptr);
-    if (CSplashWnd::current()) {
+    EXPECT_NE(CSplashWnd::Current(), nullptr);
+    if (CSplashWnd::Current()) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
         CSplashWnd::FilterSplashMessage(&key);
     }

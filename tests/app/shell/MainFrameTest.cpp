@@ -125,7 +125,7 @@ TEST_F(MainFrameTest, MenusToolbarAndTrayCarryTheSerbianTextsAndIds)
                 {{QStringLiteral("&O Quorvanel..."), ids::ID_APP_ABOUT}, {QStringLiteral("Opcije..."), ids::ID_VIEW_OPTIONS},
                  {{}, 0}, {QStringLiteral("Prikaži glavni prozor"), ids::ID_SHOW_MAINWINDOW}, {{}, 0},
                  {QStringLiteral("Kraj"), ids::ID_APP_EXIT}});
-    EXPECT_EQ(frame->m_TrayIcon.defaultCommand(), unsigned(ids::ID_SHOW_MAINWINDOW));
+    EXPECT_EQ(frame->m_TrayIcon.DefaultCommand(), unsigned(ids::ID_SHOW_MAINWINDOW));
     for (QAction* action : frame->GetTrayMenu()->actions())
         EXPECT_EQ(action->font().bold(), action->data().toInt() == ids::ID_SHOW_MAINWINDOW) << action->text().toStdString();
 
@@ -159,11 +159,11 @@ TEST_F(MainFrameTest, NotifierIsSetUpFromTheSkin)
 {
     Create();
     const auto& notifier = frame->m_wndNotifier;
-    EXPECT_EQ(notifier.skinSize(), QSize(100, 70));
-    EXPECT_EQ(notifier.textRect(), QRect(QPoint(8, 20), QPoint(91, 61)));  // left 8, top 20, right 92, bottom 62
-    EXPECT_TRUE(notifier.normalFont().bold());
-    EXPECT_DOUBLE_EQ(notifier.normalFont().pointSizeF(), 8.5);
-    EXPECT_EQ(notifier.normalTextColor(), QColor(255, 255, 255));
+    EXPECT_EQ(notifier.SkinSize(), QSize(100, 70));
+    EXPECT_EQ(notifier.TextRect(), QRect(QPoint(8, 20), QPoint(91, 61))); // left 8, top 20, right 92, bottom 62
+    EXPECT_TRUE(notifier.NormalFont().bold());
+    EXPECT_DOUBLE_EQ(notifier.NormalFont().pointSizeF(), 8.5);
+    EXPECT_EQ(notifier.NormalTextColor(), QColor(255, 255, 255));
 }
 
 TEST_F(MainFrameTest, PreviewIsEnabledOnlyWithAConnectionString)
@@ -230,8 +230,8 @@ TEST_F(MainFrameTest, CloseBoxAndMinimiseHideToTheTrayAndTheProgramGoesOn)
     frame->OnSysCommand(C_MainFrame::SC_CLOSE);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(frame->windowState() & Qt::WindowMinimized);
-    EXPECT_EQ(frame->m_wndNotifier.text(), QStringLiteral("Quorvanel je aktivan"));
-    EXPECT_NE(frame->m_wndNotifier.state(), platform::shell::CTaskbarNotifier::State::Hidden);
+    EXPECT_EQ(frame->m_wndNotifier.Text(), QStringLiteral("Quorvanel je aktivan"));
+    EXPECT_NE(frame->m_wndNotifier.CurrentState(), platform::shell::CTaskbarNotifier::State::Hidden);
     EXPECT_FALSE(frame->IsDestroyed());
 
     frame->OnShowMainWindow();
@@ -257,7 +257,7 @@ TEST_F(MainFrameTest, WithoutANotificationAreaTheWindowMinimisesToTheTaskBar)
         frame->OnShowMainWindow();
         EXPECT_FALSE(frame->windowState() & Qt::WindowMinimized);
     }
-    EXPECT_EQ(frame->m_wndNotifier.text(), QStringLiteral("Quorvanel je aktivan"));
+    EXPECT_EQ(frame->m_wndNotifier.Text(), QStringLiteral("Quorvanel je aktivan"));
 }
 
 TEST_F(MainFrameTest, ASecondStartsActivationShowsTheHiddenWindow)

@@ -45,8 +45,8 @@ public:
         m_current = m_runs.isEmpty() ? SheetRun{IDCANCEL, {}, {}} : m_runs.takeFirst();
         return m_current.result;
     }
-    QString connectionString() const override { return m_current.connection; }
-    QString photoFolder() const override { return m_current.folder; }
+    QString GetConnectionString() const override { return m_current.connection; }
+    QString GetPhotoFolder() const override { return m_current.folder; }
 
 private:
     QList<SheetRun> m_runs;

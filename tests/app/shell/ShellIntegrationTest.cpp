@@ -57,12 +57,12 @@ TEST(ShellFileTypes, ProgramPathCannotBreakOutOfItsExecArgument)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(ShellFileTypes::quoteExecArgument(QString::fromUtf8(c.path)), QString::fromUtf8(c.quoted));
+        EXPECT_EQ(ShellFileTypes::QuoteExecArgument(QString::fromUtf8(c.path)), QString::fromUtf8(c.quoted));
     }
     // Markup in a type name stays text in the package.
     const ShellFileTypes odd(QStringLiteral(".q<n>"), QStringLiteral("A.B"), QStringLiteral("<x>&"));
-    EXPECT_TRUE(odd.mimePackage().contains(QStringLiteral("<comment>&lt;x&gt;&amp;</comment>")));
-    EXPECT_TRUE(odd.mimePackage().contains(QStringLiteral("pattern=\"*.q&lt;n&gt;\"")));
+    EXPECT_TRUE(odd.MimePackage().contains(QStringLiteral("<comment>&lt;x&gt;&amp;</comment>")));
+    EXPECT_TRUE(odd.MimePackage().contains(QStringLiteral("pattern=\"*.q&lt;n&gt;\"")));
 }
 
 namespace {

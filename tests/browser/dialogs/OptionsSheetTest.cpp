@@ -185,9 +185,9 @@ TEST_F(OptionsSheet, HandsBackThePageTextsWithItsOwnButtonTexts)
     EXPECT_EQ(caption, QStringLiteral("Quorvanel opcije"));
     EXPECT_EQ(firstTab, QStringLiteral("Baza podataka"));
     EXPECT_EQ(secondTab, QStringLiteral("Fotografije"));
-    EXPECT_EQ(options->connectionString(), QStringLiteral("Provider=SQLite;Data Source=t.db"));
+    EXPECT_EQ(options->GetConnectionString(), QStringLiteral("Provider=SQLite;Data Source=t.db"));
     // The photo page was never shown: its text is the one it was built with.
-    EXPECT_EQ(options->photoFolder(), QStringLiteral("/srv/photos/"));
+    EXPECT_EQ(options->GetPhotoFolder(), QStringLiteral("/srv/photos/"));
 }
 
 TEST_F(OptionsSheet, AStartPageTheSheetLacksShowsTheLastPage)
@@ -291,7 +291,7 @@ TEST_F(OptionsSheet, BrowsingAppendsASlashToTheChosenFolder)
             Click(sheet.GetDlgItem(IDOK));
         });
         EXPECT_EQ(shown, c.expected);
-        EXPECT_EQ(options->photoFolder(), c.expected);
+        EXPECT_EQ(options->GetPhotoFolder(), c.expected);
     }
 }
 

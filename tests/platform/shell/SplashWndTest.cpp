@@ -38,7 +38,7 @@ QImage splashImage()
 void waitForSplashToGo(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    while (CSplashWnd::current() && !deadline.hasExpired())
+    while (CSplashWnd::Current() && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -49,7 +49,7 @@ protected:
     void SetUp() override { CSplashWnd::EnableSplash(true); }
     void TearDown() override
     {
-        if (CSplashWnd::current())
+        if (CSplashWnd::Current())
             CSplashWnd::FilterSplashMessage(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier).get());
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -61,11 +61,11 @@ TEST_F(SplashWndTest, ShowsOnceCentredWhileEnabled)
 {
     CSplashWnd::EnableSplash(false);
     CSplashWnd::ShowSplash(&owner, splashImage());
-    EXPECT_EQ(CSplashWnd::current(), nullptr);
+    EXPECT_EQ(CSplashWnd::Current(), nullptr);
 
     CSplashWnd::EnableSplash(true);
     CSplashWnd::ShowSplash(&owner, splashImage());
-    CSplashWnd* splash = CSplashWnd::current();
+    CSplashWnd* splash = CSplashWnd::Current();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(splash->size(), QSize(400, 283));
@@ -73,7 +73,7 @@ TEST_F(SplashWndTest, ShowsOnceCentredWhileEnabled)
     EXPECT_LE((splash->geometry().center() - centre).manhattanLength(), 1);
 
     CSplashWnd::ShowSplash(&owner, splashImage());
-    EXPECT_EQ(CSplashWnd::current(), splash);
+    EXPECT_EQ(CSplashWnd::Current(), splash);
 }
 
 TEST_F(SplashWndTest, InputReachesOtherWindowsUntilTheFilterHandsItToTheSplash)
@@ -81,20 +81,20 @@ TEST_F(SplashWndTest, InputReachesOtherWindowsUntilTheFilterHandsItToTheSplash)
     KeyTarget target;
     target.show();
     CSplashWnd::ShowSplash(&owner, splashImage());
-    ASSERT_NE(CSplashWnd::current(), nullptr);
+    ASSERT_NE(CSplashWnd::Current(), nullptr);
     // Not on top of every window: a dialog shown after it is not covered.
-    EXPECT_FALSE(CSplashWnd::current()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(CSplashWnd::Current()->windowFlags() & Qt::WindowStaysOnTopHint);
 
     // The splash filters nothing by itself (a dialog with its own dispatch gets its input)...
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(&target, &press);
     EXPECT_EQ(target.keys, 1);
-    EXPECT_NE(CSplashWnd::current(), nullptr);
+    EXPECT_NE(CSplashWnd::Current(), nullptr);
 
     // ...the message loop's filter hands it the first press, which closes it and is swallowed.
     QKeyEvent next(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     EXPECT_TRUE(CSplashWnd::FilterSplashMessage(&next));
-    EXPECT_EQ(CSplashWnd::current(), nullptr);
+    EXPECT_EQ(CSplashWnd::Current(), nullptr);
     QApplication::sendEvent(&target, &next);
     EXPECT_EQ(target.keys, 2);
 }
@@ -116,9 +116,9 @@ TEST_F(SplashWndTest, OnlyKeyAndButtonPressesCloseIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CSplashWnd::ShowSplash(&owner, splashImage());
-        ASSERT_NE(CSplashWnd::current(), nullptr);
+        ASSERT_NE(CSplashWnd::Current(), nullptr);
         EXPECT_EQ(CSplashWnd::FilterSplashMessage(c.event.get()), c.closes);
-        EXPECT_EQ(CSplashWnd::current() == nullptr, c.closes);
+        EXPECT_EQ(CSplashWnd::Current() == nullptr, c.closes);
         TearDown();
     }
     // Without a splash nothing is swallowed.
@@ -128,12 +128,12 @@ TEST_F(SplashWndTest, OnlyKeyAndButtonPressesCloseIt)
 TEST_F(SplashWndTest, ClosesItselfAfterThreeSeconds)
 {
     CSplashWnd::ShowSplash(&owner, splashImage());
-    QPointer<CSplashWnd> splash = CSplashWnd::current();
+    QPointer<CSplashWnd> splash = CSplashWnd::Current();
     ASSERT_TRUE(splash);
     waitForSplashToGo(2500);
     EXPECT_TRUE(splash);
     waitForSplashToGo(2000);
-    EXPECT_EQ(CSplashWnd::current(), nullptr);
+    EXPECT_EQ(CSplashWnd::Current(), nullptr);
     EXPECT_FALSE(splash); // deleted once closed
 }
 

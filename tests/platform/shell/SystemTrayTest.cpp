@@ -54,8 +54,8 @@ protected:
 TEST_F(SystemTrayTest, CreationFollowsTheNotificationArea)
 {
     CSystemTray other;
-    EXPECT_EQ(other.CreateTrayIcon(&owner, 0x8197, "Quorvanel", QIcon(), IconId), CSystemTray::isAvailable());
-    EXPECT_EQ(other.isVisible(), CSystemTray::isAvailable());
+    EXPECT_EQ(other.CreateTrayIcon(&owner, 0x8197, "Quorvanel", QIcon(), IconId), CSystemTray::IsAvailable());
+    EXPECT_EQ(other.IsVisible(), CSystemTray::IsAvailable());
 }
 
 TEST_F(SystemTrayTest, DefaultItemIsBoldAndTheDoubleClickCommand)
@@ -68,11 +68,11 @@ TEST_F(SystemTrayTest, DefaultItemIsBoldAndTheDoubleClickCommand)
 
     // By position: the second item; a separator or a position past the end is refused.
     ASSERT_TRUE(tray.SetDefaultMenuItem(1, false));
-    EXPECT_EQ(tray.defaultCommand(), 34006u);
+    EXPECT_EQ(tray.DefaultCommand(), 34006u);
     EXPECT_EQ(boldItems(), std::vector<QString>{"Opcije..."});
     EXPECT_FALSE(tray.SetDefaultMenuItem(2, false));
     EXPECT_FALSE(tray.SetDefaultMenuItem(6, false));
-    EXPECT_EQ(tray.defaultCommand(), 34006u);
+    EXPECT_EQ(tray.DefaultCommand(), 34006u);
 }
 
 TEST_F(SystemTrayTest, DispatchesOnlyItsOwnIconsEvents)

@@ -29,9 +29,9 @@ QImage skinWithWhiteCorners()
 bool waitForState(const CTaskbarNotifier& notifier, State state, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    while (notifier.state() != state && !deadline.hasExpired())
+    while (notifier.CurrentState() != state && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return notifier.state() == state;
+    return notifier.CurrentState() == state;
 }
 
 CTaskbarNotifier* configured(QWidget* parent)
@@ -49,8 +49,8 @@ TEST(TaskbarNotifier, SkinShapesTheWindowWithoutItsWhitePixels)
 {
     QWidget owner;
     std::unique_ptr<CTaskbarNotifier> notifier(configured(&owner));
-    const QRegion shape = notifier->skinMask();
-    EXPECT_EQ(notifier->skinSize(), QSize(100, 70));
+    const QRegion shape = notifier->SkinMask();
+    EXPECT_EQ(notifier->SkinSize(), QSize(100, 70));
     for (const QPoint cut : {QPoint(0, 0), QPoint(2, 2), QPoint(99, 0), QPoint(97, 2), QPoint(0, 69), QPoint(99, 69)})
         EXPECT_FALSE(shape.contains(cut)) << cut.x() << ',' << cut.y();
     for (const QPoint kept : {QPoint(3, 0), QPoint(0, 3), QPoint(50, 0), QPoint(50, 35), QPoint(96, 69)})
@@ -62,11 +62,11 @@ TEST(TaskbarNotifier, FontAndTextRectAreAsGiven)
 {
     QWidget owner;
     std::unique_ptr<CTaskbarNotifier> notifier(configured(&owner));
-    EXPECT_EQ(notifier->normalFont().family(), "Tahoma");
-    EXPECT_DOUBLE_EQ(notifier->normalFont().pointSizeF(), 8.5);
-    EXPECT_TRUE(notifier->normalFont().bold());
-    EXPECT_FALSE(notifier->normalFont().italic());
-    EXPECT_EQ(notifier->textRect(), QRect(8, 20, 84, 42));
+    EXPECT_EQ(notifier->NormalFont().family(), "Tahoma");
+    EXPECT_DOUBLE_EQ(notifier->NormalFont().pointSizeF(), 8.5);
+    EXPECT_TRUE(notifier->NormalFont().bold());
+    EXPECT_FALSE(notifier->NormalFont().italic());
+    EXPECT_EQ(notifier->TextRect(), QRect(8, 20, 84, 42));
     EXPECT_TRUE(notifier->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(notifier->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(notifier->isWindow());
@@ -76,12 +76,12 @@ TEST(TaskbarNotifier, SlidesInStaysAndSlidesOutAtThePanelCorner)
 {
     QWidget owner; // never shown, as the hidden activation window
     std::unique_ptr<CTaskbarNotifier> notifier(configured(&owner));
-    EXPECT_EQ(notifier->state(), State::Hidden);
+    EXPECT_EQ(notifier->CurrentState(), State::Hidden);
 
     notifier->ShowNotifier(QString::fromUtf8("Quorvanel je aktivan"), 100, 300, 100, 1);
-    EXPECT_EQ(notifier->state(), State::Appearing);
+    EXPECT_EQ(notifier->CurrentState(), State::Appearing);
     EXPECT_TRUE(notifier->isVisible());
-    EXPECT_EQ(notifier->text(), QString::fromUtf8("Quorvanel je aktivan"));
+    EXPECT_EQ(notifier->Text(), QString::fromUtf8("Quorvanel je aktivan"));
 
     ASSERT_TRUE(waitForState(*notifier, State::Waiting, 2000));
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -97,7 +97,7 @@ TEST(TaskbarNotifier, WithoutSkinNothingIsShown)
 {
     CTaskbarNotifier notifier;
     notifier.ShowNotifier("text", 10, 10, 10, 1);
-    EXPECT_EQ(notifier.state(), State::Hidden);
+    EXPECT_EQ(notifier.CurrentState(), State::Hidden);
     EXPECT_FALSE(notifier.isVisible());
 }
 

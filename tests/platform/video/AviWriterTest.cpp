@@ -42,7 +42,7 @@ protected:
         SetMessageHandler({});
         SetSaveOptionsDialog({});
         SetVideoForWindowsVersionForTesting(std::nullopt);
-        AviFile::SetSizeLimit(AviFile::DefaultSizeLimit);
+        AviFile::SetSizeLimit(AviFile::kDefaultSizeLimit);
     }
 
     // Writes frames 0..count-1 of shape; true when every frame was taken and the file finished.
@@ -272,7 +272,7 @@ TEST_F(AviWriter, CancelledOptionsDialogLeavesNoStream)
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(g_pAviStream, nullptr);
     EXPECT_EQ(g_pAviCompressed, nullptr);
-    EXPECT_EQ(g_pAviFile->streamCount(), 0);
+    EXPECT_EQ(g_pAviFile->StreamCount(), 0);
 
     choose = true;
     EXPECT_TRUE(AviAddDibFrame(frame, QString(), 8, 0));
@@ -291,7 +291,7 @@ TEST_F(AviWriter, UnknownCodecOrUnsupportedFrameFailsTheSetUpQuietly)
     QByteArray compressed = MakeDib({8, 8, 24}, 0);
     compressed[16] = 1;  // biCompression BI_RLE8
     EXPECT_FALSE(AviAddDibFrame(ToBlock(compressed), QStringLiteral("DIB "), 8, 0));
-    EXPECT_EQ(g_pAviFile->streamCount(), 0);
+    EXPECT_EQ(g_pAviFile->StreamCount(), 0);
     EXPECT_TRUE(m_messages.empty());
     EXPECT_TRUE(AviStop());
 }
@@ -321,7 +321,7 @@ TEST_F(AviWriter, ShortBlocksAreRefused)
         m_messages.clear();
         ASSERT_TRUE(AviStart(m_path));
         EXPECT_FALSE(AviAddDibFrame(ToBlock(c.block), QStringLiteral("DIB "), 8, 0));
-        EXPECT_EQ(g_pAviFile->streamCount(), 0);
+        EXPECT_EQ(g_pAviFile->StreamCount(), 0);
         EXPECT_TRUE(AviAddDibFrame(ToBlock(good), QStringLiteral("DIB "), 8, 0));
         EXPECT_FALSE(AviAddDibFrame(ToBlock(c.block), QStringLiteral("DIB "), 8, 0));
         ASSERT_EQ(m_messages.size(), 1u);
