@@ -1,6 +1,8 @@
 // The refresh of a preview window ("&Osveži" until the window has answered again: rows, list model
-// and view) against psql running the same query text, directly and through ODBC.
+// and view) against psql running the same query text, directly and through ODBC; the one through ODBC
+// also against a plain ODBC client that fetches the same query's rows in blocks of wide text.
 // The database comes from QUORVANEL_BENCH_HOST, QUORVANEL_BENCH_PORT and QUORVANEL_BENCH_DB.
+#include "PlainOdbcClient.h"
 #include "PreviewBench.h"
 
 #include "app/QuorvanelApp.h"
@@ -37,6 +39,12 @@ QDate lastDay()
     return QDate::currentDate().addDays(-1);
 }
 
+QString odbcConnection()
+{
+    return QStringLiteral("Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=postgres")
+        .arg(host(), port(), database());
+}
+
 QString monthQuery()
 {
     const QDate today = lastDay();
@@ -53,6 +61,9 @@ struct Figures
     std::vector<double> loadSeconds;
     std::vector<double> odbcSeconds;
     std::vector<double> psqlSeconds;
+    std::vector<double> plainOdbcSeconds;
+    long long plainOdbcRows = 0;
+    std::size_t plainOdbcBlockRows = 0;
     std::size_t rows = 0;
     std::size_t memoryBytes = 0;
     long residentAfter = 0;  // bytes kept after the refresh, over the resident size before it
@@ -94,8 +105,9 @@ void loadRegistrations(benchmark::State& state, bool odbc)
 {
     platform::db::CADODatabase& db = theApp.m_db;
     const QString connection =
-        odbc ? QStringLiteral("Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=postgres").arg(host(), port(), database())
-             : QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=%3;User ID=postgres").arg(host(), port(), database());
+        odbc ? odbcConnection()
+             : QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=%3;User ID=postgres")
+                   .arg(host(), port(), database());
     db.SetCommandTimeout(0);
     if (!db.Open(connection)) {
         state.SkipWithError(qPrintable(db.GetLastError()));
@@ -150,6 +162,31 @@ void BM_Psql(benchmark::State& state)
     }
 }
 
+// The same query through the same driver by a client of the driver manager's API alone; connected
+// before the timing, as the window's connection is.
+void BM_PlainOdbc(benchmark::State& state)
+{
+    benchsupport::PlainOdbcClient client;
+    if (!client.connect(odbcConnection().toStdU16String())) {
+        state.SkipWithError(client.error().c_str());
+        return;
+    }
+    const std::u16string sql = monthQuery().toStdU16String();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const long long rows = client.fetchAll(sql);
+        if (rows <= 0) {
+            state.SkipWithError(rows < 0 ? client.error().c_str() : "the query found no rows");
+            return;
+        }
+        g_figures.plainOdbcSeconds.push_back(timer.nsecsElapsed() / 1e9);
+        g_figures.plainOdbcRows = rows;
+        g_figures.plainOdbcBlockRows = client.blockRows();
+        state.counters["rows"] = double(rows);
+    }
+}
+
 void BM_LoadRegistrations(benchmark::State& state) { loadRegistrations(state, false); }
 void BM_LoadRegistrationsOdbc(benchmark::State& state) { loadRegistrations(state, true); }
 
@@ -157,6 +194,7 @@ void BM_LoadRegistrationsOdbc(benchmark::State& state) { loadRegistrations(state
 BENCHMARK(BM_Psql)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadRegistrations)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadRegistrationsOdbc)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainOdbc)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -186,10 +224,16 @@ int main(int argc, char** argv)
     const double load = median(g_figures.loadSeconds);
     const double odbc = median(g_figures.odbcSeconds);
     const double psql = median(g_figures.psqlSeconds);
+    const double plainOdbc = median(g_figures.plainOdbcSeconds);
     std::printf("\nrows: %zu\nrefresh of the window (median): %.3f s\nthrough ODBC (median): %.3f s\npsql (median): %.3f s\n",
                 g_figures.rows, load, odbc, psql);
+    if (plainOdbc > 0)
+        std::printf("plain ODBC client (median): %.3f s (%lld rows, blocks of %zu)\n", plainOdbc,
+                    g_figures.plainOdbcRows, g_figures.plainOdbcBlockRows);
     if (psql > 0)
         std::printf("ratio refresh / psql: %.2f\nratio ODBC / psql: %.2f\n", load / psql, odbc / psql);
+    if (plainOdbc > 0)
+        std::printf("ratio ODBC / plain ODBC client: %.2f\n", odbc / plainOdbc);
     if (g_figures.rows > 0)
         std::printf("resident bytes per row after the refresh: %.1f, at its peak: %.1f\n",
                     double(g_figures.residentAfter) / double(g_figures.rows),
