@@ -30,7 +30,7 @@ tsan_targets=(
 # Their tests: the log thread and the exit, the receiver, the walk and its look-ups, the lock, the exit
 # watchdog, the activation channel and the instance lock, the database reads with their worker, the live
 # video host's flag. The dialogs' own tests stay out: their reports are inside Qt's threads, without symbols.
-tsan_tests='^(CTH_LogTest|ExitTest|SignalExit|RegistrationReceiver|NetWalk|NeighbourComputers|SmbNetworkBrowser|NetworkBrowserFactory|HostLookup|WorkstationLockTest|LockDialog|ActivationChannel|SingleInstance|InstanceLock|PgRecordset|AdoDatabase|CD_LiveXTest|Host)\.|^quorvanel_pg_'
+tsan_tests='^(CTH_LogTest|ExitTest|SignalExit|RegistrationReceiver|NetWalk|NeighbourComputers|SmbNetworkBrowser|NetworkBrowserFactory|HostLookup|WorkstationLockTest|LockDialog|ActivationChannel|SingleInstance|InstanceLock|PgRecordset|PgThroughProxy|ConnectionThread|AdoDatabase|CD_LiveXTest|Host)\.|^quorvanel_pg_'
 
 # The tests that run Qt WebEngine (the live view's program).
 webengine_tests='^LiveView'

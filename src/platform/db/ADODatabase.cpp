@@ -111,7 +111,7 @@ struct CADODatabase::Link
     QString quoteOpen = QStringLiteral("\"");
     QString quoteClose = QStringLiteral("\"");
 
-    void close()
+    void Close()
     {
         if (db.isValid())
             db.close();
@@ -123,7 +123,7 @@ struct CADODatabase::Link
 
     // The command time-out of the ODBC driver's own, where it takes one: the request time-out of the
     // connection, else the query time-out as the default of its statements.
-    void applyOdbcTimeout(long seconds) const
+    void ApplyOdbcTimeout(long seconds) const
     {
         if (!hdbc)
             return;
@@ -134,7 +134,7 @@ struct CADODatabase::Link
     }
 
     // A cursor of the connection's driver over query, started; its failure tells what went wrong.
-    std::unique_ptr<Cursor> start(const SqlQuery& query, bool stream, CallLimit& limit, bool& started)
+    std::unique_ptr<Cursor> Start(const SqlQuery& query, bool stream, CallLimit& limit, bool& started)
     {
         if (pg && PqLibrary()) {
             auto cursor = std::make_unique<PgCursor>(pg, limit);
@@ -211,10 +211,10 @@ bool CADODatabase::Reconnect()
 void CADODatabase::SetAside()
 {
     if (m_thread) {
-        m_thread->Retire([link = m_link] { link->close(); });
+        m_thread->retire([link = m_link] { link->Close(); });
         // A thread that is free closes the connection now; one still in a call is not waited for.
-        if (!m_thread->IsStuck())
-            m_thread->WaitEnded(QDeadlineTimer(kCloseWait));
+        if (!m_thread->isStuck())
+            m_thread->waitEnded(QDeadlineTimer(kCloseWait));
     }
     m_thread.reset();
     m_link.reset();
@@ -299,7 +299,7 @@ QString OpenOnThread(CADODatabase::Link& link, const CADODatabase::OpenPlan& pla
         link.pg = DriverHandle(db, {"PGconn*", "pg_conn*"});
     else if (plan.driver == QLatin1String("QODBC"))
         link.hdbc = DriverHandle(db, {"void*"});
-    link.applyOdbcTimeout(commandTimeout);
+    link.ApplyOdbcTimeout(commandTimeout);
     for (const QString& sql : plan.setup) {
         QSqlQuery query(db);
         if (!query.exec(sql))
@@ -360,16 +360,16 @@ bool CADODatabase::OpenLink(const QString& connection, const QString& user, cons
     auto failure = std::make_shared<QString>();
     auto thread = std::make_shared<ConnectionThread>();
     // The whole open runs there, the driver's set-up statements after the login included.
-    const bool returned = thread->Run(
+    const bool returned = thread->run(
         [link, plan = std::move(plan), failure, commandTimeout = m_nCommandTimeout] {
             *failure = OpenOnThread(*link, plan, commandTimeout);
             if (!failure->isEmpty())
-                link->close();
+                link->Close();
         },
         std::make_shared<CallLimit>(Milliseconds(m_nConnectionTimeout), CallLimit::Fixed));
     // Closed by its thread once the driver returns.
     if (!returned)
-        thread->Retire([link] { link->close(); });
+        thread->retire([link] { link->Close(); });
     if (!returned || !failure->isEmpty()) {
         SetLastError(returned ? *failure : kOpenTooLong);
         return false;
@@ -385,7 +385,7 @@ bool CADODatabase::RunOnLink(std::function<void(Link&)> task, const std::shared_
 {
     if (!m_link)
         return false;
-    if (m_thread->Run([link = m_link, task = std::move(task)] { task(*link); }, limit))
+    if (m_thread->run([link = m_link, task = std::move(task)] { task(*link); }, limit))
         return true;
     SetAside();
     return false;
@@ -435,7 +435,7 @@ ReadResult CADODatabase::RunOnce(const SqlQuery& query, RowSink& sink, bool stre
     const bool returned = RunOnLink(
         [query, stream, limit, outcome, &sink](Link& link) {
             bool started = false;
-            std::unique_ptr<Cursor> cursor = link.start(query, stream, *limit, started);
+            std::unique_ptr<Cursor> cursor = link.Start(query, stream, *limit, started);
             if (started && limit->withOwner([&] { sink.begin(*cursor); })) {
                 bool more = true;
                 while (more && cursor->next()) {
@@ -486,7 +486,7 @@ void CADODatabase::SetCommandTimeout(long seconds)
 {
     m_nCommandTimeout = seconds;
     if (m_link && m_link->driver == QLatin1String("QODBC")
-        && !RunOnLink([seconds](Link& link) { link.applyOdbcTimeout(seconds); }, CommandLimit()))
+        && !RunOnLink([seconds](Link& link) { link.ApplyOdbcTimeout(seconds); }, CommandLimit()))
         SetLastError(kCommandTooLong);
 }
 

@@ -148,7 +148,7 @@ ConnectionThread::~ConnectionThread()
     }
 }
 
-bool ConnectionThread::Run(std::function<void()> task, const std::shared_ptr<CallLimit>& limit)
+bool ConnectionThread::run(std::function<void()> task, const std::shared_ptr<CallLimit>& limit)
 {
     State& state = *m_state;
     std::unique_lock guard(state.lock);
@@ -198,13 +198,13 @@ bool ConnectionThread::Run(std::function<void()> task, const std::shared_ptr<Cal
     return done();
 }
 
-bool ConnectionThread::IsStuck() const
+bool ConnectionThread::isStuck() const
 {
     const std::lock_guard guard(m_state->lock);
     return m_state->abandoned && m_state->running;
 }
 
-void ConnectionThread::Retire(std::function<void()> last)
+void ConnectionThread::retire(std::function<void()> last)
 {
     const std::lock_guard guard(m_state->lock);
     if (m_state->retired)
@@ -214,7 +214,7 @@ void ConnectionThread::Retire(std::function<void()> last)
     m_state->wake.notify_all();
 }
 
-bool ConnectionThread::WaitEnded(QDeadlineTimer deadline) const
+bool ConnectionThread::waitEnded(QDeadlineTimer deadline) const
 {
     std::unique_lock guard(m_state->lock);
     return WaitUntil(m_state->wake, guard, deadline, [this] { return m_state->ended; });

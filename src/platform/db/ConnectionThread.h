@@ -85,16 +85,16 @@ public:
 
     // Runs task there and waits until it returns or its limit passes. At the limit the limit's cancel is
     // called on a thread of its own and the wait goes on for a short grace; a task still running then
-    // is left to the thread, and the result is false: the connection is to be set aside (Retire). A
+    // is left to the thread, and the result is false: the connection is to be set aside (retire). A
     // task is not started before the cancel of the one before has returned (within the new limit).
-    bool Run(std::function<void()> task, const std::shared_ptr<CallLimit>& limit);
+    bool run(std::function<void()> task, const std::shared_ptr<CallLimit>& limit);
     // True while a task that the owner gave up on still runs.
-    bool IsStuck() const;
+    bool isStuck() const;
     // The thread's last task, run once the current one has returned; the thread ends after it. Nothing
     // more can be run.
-    void Retire(std::function<void()> last);
+    void retire(std::function<void()> last);
     // Waits until the retired thread has ended, at most until deadline; true when it has.
-    bool WaitEnded(QDeadlineTimer deadline) const;
+    bool waitEnded(QDeadlineTimer deadline) const;
 
 private:
     struct State;
