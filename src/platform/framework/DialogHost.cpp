@@ -226,7 +226,7 @@ void DialogHost::MapListItemChanged(int id, std::function<void(int, unsigned, un
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
-            QObject::connect(list, &CListCtrl::ItemChanged, widget, handler);
+            QObject::connect(list, &CListCtrl::itemChanged, widget, handler);
     });
 }
 
@@ -234,7 +234,7 @@ void DialogHost::MapListDeleteItem(int id, std::function<void(int)> handler)
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
-            QObject::connect(list, &CListCtrl::ItemDeleting, widget, handler);
+            QObject::connect(list, &CListCtrl::itemDeleting, widget, handler);
     });
 }
 
@@ -242,7 +242,7 @@ void DialogHost::MapListDeleteAllItems(int id, std::function<void(long*)> handle
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
-            QObject::connect(list, &CListCtrl::AllItemsDeleting, widget, handler);
+            QObject::connect(list, &CListCtrl::allItemsDeleting, widget, handler);
     });
 }
 
@@ -250,7 +250,7 @@ void DialogHost::MapListClick(int id, std::function<void(int)> handler)
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
-            QObject::connect(list, &CListCtrl::ItemClicked, widget, handler);
+            QObject::connect(list, &CListCtrl::itemClicked, widget, handler);
     });
 }
 
@@ -258,7 +258,7 @@ void DialogHost::MapListDblClk(int id, std::function<void(int)> handler)
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
-            QObject::connect(list, &CListCtrl::ItemDoubleClicked, widget, handler);
+            QObject::connect(list, &CListCtrl::itemDoubleClicked, widget, handler);
     });
 }
 
