@@ -218,7 +218,7 @@ void DialogHost::MapListDblClk(int id, std::function<void()> handler)
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListBox*>(widget))
-            QObject::connect(list, &CListBox::DblClk, widget, [handler] { handler(); });
+            QObject::connect(list, &CListBox::dblClk, widget, [handler] { handler(); });
     });
 }
 
