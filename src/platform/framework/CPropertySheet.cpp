@@ -254,7 +254,7 @@ void CPropertySheet::OnTabChanged(int index)
     if (!page)
         return;
     m_nActive = index;
-    page->activate();
+    page->Activate();
 }
 
 } // namespace platform::framework
