@@ -29,7 +29,7 @@ DialogHost::DialogHost(QWidget* self, platform::resources::DialogTemplate dialog
 
 DialogHost::~DialogHost() = default;
 
-const std::optional<platform::resources::DialogTemplate>& DialogHost::loadTemplate() const
+const std::optional<platform::resources::DialogTemplate>& DialogHost::LoadTemplate() const
 {
     if (!m_templateLoaded) {
         m_template = platform::resources::ResourceModule::current().dialog(m_templateId);
@@ -40,7 +40,7 @@ const std::optional<platform::resources::DialogTemplate>& DialogHost::loadTempla
 
 const platform::resources::DialogTemplate* DialogHost::GetTemplate() const
 {
-    const auto& dialog = loadTemplate();
+    const auto& dialog = LoadTemplate();
     return dialog ? &*dialog : nullptr;
 }
 
