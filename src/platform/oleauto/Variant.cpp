@@ -75,7 +75,7 @@ Variant Variant::fromDate(const COleDateTime& value)
 {
     Variant v;
     v.m_vt = VT_DATE;
-    v.m_double = value.value();
+    v.m_double = value.Value();
     return v;
 }
 
