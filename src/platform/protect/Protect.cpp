@@ -164,7 +164,7 @@ bool LoadKey(Key& key, bool create, QString& error)
 
 QString KeyFilePath()
 {
-    return profile::Profile::settingsFolder() + QStringLiteral("/Quorvanel.key");
+    return profile::Profile::SettingsFolder() + QStringLiteral("/Quorvanel.key");
 }
 
 bool IsProtected(const QString& stored)
