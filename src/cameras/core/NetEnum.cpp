@@ -180,7 +180,7 @@ public:
     {
         const std::vector<std::optional<quint32>> addresses = m_resolver.Finish();
         std::size_t listed = 0;
-        for (std::size_t i = 0; i < m_servers.size(); ++i) {
+        for (qsizetype i = 0; i < m_servers.size(); ++i) {
             if (!addresses[i])
                 continue;
             C_NetComputer computer;
