@@ -65,7 +65,7 @@ bool DialogHost::InstantiateTemplate()
         qCWarning(lcFramework) << "dialog template" << m_templateId << "is missing";
         return false;
     }
-    ButtonAccessible::Install();
+    ButtonAccessible::install();
     const DialogUnits units = DialogUnits::forTemplate(*dialog);
     m_self->setFont(DialogUnits::templateFont(*dialog));
     DialogBuilder builder(*dialog, units);
