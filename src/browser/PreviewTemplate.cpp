@@ -9,7 +9,7 @@ namespace browser {
 
 platform::framework::CMultiDocTemplate* CreatePreviewTemplate()
 {
-    return platform::framework::CMultiDocTemplate::make<C_PreviewDoc, C_PreviewFrame, C_PreviewForm>(
+    return platform::framework::CMultiDocTemplate::Make<C_PreviewDoc, C_PreviewFrame, C_PreviewForm>(
                ids::IDR_PREVIEW)
         .release();
 }

@@ -179,7 +179,7 @@ bool PreviewTest::ShowsBitmap(const browser::CStaticPic* picture, int bitmapId)
     const QImage expected = platform::resources::ResourceModule::current().bitmap(bitmapId);
     if (expected.isNull() || !picture->m_img.IsValid())
         return false;
-    return picture->m_img.image().convertToFormat(QImage::Format_RGB32)
+    return picture->m_img.Image().convertToFormat(QImage::Format_RGB32)
         == expected.convertToFormat(QImage::Format_RGB32);
 }
 

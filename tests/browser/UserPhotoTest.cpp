@@ -70,7 +70,7 @@ TEST(UserDatabasePhoto, TheCardFilterFindsThePersonOrShowsNoPhoto)
         CADORecordset rs(&db);
         EXPECT_EQ(browser::LoadEmployeePhoto(rs, row, source, image), c.placeholder);
         if (c.placeholder == 0) {
-            EXPECT_EQ(image.image().pixelColor(1, 1), QColor(Qt::blue));
+            EXPECT_EQ(image.Image().pixelColor(1, 1), QColor(Qt::blue));
         }
     }
     CADODatabase::SetErrorReporter({});

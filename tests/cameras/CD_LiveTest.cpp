@@ -203,7 +203,7 @@ TEST_F(LiveDialog, CodecChoiceFillsCodeDescriptionAndQuality)
         auto* ip = dlg.m_ipCamera;
         const QStringList fields{"10", "0", "0", "7"};
         for (int i = 0; i < 4; ++i)
-            ip->field(i)->setText(fields[i]);
+            ip->Field(i)->setText(fields[i]);
         Click(dlg, IDOK);
     });
     EXPECT_EQ(result, IDOK);

@@ -45,7 +45,7 @@ protected:
         g_nLiveXCamera = 0;
         g_strSnapshotPath.clear();
         g_bLiveXDisconnected = false;
-        ControlRegistry::instance().Register(CLSID_LiveX, [this] {
+        ControlRegistry::Instance().Register(CLSID_LiveX, [this] {
             auto control = std::make_unique<FakeLiveXControl>();
             control->currentCam = m_currentCam;
             m_fake = control.get();
@@ -61,7 +61,7 @@ protected:
         qInstallMessageHandler(m_previousHandler);
         g_trace = nullptr;
         m_host.reset();
-        ControlRegistry::instance().Unregister(CLSID_LiveX);
+        ControlRegistry::Instance().Unregister(CLSID_LiveX);
         g_bLiveXDisconnected = false;
     }
 
@@ -342,7 +342,7 @@ TEST_F(Host, APlayErrorIsLoggedWithTheServerOfTheStoredState)
 
 TEST(CD_LiveXTest, CreateFailsWithoutARegisteredControl)
 {
-    ASSERT_FALSE(ControlRegistry::instance().IsRegistered(CLSID_LiveX));
+    ASSERT_FALSE(ControlRegistry::Instance().IsRegistered(CLSID_LiveX));
     g_bLiveXDisconnected = false;
     QWidget frame;
     CD_LiveX host;
@@ -356,7 +356,7 @@ TEST(CD_LiveXTest, CreateFailsWithoutARegisteredControl)
 
 TEST(CD_LiveXTest, AControlThatRefusesItsStoredStateFailsTheCreation)
 {
-    ControlRegistry::instance().Register(CLSID_LiveX, [] {
+    ControlRegistry::Instance().Register(CLSID_LiveX, [] {
         auto control = std::make_unique<FakeLiveXControl>();
         control->refuseState = true;
         return control;
@@ -366,7 +366,7 @@ TEST(CD_LiveXTest, AControlThatRefusesItsStoredStateFailsTheCreation)
         CD_LiveX host;
         EXPECT_FALSE(host.Create(&frame));
     }
-    ControlRegistry::instance().Unregister(CLSID_LiveX);
+    ControlRegistry::Instance().Unregister(CLSID_LiveX);
 }
 
 TEST(CD_LiveXTest, GlobalHostIsMadeUnderItsOwnerWhenCreated)
@@ -385,7 +385,7 @@ TEST(CD_LiveXTest, GlobalHostIsMadeUnderItsOwnerWhenCreated)
 
 TEST(CD_LiveXTest, AFrameThatEndsFirstTakesTheHostWithItAndLeavesNothingToEnd)
 {
-    ControlRegistry::instance().Register(CLSID_LiveX, [] { return std::make_unique<FakeLiveXControl>(); });
+    ControlRegistry::Instance().Register(CLSID_LiveX, [] { return std::make_unique<FakeLiveXControl>(); });
     {
         auto* frame = new QWidget;
         std::unique_ptr<ILiveVideoHost> host = CreateLiveXVideoHost();
@@ -399,12 +399,12 @@ TEST(CD_LiveXTest, AFrameThatEndsFirstTakesTheHostWithItAndLeavesNothingToEnd)
         host->Destroy();
     }
     EXPECT_FALSE(g_dlgLiveX.exists());
-    ControlRegistry::instance().Unregister(CLSID_LiveX);
+    ControlRegistry::Instance().Unregister(CLSID_LiveX);
 }
 
 TEST(CD_LiveXTest, TheShellsHostIsCreatedHiddenWithARegisteredControl)
 {
-    ControlRegistry::instance().Register(CLSID_LiveX, [] { return std::make_unique<FakeLiveXControl>(); });
+    ControlRegistry::Instance().Register(CLSID_LiveX, [] { return std::make_unique<FakeLiveXControl>(); });
     QWidget frame;
     frame.show();
     {
@@ -416,7 +416,7 @@ TEST(CD_LiveXTest, TheShellsHostIsCreatedHiddenWithARegisteredControl)
         host->Destroy();
         EXPECT_FALSE(g_dlgLiveX.exists());
     }
-    ControlRegistry::instance().Unregister(CLSID_LiveX);
+    ControlRegistry::Instance().Unregister(CLSID_LiveX);
 }
 
 } // namespace

@@ -171,7 +171,7 @@ TEST(CameraResources, CheckpointWindowShowsItsMenuWithUnhandledCommandsDisabled)
     CMDIFrameWnd main;
     ASSERT_TRUE(main.LoadFrame(ids::IDR_MAINFRAME));
     main.show();
-    auto checkpoints = CMultiDocTemplate::make<CDocument, C_PhotoFrame, CView>(ids::IDR_CHECKPOINT);
+    auto checkpoints = CMultiDocTemplate::Make<CDocument, C_PhotoFrame, CView>(ids::IDR_CHECKPOINT);
     checkpoints->SetMDIFrame(&main);
     CDocument* doc = checkpoints->OpenDocumentFile();
     ASSERT_NE(doc, nullptr);

@@ -104,9 +104,9 @@ protected:
     {
         std::unique_ptr<CMultiDocTemplate> t;
         switch (kind) {
-        case Kind::Photo: t = CMultiDocTemplate::make<CDocument, C_PhotoFrame, CView>(resourceId); break;
-        case Kind::Live: t = CMultiDocTemplate::make<CDocument, C_LiveFrame, CView>(resourceId); break;
-        case Kind::Video: t = CMultiDocTemplate::make<CDocument, C_VideoFrame, CView>(resourceId); break;
+        case Kind::Photo: t = CMultiDocTemplate::Make<CDocument, C_PhotoFrame, CView>(resourceId); break;
+        case Kind::Live: t = CMultiDocTemplate::Make<CDocument, C_LiveFrame, CView>(resourceId); break;
+        case Kind::Video: t = CMultiDocTemplate::Make<CDocument, C_VideoFrame, CView>(resourceId); break;
         }
         t->SetMDIFrame(&m_main);
         m_templates.push_back(std::move(t));

@@ -10,7 +10,7 @@ C_MyException::C_MyException(QString message, int nError) : m_nError(nError), m_
 
 C_MyException::~C_MyException() = default;
 
-QString C_MyException::text() const
+QString C_MyException::Text() const
 {
     QString composed = m_strMessage;
     if (m_nError != 0)
@@ -23,7 +23,7 @@ bool C_MyException::GetErrorMessage(QChar* buffer, int size, unsigned* /*helpCon
 {
     if (!buffer || size <= 0)
         return true;
-    const QString composed = text();
+    const QString composed = Text();
     const int count = std::min<int>(size - 1, static_cast<int>(composed.size()));
     std::copy_n(composed.constData(), count, buffer);
     buffer[count] = QChar(0);

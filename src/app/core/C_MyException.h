@@ -19,5 +19,5 @@ public:
     QString m_strMessage;
 
 protected:
-    QString text() const override;
+    QString Text() const override;
 };

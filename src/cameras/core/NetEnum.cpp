@@ -151,36 +151,36 @@ public:
     {
     }
 
-    void level(const NetResource* parent, int depth)
+    void Level(const NetResource* parent, int depth)
     {
         if (depth >= m_limits.maxDepth)
             return;
-        if (timeIsUp()) {
+        if (TimeIsUp()) {
             ++m_containersCut;
             return;
         }
         // A listing that fails or runs out of time ends here; what it gave is still walked.
-        const Deadline deadline = callDeadline();
+        const Deadline deadline = CallDeadline();
         const EnumResult listing = m_browser.Enumerate(Scope::GlobalNet, parent, deadline);
         if (!listing.complete && deadline == m_end && Clock::now() >= m_end)
             ++m_containersCut;
         for (const NetResource& entry : listing.entries) {
             if (entry.dwDisplayType == RESOURCEDISPLAYTYPE_SERVER) {
-                addServer(entry);
+                AddServer(entry);
                 continue;
             }
             if ((entry.dwUsage & RESOURCEUSAGE_CONTAINER) && entry.dwDisplayType != RESOURCEDISPLAYTYPE_SHARE
-                && firstVisit(entry))
-                level(&entry, depth + 1);
+                && FirstVisit(entry))
+                Level(&entry, depth + 1);
         }
     }
 
     // Appends the servers that resolved, in the order they were met.
-    void finish(std::vector<C_NetComputer>& out)
+    void Finish(std::vector<C_NetComputer>& out)
     {
         const std::vector<std::optional<quint32>> addresses = m_resolver.Finish();
         std::size_t listed = 0;
-        for (std::size_t i = 0; i < m_servers.size(); ++i) {
+        for (qsizetype i = 0; i < m_servers.size(); ++i) {
             if (!addresses[i])
                 continue;
             C_NetComputer computer;
@@ -193,10 +193,10 @@ public:
     }
 
 private:
-    bool timeIsUp() const { return Clock::now() >= m_end; }
-    Deadline callDeadline() const { return std::min(Clock::now() + m_limits.perCall, m_end); }
+    bool TimeIsUp() const { return Clock::now() >= m_end; }
+    Deadline CallDeadline() const { return std::min(Clock::now() + m_limits.perCall, m_end); }
 
-    void addServer(const NetResource& entry)
+    void AddServer(const NetResource& entry)
     {
         const QString name = StripServerPrefix(entry.strRemoteName);
         if (name.isEmpty())
@@ -206,7 +206,7 @@ private:
     }
 
     // Network names do not depend on case; a container met again (a loop, or a second path) is skipped.
-    bool firstVisit(const NetResource& container)
+    bool FirstVisit(const NetResource& container)
     {
         const QString key = QString::number(container.dwDisplayType) + QLatin1Char(':')
                             + container.strRemoteName.toCaseFolded();
@@ -237,8 +237,8 @@ bool EnumNetServers(NetworkBrowser& browser, const NetResource* parent, std::vec
 {
     const bool started = platform::net::WSAStartup(1, 1);
     Walk walk(browser, limits);
-    walk.level(parent, 0);
-    walk.finish(out);
+    walk.Level(parent, 0);
+    walk.Finish(out);
     if (started)
         platform::net::WSACleanup();
     return true;

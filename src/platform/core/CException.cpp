@@ -9,28 +9,28 @@ CException::~CException() = default;
 bool CException::GetErrorMessage(QChar* buffer, int size, unsigned* /*helpContext*/) const
 {
     if (buffer && size > 0) {
-        const QString message = text();
+        const QString message = Text();
         const int count = std::min<qsizetype>(message.size(), size - 1);
         std::copy_n(message.constData(), count, buffer);
         buffer[count] = QChar(u'\0');
     }
-    return hasErrorMessage();
+    return HasErrorMessage();
 }
 
-QString CException::errorMessage() const
+QString CException::ErrorMessage() const
 {
-    return text();
+    return Text();
 }
 
-bool CException::hasErrorMessage() const
+bool CException::HasErrorMessage() const
 {
-    return !text().isEmpty();
+    return !Text().isEmpty();
 }
 
 const char* CException::what() const noexcept
 {
     try {
-        m_what = text().toUtf8();
+        m_what = Text().toUtf8();
     } catch (...) {
         return "exception";
     }

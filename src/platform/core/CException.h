@@ -23,15 +23,15 @@ public:
     virtual bool GetErrorMessage(QChar* buffer, int size, unsigned* helpContext = nullptr) const;
 
     // The whole text.
-    QString errorMessage() const;
+    QString ErrorMessage() const;
 
     const char* what() const noexcept override;
 
 protected:
     // The text of the exception; empty when it has none.
-    virtual QString text() const = 0;
-    // Whether the exception has a text at all; by default, whether text() is not empty.
-    virtual bool hasErrorMessage() const;
+    virtual QString Text() const = 0;
+    // Whether the exception has a text at all; by default, whether Text() is not empty.
+    virtual bool HasErrorMessage() const;
 
 private:
     mutable QByteArray m_what;

@@ -4,7 +4,7 @@ namespace platform::db {
 
 ComError::ComError(const QString& description, long error) : m_description(description), m_error(error) {}
 
-QString ComError::text() const
+QString ComError::Text() const
 {
     return m_description;
 }

@@ -18,7 +18,7 @@ public:
     QString Description() const { return m_description; }
 
 protected:
-    QString text() const override;
+    QString Text() const override;
 
 private:
     QString m_description;

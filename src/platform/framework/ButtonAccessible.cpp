@@ -12,7 +12,7 @@ namespace platform::framework {
 namespace {
 
 // "&Naziv" reads "Naziv"; "&&" is one ampersand.
-QString WithoutMnemonic(const QString& text)
+QString textWithoutMnemonic(const QString& text)
 {
     QString plain;
     plain.reserve(text.size());
@@ -27,7 +27,7 @@ QString WithoutMnemonic(const QString& text)
     return plain;
 }
 
-QAccessibleInterface* TemplateButtonFactory(const QString&, QObject* object)
+QAccessibleInterface* templateButtonFactory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget || !dynamic_cast<DialogHost*>(widget->parentWidget()))
@@ -47,10 +47,10 @@ ButtonAccessible::ButtonAccessible(QAbstractButton* button) : QAccessibleWidget(
     addControllingSignal(button->isCheckable() ? QStringLiteral("toggled(bool)") : QStringLiteral("clicked()"));
 }
 
-void ButtonAccessible::Install()
+void ButtonAccessible::install()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&TemplateButtonFactory);
+        QAccessible::installFactory(&templateButtonFactory);
         return true;
     }();
     Q_UNUSED(installed);
@@ -91,7 +91,7 @@ QString ButtonAccessible::text(QAccessible::Text t) const
     if (t == QAccessible::Name) {
         text = widget()->accessibleName();
         if (text.isEmpty())
-            text = WithoutMnemonic(button()->text());
+            text = textWithoutMnemonic(button()->text());
     } else if (t == QAccessible::Accelerator) {
         auto* push = qobject_cast<const QPushButton*>(button());
         text = push && push->isDefault() ? QKeySequence(Qt::Key_Enter).toString(QKeySequence::NativeText)

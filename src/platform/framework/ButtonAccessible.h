@@ -26,7 +26,7 @@ public:
 
     // Makes the template windows' buttons (their parent is a DialogHost) answer with this
     // interface; once, before the first button is built.
-    static void Install();
+    static void install();
 
 private:
     QAbstractButton* button() const;

@@ -13,7 +13,7 @@ public:
 
     bool IsStoring() const { return m_mode == store; }
     bool IsLoading() const { return m_mode == load; }
-    QDataStream& stream() { return m_stream; }
+    QDataStream& Stream() { return m_stream; }
 
 private:
     QDataStream m_stream;

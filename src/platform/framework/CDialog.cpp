@@ -19,7 +19,7 @@ CDialog::CDialog(platform::resources::DialogTemplate dialog, QWidget* parent)
 
 CDialog::~CDialog() = default;
 
-bool CDialog::prepare()
+bool CDialog::Prepare()
 {
     if (IsInstantiated())
         return true;
@@ -43,7 +43,7 @@ bool CDialog::prepare()
 
 int CDialog::DoModal()
 {
-    if (!prepare())
+    if (!Prepare())
         return -1;
     setResult(0);
     if (!OnInitDialog())
@@ -57,7 +57,7 @@ bool CDialog::Create(QWidget* parent)
 {
     if (parent)
         setParent(parent, windowFlags());
-    if (!prepare())
+    if (!Prepare())
         return false;
     OnInitDialog();
     if (GetTemplate()->hasStyle(QStringLiteral("visible")))

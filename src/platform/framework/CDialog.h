@@ -38,7 +38,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool prepare();
+    bool Prepare();
 };
 
 } // namespace platform::framework

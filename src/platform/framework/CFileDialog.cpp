@@ -7,7 +7,7 @@
 namespace platform::framework {
 
 namespace {
-FileDialogHook& hook()
+FileDialogHook& FileDialogHookSlot()
 {
     static FileDialogHook instance;
     return instance;
@@ -57,7 +57,7 @@ CFileDialog::CFileDialog(bool bOpenFileDialog, const QString& defaultExtension, 
 
 int CFileDialog::DoModal()
 {
-    if (const FileDialogHook& run = hook())
+    if (const FileDialogHook& run = FileDialogHookSlot())
         return run(*this);
     return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
@@ -74,7 +74,7 @@ QStringList CFileDialog::GetPathNames() const
 
 FileDialogHook SetFileDialogForTesting(FileDialogHook newHook)
 {
-    return std::exchange(hook(), std::move(newHook));
+    return std::exchange(FileDialogHookSlot(), std::move(newHook));
 }
 
 } // namespace platform::framework

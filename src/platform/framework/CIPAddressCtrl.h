@@ -23,7 +23,7 @@ public:
     void ClearAddress();
     bool IsBlank() const;
 
-    QLineEdit* field(int index) const { return m_fields[static_cast<size_t>(index)]; }
+    QLineEdit* Field(int index) const { return m_fields[static_cast<size_t>(index)]; }
 
 signals:
     void fieldChanged(int index);

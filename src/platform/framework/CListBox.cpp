@@ -156,7 +156,7 @@ void CListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QListWidget::mouseDoubleClickEvent(event);
     if (m_bNotify && event->button() == Qt::LeftButton)
-        emit DblClk();
+        emit dblClk();
 }
 
 } // namespace platform::framework

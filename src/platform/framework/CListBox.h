@@ -19,7 +19,7 @@ public:
 
     void SetSorted(bool sorted) { m_bSorted = sorted; }
     bool IsSorted() const { return m_bSorted; }
-    // With notify set, a double click anywhere in the list emits DblClk.
+    // With notify set, a double click anywhere in the list emits dblClk.
     void SetNotify(bool notify) { m_bNotify = notify; }
 
     int GetCount() const { return count(); }
@@ -48,7 +48,7 @@ public:
     int SetCaretIndex(int index);
 
 signals:
-    void DblClk();  // LBN_DBLCLK
+    void dblClk();  // LBN_DBLCLK
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

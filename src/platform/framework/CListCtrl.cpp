@@ -117,7 +117,7 @@ bool CListCtrl::DeleteItem(int item)
 {
     if (m_model->isOwnerData() || item < 0 || item >= GetItemCount())
         return false;
-    emit ItemDeleting(item);
+    emit itemDeleting(item);
     // A handler may have emptied the list meanwhile.
     if (item < GetItemCount())
         RemoveItemSilently(item);
@@ -127,10 +127,10 @@ bool CListCtrl::DeleteItem(int item)
 bool CListCtrl::DeleteAllItems()
 {
     long result = 0;
-    emit AllItemsDeleting(&result);
+    emit allItemsDeleting(&result);
     if (!m_model->isOwnerData() && result == 0) {
         for (int item = GetItemCount() - 1; item >= 0; item = qMin(item - 1, GetItemCount() - 1)) {
-            emit ItemDeleting(item);
+            emit itemDeleting(item);
             if (item < GetItemCount())
                 RemoveItemSilently(item);
         }
@@ -220,14 +220,14 @@ void CListCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
-        emit ItemClicked(indexAt(event->position().toPoint()).row());
+        emit itemClicked(indexAt(event->position().toPoint()).row());
 }
 
 void CListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
-        emit ItemDoubleClicked(indexAt(event->position().toPoint()).row());
+        emit itemDoubleClicked(indexAt(event->position().toPoint()).row());
 }
 
 void CListCtrl::focusInEvent(QFocusEvent* event)
@@ -270,9 +270,9 @@ void CListCtrl::OnSelectionChanged(const QItemSelection& selected, const QItemSe
             gained.append(index.row());
     }
     for (int row : lost)
-        emit ItemChanged(row, LVIS_SELECTED, 0);
+        emit itemChanged(row, LVIS_SELECTED, 0);
     for (int row : gained)
-        emit ItemChanged(row, 0, LVIS_SELECTED);
+        emit itemChanged(row, 0, LVIS_SELECTED);
 }
 
 } // namespace platform::framework

@@ -31,11 +31,11 @@ inline constexpr unsigned LVS_EX_FULLROWSELECT = 0x0020;
 // (InsertItem ...). A table view, not a tree: it keeps no per-row layout, and assistive technology
 // sees a table whose cells it can address by row and column.
 //
-// Notifications, as the handlers of a list view expect them: ItemChanged for every change of the
+// Notifications, as the handlers of a list view expect them: itemChanged for every change of the
 // selection (the operator's or SetItemState) but none for deletions, which drop the selection
-// silently; ItemDeleting before an item goes (it is still counted); AllItemsDeleting before all go,
-// then, unless a handler set the result to non-zero, ItemDeleting for each held item from the last
-// to the first; ItemClicked on the release of a left click and ItemDoubleClicked on a left double
+// silently; itemDeleting before an item goes (it is still counted); allItemsDeleting before all go,
+// then, unless a handler set the result to non-zero, itemDeleting for each held item from the last
+// to the first; itemClicked on the release of a left click and itemDoubleClicked on a left double
 // click, with the item under the mouse or -1 on empty space (a press there drops the selection).
 class CListCtrl : public QTableView
 {
@@ -78,15 +78,15 @@ public:
     QString GetItemText(int item, int subItem) const;
     void RedrawItems(int first, int last);
 
-    OwnerDataModel* ownerDataModel() const { return m_model; }
+    OwnerDataModel* ItemModel() const { return m_model; }
 
 signals:
     // LVN_ITEMCHANGED: the item losing the selection, then the item gaining it.
-    void ItemChanged(int item, unsigned oldState, unsigned newState);
-    void ItemDeleting(int item);          // LVN_DELETEITEM
-    void AllItemsDeleting(long* pResult); // LVN_DELETEALLITEMS; *pResult starts at 0
-    void ItemClicked(int item);           // NM_CLICK
-    void ItemDoubleClicked(int item);     // NM_DBLCLK
+    void itemChanged(int item, unsigned oldState, unsigned newState);
+    void itemDeleting(int item);          // LVN_DELETEITEM
+    void allItemsDeleting(long* pResult); // LVN_DELETEALLITEMS; *pResult starts at 0
+    void itemClicked(int item);           // NM_CLICK
+    void itemDoubleClicked(int item);     // NM_DBLCLK
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

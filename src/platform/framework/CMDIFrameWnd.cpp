@@ -73,7 +73,7 @@ bool CMDIFrameWnd::LoadFrame(int resourceId)
         return false;
     m_router->loadAccelerators(resourceId);
     m_router->attachShortcuts(this);
-    MenuBuilder::ShowInMenuBar(menuBar(), m_defaultMenu);
+    MenuBuilder::showInMenuBar(menuBar(), m_defaultMenu);
     m_shownMenu = m_defaultMenu;
     OnUpdateFrameTitle();
     if (OnCreate() == -1)
@@ -163,7 +163,7 @@ void CMDIFrameWnd::OnSubWindowActivated()
             wanted = shared;
     }
     if (wanted != m_shownMenu) {
-        MenuBuilder::ShowInMenuBar(menuBar(), wanted);
+        MenuBuilder::showInMenuBar(menuBar(), wanted);
         m_shownMenu = wanted;
     }
     OnUpdateFrameTitle();

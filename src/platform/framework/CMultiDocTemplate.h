@@ -28,7 +28,7 @@ public:
     // Document string <resourceId>, icon <resourceId>, shared menu <resourceId>.
     CMultiDocTemplate(int resourceId, DocFactory doc, FrameFactory frame, ViewFactory view);
     template<class Doc, class Frame, class View>
-    static std::unique_ptr<CMultiDocTemplate> make(int resourceId)
+    static std::unique_ptr<CMultiDocTemplate> Make(int resourceId)
     {
         return std::make_unique<CMultiDocTemplate>(
             resourceId, [] { return new Doc; }, [] { return new Frame; }, [] { return new View; });

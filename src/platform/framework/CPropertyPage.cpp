@@ -24,7 +24,7 @@ CPropertyPage::~CPropertyPage()
         m_pSheet->RemovePage(this);
 }
 
-bool CPropertyPage::activate()
+bool CPropertyPage::Activate()
 {
     if (!m_bInitialised) {
         if (!InstantiateTemplate())

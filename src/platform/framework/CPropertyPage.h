@@ -38,7 +38,7 @@ protected:
 
 private:
     friend class CPropertySheet;
-    bool activate();               // instantiates and initialises on first use
+    bool Activate();               // instantiates and initialises on first use
     CPropertySheet* m_pSheet = nullptr;
     bool m_bShown = false;         // shown during the current DoModal
     bool m_bInitialised = false;

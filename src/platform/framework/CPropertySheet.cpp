@@ -109,7 +109,7 @@ bool CPropertySheet::SetActivePage(CPropertyPage* page)
     return SetActivePage(GetPageIndex(page));
 }
 
-void CPropertySheet::build()
+void CPropertySheet::Build()
 {
     if (m_tabs)
         return;
@@ -144,7 +144,7 @@ int CPropertySheet::DoModal()
 {
     if (m_pages.isEmpty())
         return -1;
-    build();
+    Build();
     m_apply->setVisible(!(m_psh.dwFlags & PSH_NOAPPLYNOW));
     for (CPropertyPage* page : std::as_const(m_pages))
         page->m_bShown = false;
@@ -173,7 +173,7 @@ void CPropertySheet::EndDialog(int result)
 
 QWidget* CPropertySheet::GetDlgItem(int id) const
 {
-    const_cast<CPropertySheet*>(this)->build();
+    const_cast<CPropertySheet*>(this)->Build();
     switch (id) {
     case IDOK: return m_ok;
     case IDCANCEL: return m_cancel;
@@ -254,7 +254,7 @@ void CPropertySheet::OnTabChanged(int index)
     if (!page)
         return;
     m_nActive = index;
-    page->activate();
+    page->Activate();
 }
 
 } // namespace platform::framework

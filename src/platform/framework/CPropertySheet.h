@@ -64,7 +64,7 @@ protected:
     void accept() override;                 // OK through OnCommand
 
 private:
-    void build();
+    void Build();
     void PressOK();
     void PressCancel();
     void OnTabChanged(int index);

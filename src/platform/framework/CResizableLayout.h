@@ -50,7 +50,7 @@ private:
         QPointF offsetBottomRight;
         QSize size;
     };
-    static QPointF point(QPointF percent, QSize size);
+    static QPointF AnchorPoint(QPointF percent, QSize size);
 
     QWidget* m_host;
     QHash<QWidget*, Anchor> m_anchors;

@@ -11,7 +11,7 @@ namespace platform::framework {
 namespace {
 
 // Built on the first registration, so that it outlives every registered class.
-QList<const CRuntimeClass*>& registry()
+QList<const CRuntimeClass*>& RuntimeClasses()
 {
     static QList<const CRuntimeClass*> classes;
     return classes;
@@ -24,19 +24,19 @@ CRuntimeClass::CRuntimeClass(const char* className, Factory factory)
 {
     if (FromName(className))
         qCWarning(lcFramework) << "runtime class" << className << "is registered twice";
-    registry().append(this);
+    RuntimeClasses().append(this);
 }
 
 CRuntimeClass::~CRuntimeClass()
 {
-    registry().removeOne(this);
+    RuntimeClasses().removeOne(this);
 }
 
 const CRuntimeClass* CRuntimeClass::FromName(const char* className)
 {
     if (!className)
         return nullptr;
-    for (const CRuntimeClass* runtimeClass : registry()) {
+    for (const CRuntimeClass* runtimeClass : RuntimeClasses()) {
         if (std::strcmp(runtimeClass->m_lpszClassName, className) == 0)
             return runtimeClass;
     }

@@ -27,7 +27,7 @@ QString TrimmedBlanks(const QString& text)
 }
 
 template<class T>
-std::optional<T> parse(const QString& text)
+std::optional<T> Parse(const QString& text)
 {
     const QString number = TrimmedBlanks(text);
     // A sign may lead, digits must follow; no other base, no blanks between.
@@ -72,7 +72,7 @@ void ExchangeNumber(CDataExchange* pDX, int id, T& value, int parseMessage)
     }
     QString text;
     DDX_Text(pDX, id, text);
-    if (const std::optional<T> number = parse<T>(text))
+    if (const std::optional<T> number = Parse<T>(text))
         value = *number;
     else
         FailOnLastControl(pDX, LoadStringRes(parseMessage));

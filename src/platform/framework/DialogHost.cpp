@@ -29,7 +29,7 @@ DialogHost::DialogHost(QWidget* self, platform::resources::DialogTemplate dialog
 
 DialogHost::~DialogHost() = default;
 
-const std::optional<platform::resources::DialogTemplate>& DialogHost::loadTemplate() const
+const std::optional<platform::resources::DialogTemplate>& DialogHost::LoadTemplate() const
 {
     if (!m_templateLoaded) {
         m_template = platform::resources::ResourceModule::current().dialog(m_templateId);
@@ -40,7 +40,7 @@ const std::optional<platform::resources::DialogTemplate>& DialogHost::loadTempla
 
 const platform::resources::DialogTemplate* DialogHost::GetTemplate() const
 {
-    const auto& dialog = loadTemplate();
+    const auto& dialog = LoadTemplate();
     return dialog ? &*dialog : nullptr;
 }
 
@@ -65,7 +65,7 @@ bool DialogHost::InstantiateTemplate()
         qCWarning(lcFramework) << "dialog template" << m_templateId << "is missing";
         return false;
     }
-    ButtonAccessible::Install();
+    ButtonAccessible::install();
     const DialogUnits units = DialogUnits::forTemplate(*dialog);
     m_self->setFont(DialogUnits::templateFont(*dialog));
     DialogBuilder builder(*dialog, units);
@@ -218,7 +218,7 @@ void DialogHost::MapListDblClk(int id, std::function<void()> handler)
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListBox*>(widget))
-            QObject::connect(list, &CListBox::DblClk, widget, [handler] { handler(); });
+            QObject::connect(list, &CListBox::dblClk, widget, [handler] { handler(); });
     });
 }
 
@@ -226,7 +226,7 @@ void DialogHost::MapListItemChanged(int id, std::function<void(int, unsigned, un
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
-            QObject::connect(list, &CListCtrl::ItemChanged, widget, handler);
+            QObject::connect(list, &CListCtrl::itemChanged, widget, handler);
     });
 }
 
@@ -234,7 +234,7 @@ void DialogHost::MapListDeleteItem(int id, std::function<void(int)> handler)
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
-            QObject::connect(list, &CListCtrl::ItemDeleting, widget, handler);
+            QObject::connect(list, &CListCtrl::itemDeleting, widget, handler);
     });
 }
 
@@ -242,7 +242,7 @@ void DialogHost::MapListDeleteAllItems(int id, std::function<void(long*)> handle
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
-            QObject::connect(list, &CListCtrl::AllItemsDeleting, widget, handler);
+            QObject::connect(list, &CListCtrl::allItemsDeleting, widget, handler);
     });
 }
 
@@ -250,7 +250,7 @@ void DialogHost::MapListClick(int id, std::function<void(int)> handler)
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
-            QObject::connect(list, &CListCtrl::ItemClicked, widget, handler);
+            QObject::connect(list, &CListCtrl::itemClicked, widget, handler);
     });
 }
 
@@ -258,7 +258,7 @@ void DialogHost::MapListDblClk(int id, std::function<void(int)> handler)
 {
     WhenControl(id, [handler = std::move(handler)](QWidget* widget) {
         if (auto* list = qobject_cast<CListCtrl*>(widget))
-            QObject::connect(list, &CListCtrl::ItemDoubleClicked, widget, handler);
+            QObject::connect(list, &CListCtrl::itemDoubleClicked, widget, handler);
     });
 }
 

@@ -145,7 +145,7 @@ protected:
 
 private:
     void WhenControl(int id, std::function<void(QWidget*)> binder);
-    const std::optional<platform::resources::DialogTemplate>& loadTemplate() const;
+    const std::optional<platform::resources::DialogTemplate>& LoadTemplate() const;
 
     QWidget* m_self;
     int m_templateId = 0;

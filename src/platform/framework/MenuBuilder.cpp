@@ -53,7 +53,7 @@ void MenuBuilder::fill(QMenu* menu, const QList<MenuItem>& items) const
     }
 }
 
-void MenuBuilder::ShowInMenuBar(QMenuBar* bar, QMenu* menu)
+void MenuBuilder::showInMenuBar(QMenuBar* bar, QMenu* menu)
 {
     bar->clear();
     if (menu)

@@ -14,7 +14,7 @@ namespace platform::framework {
 class CommandRouter;
 
 // A built menu is a QMenu whose actions are the resource's top-level items (usually popups). It is
-// shown in a menu bar with ShowInMenuBar, or one of its popups is used alone (a tray menu).
+// shown in a menu bar with showInMenuBar, or one of its popups is used alone (a tray menu).
 // Each popup updates its commands through the router before it opens; a default item is bold.
 class MenuBuilder
 {
@@ -26,7 +26,7 @@ public:
     QMenu* load(int menuId, QWidget* parent = nullptr) const;
 
     // Replaces the menu bar's items with the top-level items of `menu`.
-    static void ShowInMenuBar(QMenuBar* bar, QMenu* menu);
+    static void showInMenuBar(QMenuBar* bar, QMenu* menu);
     // The submenu of the top-level item at `index`, or nullptr.
     static QMenu* GetSubMenu(QMenu* menu, int index);
 

@@ -13,7 +13,7 @@ namespace platform::framework {
 
 namespace {
 
-MessageBoxHook& hook()
+MessageBoxHook& MessageBoxHookSlot()
 {
     static MessageBoxHook instance;
     return instance;
@@ -38,7 +38,7 @@ QMessageBox::Icon IconOf(unsigned type)
     }
 }
 
-QList<std::pair<QMessageBox::StandardButton, int>> buttonsOf(unsigned type)
+QList<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(unsigned type)
 {
     switch (type & 0x0F) {
     case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
@@ -61,13 +61,13 @@ int EscapeResult(unsigned type)
     }
 }
 
-int show(QWidget* owner, const QString& text, const QString& caption, unsigned type)
+int Show(QWidget* owner, const QString& text, const QString& caption, unsigned type)
 {
-    if (hook())
-        return hook()(text, type);
+    if (MessageBoxHookSlot())
+        return MessageBoxHookSlot()(text, type);
     QMessageBox box(IconOf(type), caption.isEmpty() ? ApplicationTitle() : caption, text, QMessageBox::NoButton,
                     owner ? owner : QApplication::activeWindow());
-    const auto buttons = buttonsOf(type);
+    const auto buttons = ButtonsOf(type);
     QList<QAbstractButton*> added;
     for (const auto& [standard, result] : buttons)
         added.append(box.addButton(standard));
@@ -91,14 +91,14 @@ int show(QWidget* owner, const QString& text, const QString& caption, unsigned t
 
 MessageBoxHook SetMessageBoxForTesting(MessageBoxHook newHook)
 {
-    MessageBoxHook previous = std::move(hook());
-    hook() = std::move(newHook);
+    MessageBoxHook previous = std::move(MessageBoxHookSlot());
+    MessageBoxHookSlot() = std::move(newHook);
     return previous;
 }
 
 int AfxMessageBox(const QString& text, unsigned type)
 {
-    return show(nullptr, text, QString(), type);
+    return Show(nullptr, text, QString(), type);
 }
 
 int AfxMessageBox(int stringId, unsigned type)
@@ -108,7 +108,7 @@ int AfxMessageBox(int stringId, unsigned type)
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type)
 {
-    return show(owner, text, caption, type);
+    return Show(owner, text, caption, type);
 }
 
 } // namespace platform::framework

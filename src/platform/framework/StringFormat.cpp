@@ -33,7 +33,7 @@ struct Directive
     QChar conversion;
 };
 
-QString pad(const QString& text, const Directive& directive)
+QString Pad(const QString& text, const Directive& directive)
 {
     if (text.size() >= directive.width)
         return text;
@@ -41,7 +41,7 @@ QString pad(const QString& text, const Directive& directive)
     return directive.left ? text + fill : fill + text;
 }
 
-QString formatNumber(qlonglong value, const Directive& directive)
+QString FormatNumber(qlonglong value, const Directive& directive)
 {
     const char16_t c = directive.conversion.unicode();
     const bool isSigned = c == u'd' || c == u'i';
@@ -74,11 +74,11 @@ QString formatNumber(qlonglong value, const Directive& directive)
         if (zeros > 0)
             digits.prepend(QString(zeros, QLatin1Char('0')));
     }
-    return pad(prefix + digits, directive);
+    return Pad(prefix + digits, directive);
 }
 
 // Reads one conversion after its '%' at `i`; false when the text there is not one.
-bool readDirective(const QString& format, qsizetype& i, Directive& directive)
+bool ReadDirective(const QString& format, qsizetype& i, Directive& directive)
 {
     const qsizetype n = format.size();
     for (; i < n; ++i) {
@@ -136,7 +136,7 @@ QString FormatString(const QString& format, std::initializer_list<FormatArg> arg
         }
         const qsizetype start = i++;
         Directive directive;
-        if (!readDirective(format, i, directive) || next == args.end()) {
+        if (!ReadDirective(format, i, directive) || next == args.end()) {
             qCWarning(lcFramework) << "format" << format << "has no argument for" << format.mid(start, i - start);
             out += format.mid(start, i - start);
             continue;
@@ -146,13 +146,13 @@ QString FormatString(const QString& format, std::initializer_list<FormatArg> arg
             QString text = arg.text();
             if (directive.precision >= 0)
                 text.truncate(directive.precision);
-            out += pad(text, directive);
+            out += Pad(text, directive);
         } else if (directive.conversion == u'c') {
-            out += pad(arg.isText() ? arg.text().left(1) : QString(QChar(char16_t(arg.number()))), directive);
+            out += Pad(arg.isText() ? arg.text().left(1) : QString(QChar(char16_t(arg.number()))), directive);
         } else if (arg.isText()) {
-            out += pad(arg.text(), directive);  // a text where a number belongs stays a text
+            out += Pad(arg.text(), directive);  // a text where a number belongs stays a text
         } else {
-            out += formatNumber(arg.number(), directive);
+            out += FormatNumber(arg.number(), directive);
         }
     }
     if (next != args.end())

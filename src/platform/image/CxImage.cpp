@@ -20,7 +20,7 @@ namespace {
 
 // The reader's format for an image type; an empty name lets the reader detect it. nullopt for a
 // type that the kit does not know.
-std::optional<QByteArray> formatOf(DWORD imageType)
+std::optional<QByteArray> FormatOf(DWORD imageType)
 {
     switch (imageType) {
     case CXIMAGE_FORMAT_UNKNOWN: return QByteArray();
@@ -32,19 +32,19 @@ std::optional<QByteArray> formatOf(DWORD imageType)
     }
 }
 
-bool isJpeg(const QByteArray& format)
+bool IsJpeg(const QByteArray& format)
 {
     return format == "jpeg" || format == "jpg";
 }
 
-bool isPhotoFormat(const QByteArray& format)
+bool IsPhotoFormat(const QByteArray& format)
 {
-    return isJpeg(format) || format == "bmp" || format == "gif" || format == "png";
+    return IsJpeg(format) || format == "bmp" || format == "gif" || format == "png";
 }
 
 // A GIF's logical screen, from its header: the reader decodes into a canvas of that size whatever its
 // frames declare, and its size() does not report it. Invalid when the header is short.
-QSize gifScreenSize(const QByteArray& header)
+QSize GifScreenSize(const QByteArray& header)
 {
     if (header.size() < 10)
         return QSize();
@@ -54,16 +54,16 @@ QSize gifScreenSize(const QByteArray& header)
 
 // Whether a picture of this declared size decodes within the kit's budget; the reader's own
 // allocation limit still applies to those that do.
-bool withinBudget(QSize size, const QByteArray& format)
+bool WithinBudget(QSize size, const QByteArray& format)
 {
     if (size.isEmpty())
         return false;
     const qint64 pixels = qint64(size.width()) * size.height();
-    return pixels <= (isJpeg(format) ? CxImage::kScaledDecodePixels : CxImage::kFullDecodePixels);
+    return pixels <= (IsJpeg(format) ? CxImage::kScaledDecodePixels : CxImage::kFullDecodePixels);
 }
 
 // Pixels in one of the two formats that QPainter draws without a conversion.
-QImage drawable(QImage image)
+QImage Drawable(QImage image)
 {
     const QImage::Format target = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                           : QImage::Format_RGB32;
@@ -83,14 +83,14 @@ CxImage::CxImage(const BYTE* buffer, DWORD size, DWORD imageType)
     if (!buffer || size == 0)
         return;
     // The raw view lives only during decoding; the decoded pixels are our own.
-    decode(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)), imageType);
+    Decode(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)), imageType);
 }
 
 bool CxImage::Load(const QString& fileName, DWORD imageType)
 {
     m_image = QImage();
     std::optional<QByteArray> bytes = platform::core::ReadRegularFile(fileName, kMaxFileBytes);
-    return bytes && decode(*bytes, imageType);
+    return bytes && Decode(*bytes, imageType);
 }
 
 bool CxImage::CreateFromImage(const QImage& source)
@@ -99,7 +99,7 @@ bool CxImage::CreateFromImage(const QImage& source)
     if (source.isNull())
         return false;
     // A deep copy: the source may wrap memory that its owner frees right after this call.
-    m_image = drawable(source.copy());
+    m_image = Drawable(source.copy());
     return !m_image.isNull();
 }
 
@@ -128,10 +128,10 @@ QSize CxImage::DecodeLimit()
     return limit;
 }
 
-bool CxImage::decode(const QByteArray& bytes, DWORD imageType)
+bool CxImage::Decode(const QByteArray& bytes, DWORD imageType)
 {
     m_image = QImage();
-    const std::optional<QByteArray> format = formatOf(imageType);
+    const std::optional<QByteArray> format = FormatOf(imageType);
     if (!format)
         return false;
     QByteArray data = bytes;
@@ -141,21 +141,21 @@ bool CxImage::decode(const QByteArray& bytes, DWORD imageType)
     const QByteArray header = device.peek(10);
     QImageReader reader(&device, *format);
     reader.setDecideFormatFromContent(format->isEmpty());
-    if (!isPhotoFormat(reader.format()))
+    if (!IsPhotoFormat(reader.format()))
         return false;
 
     // Refused by the size the header declares, before any pixel is decoded.
     QSize full = reader.size();
     if (reader.format() == "gif")
-        full = full.expandedTo(gifScreenSize(header));
-    if (!withinBudget(full, reader.format()))
+        full = full.expandedTo(GifScreenSize(header));
+    if (!WithinBudget(full, reader.format()))
         return false;
     // Large photos are decoded at a size that fits the screen; the JPEG reader then scales while
     // decoding, so a 40-megapixel photo costs neither the time nor the memory of its full size.
     const QSize limit = DecodeLimit();
     if (full.width() > limit.width() || full.height() > limit.height()) {
         reader.setScaledSize(full.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    } else if (isJpeg(reader.format())) {
+    } else if (IsJpeg(reader.format())) {
         // The common colour photo goes straight into drawable pixels, without the reader's
         // conversion of every line; the reader takes whatever that path leaves.
         if (std::optional<QImage> direct = DecodeYCbCrJpeg(bytes)) {
@@ -167,7 +167,7 @@ bool CxImage::decode(const QByteArray& bytes, DWORD imageType)
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         return false;
-    m_image = drawable(std::move(decoded));
+    m_image = Drawable(std::move(decoded));
     return true;
 }
 

@@ -57,7 +57,7 @@ public:
     void Enable(bool enable = true) { m_enabled = enable; }
     bool IsEnabled() const { return m_enabled; }
 
-    const QImage& image() const { return m_image; }
+    const QImage& Image() const { return m_image; }
 
     // The largest picture, by the size its header declares, that is decoded at all, so that the two
     // photos of a selection decode within about half a second. Qt decodes PNG, GIF and BMP at full
@@ -73,7 +73,7 @@ public:
     static QSize DecodeLimit();
 
 private:
-    bool decode(const QByteArray& bytes, DWORD imageType);
+    bool Decode(const QByteArray& bytes, DWORD imageType);
 
     QImage m_image;
     bool m_enabled = true;

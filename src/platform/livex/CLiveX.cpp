@@ -13,7 +13,7 @@ CLiveX::~CLiveX() = default;
 bool CLiveX::CreateControl(const QUuid& clsid, const QByteArray& state)
 {
     DestroyControl();
-    std::unique_ptr<ILiveXControl> control = ControlRegistry::instance().Create(clsid);
+    std::unique_ptr<ILiveXControl> control = ControlRegistry::Instance().Create(clsid);
     if (!control)
         return false;
     QByteArray bytes = state;

@@ -2,7 +2,7 @@
 
 namespace platform::livex {
 
-ControlRegistry& ControlRegistry::instance()
+ControlRegistry& ControlRegistry::Instance()
 {
     static ControlRegistry registry;
     return registry;

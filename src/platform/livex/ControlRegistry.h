@@ -17,7 +17,7 @@ class ControlRegistry
 public:
     using Factory = std::function<std::unique_ptr<ILiveXControl>()>;
 
-    static ControlRegistry& instance();
+    static ControlRegistry& Instance();
 
     void Register(const QUuid& clsid, Factory factory);
     void Unregister(const QUuid& clsid);

@@ -16,7 +16,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void fail(const char* text, int nError = errno)
+[[noreturn]] void Fail(const char* text, int nError = errno)
 {
     throw CBlockingSocketException(QString::fromLatin1(text), nError);
 }
@@ -40,7 +40,7 @@ SocketAddress FromSockaddr(const sockaddr_in& address)
 bool WaitFor(int hSocket, short events, Clock::time_point deadline, const char* failText)
 {
     if (hSocket < 0)
-        fail(failText, EBADF);
+        Fail(failText, EBADF);
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd entry{hSocket, events, 0};
@@ -53,7 +53,7 @@ bool WaitFor(int hSocket, short events, Clock::time_point deadline, const char* 
             continue;
         }
         if (errno != EINTR)
-            fail(failText);
+            Fail(failText);
     }
 }
 
@@ -109,7 +109,7 @@ void CBlockingSocket::Create()
     m_bInterrupted = false;
     const int hSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (hSocket < 0)
-        fail("Create");
+        Fail("Create");
     m_hSocket = hSocket;
 }
 
@@ -119,13 +119,13 @@ void CBlockingSocket::Bind(std::uint16_t nPort, std::uint32_t nAddr)
     ::setsockopt(m_hSocket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     const sockaddr_in address = ToSockaddr(SocketAddress{nAddr, nPort});
     if (::bind(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        fail("Bind");
+        Fail("Bind");
 }
 
 void CBlockingSocket::Listen(int nBacklog)
 {
     if (::listen(m_hSocket, nBacklog) != 0)
-        fail("Listen");
+        Fail("Listen");
 }
 
 bool CBlockingSocket::Accept(CBlockingSocket& connection, SocketAddress& peer)
@@ -146,7 +146,7 @@ bool CBlockingSocket::Accept(CBlockingSocket& connection, SocketAddress& peer)
         if (errno == EINTR || m_bInterrupted)
             return false;
         if (!IsTransientAcceptError(errno))
-            fail("Accept");
+            Fail("Accept");
     }
 }
 
@@ -155,22 +155,22 @@ void CBlockingSocket::Connect(const SocketAddress& address, std::chrono::millise
     const auto deadline = Clock::now() + timeout;
     const int flags = ::fcntl(m_hSocket, F_GETFL);
     if (flags < 0 || ::fcntl(m_hSocket, F_SETFL, flags | O_NONBLOCK) != 0)
-        fail("Connect");
+        Fail("Connect");
     const sockaddr_in target = ToSockaddr(address);
     if (::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
         if (errno != EINPROGRESS && errno != EINTR)
-            fail("Connect");
+            Fail("Connect");
         if (!WaitFor(m_hSocket, POLLOUT, deadline, "Connect"))
-            fail("Connect timeout", 0);
+            Fail("Connect timeout", 0);
         int nError = 0;
         socklen_t length = sizeof nError;
         if (::getsockopt(m_hSocket, SOL_SOCKET, SO_ERROR, &nError, &length) != 0)
-            fail("Connect");
+            Fail("Connect");
         if (nError != 0)
-            fail("Connect", nError);
+            Fail("Connect", nError);
     }
     if (::fcntl(m_hSocket, F_SETFL, flags) != 0)
-        fail("Connect");
+        Fail("Connect");
 }
 
 void CBlockingSocket::SendAll(const char* pData, int nSize, std::chrono::milliseconds timeout)
@@ -179,12 +179,12 @@ void CBlockingSocket::SendAll(const char* pData, int nSize, std::chrono::millise
     int nSent = 0;
     while (nSent < nSize) {
         if (!WaitFor(m_hSocket, POLLOUT, deadline, "Send"))
-            fail("Send timeout", 0);
+            Fail("Send timeout", 0);
         const ssize_t n = ::send(m_hSocket, pData + nSent, size_t(nSize - nSent), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
-            fail("Send");
+            Fail("Send");
         }
         nSent += int(n);
     }
@@ -195,12 +195,12 @@ int CBlockingSocket::Receive(char* pBuffer, int nSize, std::chrono::milliseconds
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         if (!WaitFor(m_hSocket, POLLIN, deadline, "Receive"))
-            fail("Receive timeout", 0);
+            Fail("Receive timeout", 0);
         const ssize_t n = ::recv(m_hSocket, pBuffer, size_t(nSize), MSG_DONTWAIT);
         if (n >= 0)
             return int(n);
         if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
-            fail("Receive");
+            Fail("Receive");
     }
 }
 
@@ -211,7 +211,7 @@ int CBlockingSocket::ReceiveFull(char* pBuffer, int nSize, std::chrono::millisec
     while (nReceived < nSize) {
         if (!WaitFor(m_hSocket, POLLIN, deadline, "Receive")) {
             if (nReceived == 0)
-                fail("Receive timeout", 0);
+                Fail("Receive timeout", 0);
             break;
         }
         const ssize_t n = ::recv(m_hSocket, pBuffer + nReceived, size_t(nSize - nReceived), MSG_DONTWAIT);
@@ -220,7 +220,7 @@ int CBlockingSocket::ReceiveFull(char* pBuffer, int nSize, std::chrono::millisec
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
-            fail("Receive");
+            Fail("Receive");
         }
         nReceived += int(n);
     }
@@ -232,7 +232,7 @@ SocketAddress CBlockingSocket::GetSockAddr() const
     sockaddr_in address{};
     socklen_t length = sizeof address;
     if (::getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        fail("GetSockName");
+        Fail("GetSockName");
     return FromSockaddr(address);
 }
 

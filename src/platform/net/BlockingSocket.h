@@ -23,7 +23,7 @@ public:
     QString Describe() const;
 
 protected:
-    QString text() const override { return m_strMessage; }
+    QString Text() const override { return m_strMessage; }
 
 private:
     QString m_strMessage;

@@ -10,7 +10,7 @@ std::atomic<int> g_comCount{0};
 std::atomic<int> g_socketCount{0};
 std::atomic<bool> g_failStartup{false};
 
-void release(std::atomic<int>& count)
+void Release(std::atomic<int>& count)
 {
     int current = count.load();
     while (current > 0 && !count.compare_exchange_weak(current, current - 1)) {
@@ -27,7 +27,7 @@ bool CoInitialize()
 
 void CoUninitialize()
 {
-    release(g_comCount);
+    Release(g_comCount);
 }
 
 bool IsComInitialized()
@@ -48,7 +48,7 @@ bool WSAStartup(int major, int minor)
 
 void WSACleanup()
 {
-    release(g_socketCount);
+    Release(g_socketCount);
 }
 
 bool IsSocketsStarted()

@@ -7,7 +7,7 @@ Q_LOGGING_CATEGORY(lcNetEnum, "quorvanel.netenum")
 namespace platform::netenum {
 
 namespace {
-NetworkBrowserFactory& factory()
+NetworkBrowserFactory& InstalledFactory()
 {
     static NetworkBrowserFactory instance;
     return instance;
@@ -16,14 +16,14 @@ NetworkBrowserFactory& factory()
 
 std::unique_ptr<NetworkBrowser> CreateNetworkBrowser()
 {
-    if (const NetworkBrowserFactory& make = factory())
+    if (const NetworkBrowserFactory& make = InstalledFactory())
         return make();
     return CreateSmbNetworkBrowser();
 }
 
 NetworkBrowserFactory SetNetworkBrowserFactoryForTesting(NetworkBrowserFactory newFactory)
 {
-    return std::exchange(factory(), std::move(newFactory));
+    return std::exchange(InstalledFactory(), std::move(newFactory));
 }
 
 } // namespace platform::netenum

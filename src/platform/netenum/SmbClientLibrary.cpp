@@ -21,13 +21,13 @@ struct LoadState
     std::shared_ptr<const SmbClientLibrary> library;
 };
 
-LoadState& loadState()
+LoadState& SharedLoadState()
 {
     static auto* const state = new LoadState; // never freed: a late worker may still ask for it
     return *state;
 }
 
-std::shared_ptr<const SmbClientLibrary> load(const QString& fileName)
+std::shared_ptr<const SmbClientLibrary> LoadLibraryFile(const QString& fileName)
 {
     // Loaded by a worker, which may still be at it while the program ends; the library stays loaded for
     // the life of the process, as threads that outlive every browser use its functions.
@@ -54,18 +54,18 @@ std::shared_ptr<const SmbClientLibrary> load(const QString& fileName)
 
 std::shared_ptr<const SmbClientLibrary> LoadSmbClientLibrary()
 {
-    LoadState& state = loadState();
+    LoadState& state = SharedLoadState();
     std::lock_guard lock(state.mutex);
     if (!state.tried) {
         state.tried = true;
-        state.library = load(state.fileName.isEmpty() ? QString::fromLatin1(kLibraryName) : state.fileName);
+        state.library = LoadLibraryFile(state.fileName.isEmpty() ? QString::fromLatin1(kLibraryName) : state.fileName);
     }
     return state.library;
 }
 
 QString SetSmbClientLibraryForTesting(QString fileName)
 {
-    LoadState& state = loadState();
+    LoadState& state = SharedLoadState();
     std::lock_guard lock(state.mutex);
     state.tried = false;
     state.library.reset();

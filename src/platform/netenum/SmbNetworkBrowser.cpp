@@ -39,7 +39,7 @@ struct Stragglers
     int count = 0;
 };
 
-Stragglers& stragglers()
+Stragglers& SharedStragglers()
 {
     static auto* const state = new Stragglers;  // never freed: a late thread may still report to it
     return *state;
@@ -49,7 +49,7 @@ struct StragglersAtExit
 {
     ~StragglersAtExit()
     {
-        Stragglers& state = stragglers();
+        Stragglers& state = SharedStragglers();
         std::unique_lock lock(state.mutex);
         state.done.wait_for(lock, kExitWait, [&] { return state.count == 0; });
     }
@@ -59,7 +59,7 @@ struct StragglersAtExit
 class StragglerToken
 {
 public:
-    static std::shared_ptr<StragglerToken> make()
+    static std::shared_ptr<StragglerToken> Make()
     {
         // Made on first use, so destroyed early at the process's end, before the libraries.
         static StragglersAtExit atExit;
@@ -67,7 +67,7 @@ public:
     }
     ~StragglerToken()
     {
-        Stragglers& state = stragglers();
+        Stragglers& state = SharedStragglers();
         std::lock_guard lock(state.mutex);
         --state.count;
         state.done.notify_all();
@@ -76,7 +76,7 @@ public:
 private:
     StragglerToken()
     {
-        Stragglers& state = stragglers();
+        Stragglers& state = SharedStragglers();
         std::lock_guard lock(state.mutex);
         ++state.count;
     }
@@ -90,7 +90,7 @@ struct Call
     std::atomic<bool> abandoned = false;
     EnumResult result;  // guarded by mutex
 
-    void finish(bool complete)
+    void Finish(bool complete)
     {
         std::lock_guard lock(mutex);
         result.complete = complete;
@@ -99,7 +99,7 @@ struct Call
     }
 
     // Waits until the deadline; what has come by then, marked incomplete when the call has not ended.
-    EnumResult wait(Deadline deadline)
+    EnumResult Wait(Deadline deadline)
     {
         std::unique_lock lock(mutex);
         if (!done.wait_until(lock, deadline, [this] { return finished; })) {
@@ -127,19 +127,19 @@ struct WorkerState
     bool stop = false;
 };
 
-void noAuthentication(const char*, const char*, char*, int, char*, int, char*, int)
+void NoAuthentication(const char*, const char*, char*, int, char*, int, char*, int)
 {
     // Browsing is anonymous: user and password stay empty.
 }
 
-SMBCCTX* newContext(const SmbClientLibrary& smb)
+SMBCCTX* NewContext(const SmbClientLibrary& smb)
 {
     SMBCCTX* context = smb.smbc_new_context();
     if (!context)
         return nullptr;
     smb.smbc_setDebug(context, 0);
     smb.smbc_setTimeout(context, kSmbTimeoutMs);
-    smb.smbc_setFunctionAuthData(context, noAuthentication);
+    smb.smbc_setFunctionAuthData(context, NoAuthentication);
     smb.smbc_setOptionUseKerberos(context, false);
     // The browse lists of workgroups and their servers exist only in SMB1; this anonymous context
     // reads nothing else.
@@ -152,7 +152,7 @@ SMBCCTX* newContext(const SmbClientLibrary& smb)
     return context;
 }
 
-QByteArray urlOf(const SmbClientLibrary& smb, SMBCCTX* context, const Job& job)
+QByteArray UrlOf(const SmbClientLibrary& smb, SMBCCTX* context, const Job& job)
 {
     QString host;
     if (job.scope == Scope::Context) {
@@ -171,7 +171,7 @@ QByteArray urlOf(const SmbClientLibrary& smb, SMBCCTX* context, const Job& job)
     return "smb://" + (host.isEmpty() ? QByteArray() : QUrl::toPercentEncoding(host) + '/');
 }
 
-std::optional<NetResource> resourceOf(const smbc_dirent& entry)
+std::optional<NetResource> ResourceOf(const smbc_dirent& entry)
 {
     NetResource resource;
     const QString name = QString::fromUtf8(entry.name);
@@ -199,17 +199,17 @@ std::optional<NetResource> resourceOf(const smbc_dirent& entry)
     }
 }
 
-void list(const SmbClientLibrary* smb, SMBCCTX* context, const Job& job)
+void List(const SmbClientLibrary* smb, SMBCCTX* context, const Job& job)
 {
     Call& call = *job.call;
-    const QByteArray url = smb && context ? urlOf(*smb, context, job) : QByteArray();
+    const QByteArray url = smb && context ? UrlOf(*smb, context, job) : QByteArray();
     if (url.isEmpty()) {
-        call.finish(false);
+        call.Finish(false);
         return;
     }
     SMBCFILE* dir = smb->smbc_getFunctionOpendir(context)(context, url.constData());
     if (!dir) {
-        call.finish(false);
+        call.Finish(false);
         return;
     }
     bool complete = false;
@@ -222,23 +222,23 @@ void list(const SmbClientLibrary* smb, SMBCCTX* context, const Job& job)
             complete = errno == 0;
             break;
         }
-        if (std::optional<NetResource> resource = resourceOf(*entry)) {
+        if (std::optional<NetResource> resource = ResourceOf(*entry)) {
             std::lock_guard lock(call.mutex);
             call.result.entries.push_back(std::move(*resource));
         }
     }
     smb->smbc_getFunctionClosedir(context)(context, dir);
-    call.finish(complete);
+    call.Finish(complete);
 }
 
 // Held by a worker while it is inside libsmbclient.
-std::mutex& smbclientLock()
+std::mutex& SmbClientLock()
 {
     static auto* const lock = new std::mutex;  // never freed: a late worker may still hold it
     return *lock;
 }
 
-void runWorker(const std::shared_ptr<WorkerState>& state)
+void RunWorker(const std::shared_ptr<WorkerState>& state)
 {
     std::shared_ptr<const SmbClientLibrary> smb;
     SMBCCTX* context = nullptr;
@@ -254,21 +254,21 @@ void runWorker(const std::shared_ptr<WorkerState>& state)
             state->jobs.pop_front();
         }
         if (job.call->abandoned) {
-            job.call->finish(false);
+            job.call->Finish(false);
             continue;
         }
         // libsmbclient's global state is not safe for two threads at once (its thread hooks are not
         // exported here), and an earlier session's worker may still be inside a call.
-        std::lock_guard lock(smbclientLock());
+        std::lock_guard lock(SmbClientLock());
         if (!contextTried) {
             smb = LoadSmbClientLibrary();
-            context = smb ? newContext(*smb) : nullptr;
+            context = smb ? NewContext(*smb) : nullptr;
             contextTried = true;
         }
-        list(smb.get(), context, job);
+        List(smb.get(), context, job);
     }
     if (context) {
-        std::lock_guard lock(smbclientLock());
+        std::lock_guard lock(SmbClientLock());
         smb->smbc_free_context(context, 1);
     }
 }
@@ -286,7 +286,7 @@ class SmbNetworkBrowser final : public NetworkBrowser
 public:
     SmbNetworkBrowser() : m_state(std::make_shared<WorkerState>())
     {
-        m_worker = std::thread([state = m_state, token = StragglerToken::make()] { runWorker(state); });
+        m_worker = std::thread([state = m_state, token = StragglerToken::Make()] { RunWorker(state); });
     }
 
     ~SmbNetworkBrowser() override
@@ -313,7 +313,7 @@ public:
             m_state->jobs.push_back(std::move(job));
         }
         m_state->wake.notify_all();
-        return call->wait(deadline);
+        return call->Wait(deadline);
     }
 
     std::optional<quint32> LookupIPv4(const QString& host, Deadline deadline) override
@@ -323,7 +323,7 @@ public:
             return std::nullopt;
         auto lookup = std::make_shared<Lookup>();
         // getaddrinfo has no time limit of its own: it runs apart, and a late answer is dropped.
-        std::thread([lookup, name, token = StragglerToken::make()] {
+        std::thread([lookup, name, token = StragglerToken::Make()] {
             addrinfo hints{};
             hints.ai_family = AF_INET;
             hints.ai_socktype = SOCK_STREAM;

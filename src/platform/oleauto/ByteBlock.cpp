@@ -8,7 +8,7 @@ namespace platform::oleauto {
 namespace {
 
 // The bytes of a byte-array variant, copied between access and unaccess of its data.
-void copyOut(const Variant& var, quint8* target, qsizetype count)
+void CopyOut(const Variant& var, quint8* target, qsizetype count)
 {
     auto* array = const_cast<SafeArray*>(var.parray());
     const void* data = array->AccessData();
@@ -27,7 +27,7 @@ bool VariantToBuffer(const Variant& var, std::unique_ptr<quint8[]>& buffer, qsiz
     std::unique_ptr<quint8[]> bytes(new (std::nothrow) quint8[n > 0 ? n : 1]);
     if (!bytes)
         return false;
-    copyOut(var, bytes.get(), n);
+    CopyOut(var, bytes.get(), n);
     buffer = std::move(bytes);
     count = n;
     return true;
@@ -42,7 +42,7 @@ void VariantToHGlobal(const Variant& var, BlockRecord& record)
     auto block = GlobalBlock::Alloc(n + 1);
     if (!block)
         return;
-    copyOut(var, block->Lock(), n);
+    CopyOut(var, block->Lock(), n);
     record.hGlobal = block;
     block->Unlock();
 }

@@ -11,13 +11,13 @@ namespace {
 
 constexpr qint64 SecondsPerDay = 86400;
 
-qint64 epochJulianDay()
+qint64 EpochJulianDay()
 {
     return QDate(1899, 12, 30).toJulianDay();
 }
 
 // Splits the value into a day number and the seconds of that day, rounded to the second.
-bool split(double dt, qint64& day, qint64& seconds)
+bool Split(double dt, qint64& day, qint64& seconds)
 {
     if (!std::isfinite(dt) || std::fabs(dt) > 3.0e6)
         return false;
@@ -30,7 +30,7 @@ bool split(double dt, qint64& day, qint64& seconds)
     return true;
 }
 
-void appendDigits(QString& out, int value, int width)
+void AppendDigits(QString& out, int value, int width)
 {
     QChar buffer[4];
     for (int i = width - 1; i >= 0; --i) {
@@ -75,7 +75,7 @@ bool COleDateTime::SetDateTime(int year, int month, int day, int hour, int minut
         m_status = invalid;
         return false;
     }
-    const qint64 days = date.toJulianDay() - epochJulianDay();
+    const qint64 days = date.toJulianDay() - EpochJulianDay();
     const double fraction = static_cast<double>(hour * 3600 + minute * 60 + second) / SecondsPerDay;
     m_dt = days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
     m_status = valid;
@@ -96,16 +96,16 @@ QDate COleDateTime::date() const
 {
     qint64 day = 0;
     qint64 seconds = 0;
-    if (m_status != valid || !split(m_dt, day, seconds))
+    if (m_status != valid || !Split(m_dt, day, seconds))
         return {};
-    return QDate::fromJulianDay(epochJulianDay() + day);
+    return QDate::fromJulianDay(EpochJulianDay() + day);
 }
 
 QTime COleDateTime::time() const
 {
     qint64 day = 0;
     qint64 seconds = 0;
-    if (m_status != valid || !split(m_dt, day, seconds))
+    if (m_status != valid || !Split(m_dt, day, seconds))
         return {};
     return QTime(0, 0).addSecs(static_cast<int>(seconds));
 }
@@ -146,13 +146,13 @@ QString COleDateTime::Format(const QString& format) const
         }
         const QChar code = format.at(++i);
         switch (code.unicode()) {
-        case 'Y': appendDigits(out, d.year(), 4); break;
-        case 'y': appendDigits(out, d.year() % 100, 2); break;
-        case 'm': appendDigits(out, d.month(), 2); break;
-        case 'd': appendDigits(out, d.day(), 2); break;
-        case 'H': appendDigits(out, t.hour(), 2); break;
-        case 'M': appendDigits(out, t.minute(), 2); break;
-        case 'S': appendDigits(out, t.second(), 2); break;
+        case 'Y': AppendDigits(out, d.year(), 4); break;
+        case 'y': AppendDigits(out, d.year() % 100, 2); break;
+        case 'm': AppendDigits(out, d.month(), 2); break;
+        case 'd': AppendDigits(out, d.day(), 2); break;
+        case 'H': AppendDigits(out, t.hour(), 2); break;
+        case 'M': AppendDigits(out, t.minute(), 2); break;
+        case 'S': AppendDigits(out, t.second(), 2); break;
         case '%': out += QLatin1Char('%'); break;
         default:
             out += c;

@@ -28,7 +28,7 @@ public:
     DateTimeStatus GetStatus() const { return m_status; }
     void SetStatus(DateTimeStatus status) { m_status = status; }
     bool IsValid() const { return m_status == valid; }
-    double value() const { return m_dt; }
+    double Value() const { return m_dt; }
 
     // Each returns true and sets the value when the parts are in range; otherwise the status
     // becomes invalid and false is returned.

@@ -25,7 +25,7 @@ public:
     bool UnaccessData();
 
     // A copy of the bytes, without locking.
-    QByteArray bytes() const { return m_bytes; }
+    QByteArray Bytes() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;

@@ -6,7 +6,7 @@ namespace platform::oleauto {
 
 Variant::Variant(const Variant& other)
     : m_vt(other.m_vt), m_text(other.m_text), m_int(other.m_int), m_double(other.m_double),
-      m_array(other.m_array ? std::make_unique<SafeArray>(other.m_array->bytes(), other.m_array->GetLowerBound())
+      m_array(other.m_array ? std::make_unique<SafeArray>(other.m_array->Bytes(), other.m_array->GetLowerBound())
                             : nullptr)
 {
 }
@@ -75,7 +75,7 @@ Variant Variant::fromDate(const COleDateTime& value)
 {
     Variant v;
     v.m_vt = VT_DATE;
-    v.m_double = value.value();
+    v.m_double = value.Value();
     return v;
 }
 

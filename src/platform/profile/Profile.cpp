@@ -20,7 +20,7 @@ namespace platform::profile {
 namespace {
 
 // Where QSettings keeps the native-format file of a user profile.
-QString settingsFile(const QString& organization, const QString& application)
+QString SettingsFilePath(const QString& organization, const QString& application)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString org = organization.isEmpty() ? QStringLiteral("Unknown Organization") : organization;
@@ -41,7 +41,7 @@ struct SettingsFile
 
 // Opens nothing but a regular file, and that without blocking, so that a FIFO or a device at the
 // path reads as no settings at all.
-SettingsFile readSettingsFile(const QString& path)
+SettingsFile ReadSettingsFile(const QString& path)
 {
     using platform::core::RegularFile;
     SettingsFile file;
@@ -62,7 +62,7 @@ SettingsFile readSettingsFile(const QString& path)
 
 // Replaces the file in one step (a temporary file in the same folder, then a rename); QSaveFile keeps
 // the file's mode and writes through a symbolic link to its target.
-bool replaceSettingsFile(const QString& path, const QByteArray& text)
+bool ReplaceSettingsFile(const QString& path, const QByteArray& text)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
@@ -77,13 +77,13 @@ bool replaceSettingsFile(const QString& path, const QByteArray& text)
 }
 
 // The settings file's document; an empty one when there is no readable file.
-ProfileDocument readDocument(const QString& path)
+ProfileDocument ReadDocument(const QString& path)
 {
-    const SettingsFile file = readSettingsFile(path);
+    const SettingsFile file = ReadSettingsFile(path);
     return ProfileDocument(file.state == SettingsFile::State::Regular ? file.text : QByteArray());
 }
 
-QString textOf(const std::optional<ProfileValue>& value, const QString& def)
+QString TextOf(const std::optional<ProfileValue>& value, const QString& def)
 {
     return value && value->kind == ProfileValue::Kind::Text ? value->text : def;
 }
@@ -91,23 +91,23 @@ QString textOf(const std::optional<ProfileValue>& value, const QString& def)
 } // namespace
 
 Profile::Profile(QString organization, QString application)
-    : m_fileName(settingsFile(organization, application))
+    : m_fileName(SettingsFilePath(organization, application))
 {
 }
 
 Profile::~Profile() = default;
 
-std::optional<ProfileValue> Profile::read(const QString& section, const QString& entry) const
+std::optional<ProfileValue> Profile::ReadValue(const QString& section, const QString& entry) const
 {
-    const SettingsFile file = readSettingsFile(m_fileName);
+    const SettingsFile file = ReadSettingsFile(m_fileName);
     if (file.state != SettingsFile::State::Regular)
         return std::nullopt;
     return ProfileDocument(file.text).value(section, entry);
 }
 
-bool Profile::write(const QString& section, const std::vector<std::pair<QString, ProfileValue>>& values)
+bool Profile::WriteValues(const QString& section, const std::vector<std::pair<QString, ProfileValue>>& values)
 {
-    const SettingsFile file = readSettingsFile(m_fileName);
+    const SettingsFile file = ReadSettingsFile(m_fileName);
     // A file that cannot be read is never replaced: what it holds would be lost.
     if (file.state == SettingsFile::State::Unusable || (file.state == SettingsFile::State::Regular && !file.writable)) {
         qCWarning(lcQuorvanel) << "cannot write the settings file" << m_fileName;
@@ -125,8 +125,8 @@ bool Profile::write(const QString& section, const std::vector<std::pair<QString,
     if (holdsAll(document))
         return true;
     document.setValues(section, values);
-    if (replaceSettingsFile(m_fileName, document.text())) {
-        const SettingsFile written = readSettingsFile(m_fileName);
+    if (ReplaceSettingsFile(m_fileName, document.text())) {
+        const SettingsFile written = ReadSettingsFile(m_fileName);
         if (written.state == SettingsFile::State::Regular && holdsAll(ProfileDocument(written.text)))
             return true;
     }
@@ -136,7 +136,7 @@ bool Profile::write(const QString& section, const std::vector<std::pair<QString,
 
 int Profile::GetProfileInt(const QString& section, const QString& entry, int def) const
 {
-    const std::optional<ProfileValue> value = read(section, entry);
+    const std::optional<ProfileValue> value = ReadValue(section, entry);
     if (!value || value->kind != ProfileValue::Kind::Text)
         return def;
     bool ok = false;
@@ -146,26 +146,26 @@ int Profile::GetProfileInt(const QString& section, const QString& entry, int def
 
 QString Profile::GetProfileString(const QString& section, const QString& entry, const QString& def) const
 {
-    return textOf(read(section, entry), def);
+    return TextOf(ReadValue(section, entry), def);
 }
 
 QStringList Profile::GetProfileEntries(const QString& section) const
 {
-    return readDocument(m_fileName).entries(section);
+    return ReadDocument(m_fileName).entries(section);
 }
 
 QStringList Profile::GetProfileStrings(const QString& section, const QStringList& entries, const QString& def) const
 {
     QStringList texts;
     texts.reserve(entries.size());
-    for (const std::optional<ProfileValue>& value : readDocument(m_fileName).values(section, entries))
-        texts.append(textOf(value, def));
+    for (const std::optional<ProfileValue>& value : ReadDocument(m_fileName).values(section, entries))
+        texts.append(TextOf(value, def));
     return texts;
 }
 
 std::optional<QByteArray> Profile::GetProfileBinary(const QString& section, const QString& entry) const
 {
-    const std::optional<ProfileValue> value = read(section, entry);
+    const std::optional<ProfileValue> value = ReadValue(section, entry);
     if (!value || value->kind != ProfileValue::Kind::Binary)
         return std::nullopt;
     return value->bytes;
@@ -173,17 +173,17 @@ std::optional<QByteArray> Profile::GetProfileBinary(const QString& section, cons
 
 bool Profile::WriteProfileInt(const QString& section, const QString& entry, int value)
 {
-    return write(section, {{entry, ProfileValue::fromText(QString::number(value))}});
+    return WriteValues(section, {{entry, ProfileValue::fromText(QString::number(value))}});
 }
 
 bool Profile::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
-    return write(section, {{entry, ProfileValue::fromText(value)}});
+    return WriteValues(section, {{entry, ProfileValue::fromText(value)}});
 }
 
 bool Profile::WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value)
 {
-    return write(section, {{entry, ProfileValue::fromBytes(value)}});
+    return WriteValues(section, {{entry, ProfileValue::fromBytes(value)}});
 }
 
 bool Profile::WriteProfileStrings(const QString& section, const QList<std::pair<QString, QString>>& values)
@@ -192,17 +192,17 @@ bool Profile::WriteProfileStrings(const QString& section, const QList<std::pair<
     texts.reserve(static_cast<std::size_t>(values.size()));
     for (const auto& [entry, text] : values)
         texts.emplace_back(entry, ProfileValue::fromText(text));
-    return write(section, texts);
+    return WriteValues(section, texts);
 }
 
-QString Profile::fileName() const
+QString Profile::FileName() const
 {
     return m_fileName;
 }
 
-QString Profile::settingsFolder(const QString& organization, const QString& application)
+QString Profile::SettingsFolder(const QString& organization, const QString& application)
 {
-    return QFileInfo(settingsFile(organization, application)).absolutePath();
+    return QFileInfo(SettingsFilePath(organization, application)).absolutePath();
 }
 
 } // namespace platform::profile

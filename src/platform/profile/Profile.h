@@ -44,15 +44,15 @@ public:
     bool WriteProfileStrings(const QString& section, const QList<std::pair<QString, QString>>& values);
 
     // The settings file (for example ~/.config/Tivalmor/Quorvanel.conf).
-    QString fileName() const;
+    QString FileName() const;
 
     // The folder of the settings file of the given profile, whether or not the file exists yet.
-    static QString settingsFolder(const QString& organization = QStringLiteral("Tivalmor"),
+    static QString SettingsFolder(const QString& organization = QStringLiteral("Tivalmor"),
                                   const QString& application = QStringLiteral("Quorvanel"));
 
 private:
-    std::optional<ProfileValue> read(const QString& section, const QString& entry) const;
-    bool write(const QString& section, const std::vector<std::pair<QString, ProfileValue>>& values);
+    std::optional<ProfileValue> ReadValue(const QString& section, const QString& entry) const;
+    bool WriteValues(const QString& section, const std::vector<std::pair<QString, ProfileValue>>& values);
 
     QString m_fileName;
 };

@@ -46,14 +46,14 @@ enum class KeyFile
     Refused,    // a link, another user's file, a FIFO, device or folder, or unreadable: left alone
 };
 
-QString describe(const QString& path, const QString& what)
+QString Describe(const QString& path, const QString& what)
 {
     return QStringLiteral("the key file %1 %2").arg(path, what);
 }
 
 QString DescribeErrno(const QString& path, int error)
 {
-    return describe(path, QStringLiteral("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    return Describe(path, QStringLiteral("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
 // Reads the key without following a link and without blocking on a FIFO or device. Only the user's
@@ -68,32 +68,32 @@ KeyFile ReadKey(const QString& path, Key& key, QString& error)
     case RegularFile::Status::Missing:
         return KeyFile::Missing;
     case RegularFile::Status::Link:
-        error = describe(path, QStringLiteral("is a symbolic link; it is not used"));
+        error = Describe(path, QStringLiteral("is a symbolic link; it is not used"));
         return KeyFile::Refused;
     case RegularFile::Status::NotRegular:
-        error = describe(path, QStringLiteral("is not a regular file; it is not used"));
+        error = Describe(path, QStringLiteral("is not a regular file; it is not used"));
         return KeyFile::Refused;
     case RegularFile::Status::Failed:
-        error = file.error() == EISDIR ? describe(path, QStringLiteral("is not a regular file; it is not used"))
+        error = file.error() == EISDIR ? Describe(path, QStringLiteral("is not a regular file; it is not used"))
                                        : DescribeErrno(path, file.error());
         return KeyFile::Refused;
     }
     const struct stat& info = file.info();
     if (info.st_uid != ::geteuid()) {
-        error = describe(path, QStringLiteral("belongs to another user; it is not used"));
+        error = Describe(path, QStringLiteral("belongs to another user; it is not used"));
         return KeyFile::Refused;
     }
     if ((info.st_mode & 077) != 0) {
         if (::fchmod(file.fd(), 0600) != 0) {
-            error = describe(path, QStringLiteral("can be read by others and cannot be made private"));
+            error = Describe(path, QStringLiteral("can be read by others and cannot be made private"));
             return KeyFile::Refused;
         }
-        qCWarning(lcQuorvanel).noquote() << describe(path, QStringLiteral("could be read by others; made private"));
+        qCWarning(lcQuorvanel).noquote() << Describe(path, QStringLiteral("could be read by others; made private"));
     }
     unsigned char extra = 0;
     const ssize_t read = ::read(file.fd(), key.bytes, KeySize);
     if (read != KeySize || ::read(file.fd(), &extra, 1) != 0) {
-        error = describe(path, QStringLiteral("holds no key"));
+        error = Describe(path, QStringLiteral("holds no key"));
         return KeyFile::WrongSize;
     }
     return KeyFile::Ready;
@@ -111,7 +111,7 @@ bool CreateKey(const QString& path, bool replace, QString& error)
                             + QByteArray(reinterpret_cast<const char*>(suffix), sizeof suffix).toHex();
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        error = describe(path, QStringLiteral("cannot be created: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        error = Describe(path, QStringLiteral("cannot be created: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
     Key key;
@@ -131,7 +131,7 @@ bool CreateKey(const QString& path, bool replace, QString& error)
     }
     ::unlink(temp.constData());
     if (!placed)
-        error = describe(path, QStringLiteral("cannot be created: %1").arg(QString::fromLocal8Bit(std::strerror(failure))));
+        error = Describe(path, QStringLiteral("cannot be created: %1").arg(QString::fromLocal8Bit(std::strerror(failure))));
     return placed;
 }
 
@@ -146,7 +146,7 @@ bool LoadKey(Key& key, bool create, QString& error)
     if (found == KeyFile::Ready)
         return true;
     if (found == KeyFile::Missing)
-        error = describe(path, QStringLiteral("does not exist"));
+        error = Describe(path, QStringLiteral("does not exist"));
     if (!create || found == KeyFile::Refused) {
         qCWarning(lcQuorvanel).noquote() << error;
         return false;
@@ -164,7 +164,7 @@ bool LoadKey(Key& key, bool create, QString& error)
 
 QString KeyFilePath()
 {
-    return profile::Profile::settingsFolder() + QStringLiteral("/Quorvanel.key");
+    return profile::Profile::SettingsFolder() + QStringLiteral("/Quorvanel.key");
 }
 
 bool IsProtected(const QString& stored)

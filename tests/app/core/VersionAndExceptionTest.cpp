@@ -75,11 +75,11 @@ TEST(C_MyExceptionTest, NullBufferAndMembers)
     EXPECT_TRUE(e.GetErrorMessage(nullptr, 10));
     EXPECT_EQ(e.m_nError, 5);
     EXPECT_EQ(e.m_strMessage, QStringLiteral("Open"));
-    EXPECT_EQ(e.errorMessage(), QStringLiteral("Open error #5"));
+    EXPECT_EQ(e.ErrorMessage(), QStringLiteral("Open error #5"));
     try {
         throw C_MyException(QStringLiteral("Read"), 2);
     } catch (const platform::core::CException& caught) {
-        EXPECT_EQ(caught.errorMessage(), QStringLiteral("Read error #2"));
+        EXPECT_EQ(caught.ErrorMessage(), QStringLiteral("Read error #2"));
     }
 }
 

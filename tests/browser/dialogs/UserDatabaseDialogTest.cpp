@@ -211,7 +211,7 @@ TEST_F(UserDatabaseDialog, TableModeListsTablesAndViewsFindsTheStoredMappingAndW
                                               QString()}));
         EXPECT_EQ(dlg.PhotoPlaceholder(), 0);
         EXPECT_TRUE(dlg.m_picPhoto->m_img.IsValid());
-        EXPECT_EQ(dlg.m_picPhoto->m_img.image().pixelColor(2, 2), QColor(Qt::red));
+        EXPECT_EQ(dlg.m_picPhoto->m_img.Image().pixelColor(2, 2), QColor(Qt::red));
 
         // The department unchosen: refused, and nothing reaches the application.
         const AppMapping before = Current();
@@ -392,7 +392,7 @@ TEST_F(UserDatabaseDialog, PhotoPreviewShowsBytesPathsAndPlaceholders)
         RunModal(dlg, [&] {
             ASSERT_TRUE(Choose(dlg.m_cbPhoto, QString::fromUtf8(c.column)));
             EXPECT_EQ(dlg.PhotoPlaceholder(), c.placeholder);
-            const QImage shown = dlg.m_picPhoto->m_img.image();
+            const QImage shown = dlg.m_picPhoto->m_img.Image();
             if (c.placeholder == 0)
                 EXPECT_EQ(shown.pixelColor(2, 2), QColor(c.imagePath ? Qt::green : Qt::red));
             else

@@ -32,8 +32,8 @@ protected:
     // The settings file as a hand-edited one stands.
     void writeFile(const QByteArray& text)
     {
-        QDir().mkpath(QFileInfo(profile.fileName()).absolutePath());
-        QFile file(profile.fileName());
+        QDir().mkpath(QFileInfo(profile.FileName()).absolutePath());
+        QFile file(profile.FileName());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }

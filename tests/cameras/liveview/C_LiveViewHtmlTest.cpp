@@ -132,7 +132,7 @@ protected:
 
     CMDIFrameWnd m_main;
     std::unique_ptr<CMultiDocTemplate> m_template =
-        CMultiDocTemplate::make<CDocument, C_LiveFrame, C_LiveViewHtml>(ids::IDR_LIVE);
+        CMultiDocTemplate::Make<CDocument, C_LiveFrame, C_LiveViewHtml>(ids::IDR_LIVE);
     MessageBoxHook m_previousHook;
 };
 

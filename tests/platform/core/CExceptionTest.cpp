@@ -12,7 +12,7 @@ public:
     explicit TextException(QString text) : m_text(std::move(text)) {}
 
 protected:
-    QString text() const override { return m_text; }
+    QString Text() const override { return m_text; }
 
 private:
     QString m_text;
@@ -68,7 +68,7 @@ TEST(CException, EmptyTextReportsNoMessage)
 TEST(CException, WhatAndErrorMessageCarryTheWholeText)
 {
     const TextException exception(QStringLiteral("Greška 100%"));
-    EXPECT_EQ(exception.errorMessage(), QStringLiteral("Greška 100%"));
+    EXPECT_EQ(exception.ErrorMessage(), QStringLiteral("Greška 100%"));
     EXPECT_STREQ(exception.what(), "Greška 100%");
     try {
         throw TextException(QStringLiteral("thrown"));

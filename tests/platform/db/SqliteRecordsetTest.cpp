@@ -97,7 +97,7 @@ TEST_F(SqliteRecordset, RawFieldAccessGivesByteArraysOnlyForBytes)
     EXPECT_EQ(rs.GetFieldActualSize(QStringLiteral("photo")), 4);
     const auto chunk = rs.GetFieldChunk(QStringLiteral("Photo"), 4);
     ASSERT_EQ(chunk.vt(), 0x2011);
-    EXPECT_EQ(chunk.parray()->bytes(), QByteArray::fromHex("ffd8ff00"));
+    EXPECT_EQ(chunk.parray()->Bytes(), QByteArray::fromHex("ffd8ff00"));
 
     EXPECT_EQ(rs.GetFieldActualSize(QStringLiteral("Name")), 4);
     EXPECT_NE(rs.GetFieldChunk(QStringLiteral("Name"), 4).vt(), 0x2011);

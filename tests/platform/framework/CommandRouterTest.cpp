@@ -107,11 +107,11 @@ TEST(MenuBuilder, BuildsMainMenuSharingActionsAndUpdatesBeforeOpening)
     EXPECT_EQ(file->title(), QStringLiteral("&Fajl"));
 
     QMenuBar bar;
-    MenuBuilder::ShowInMenuBar(&bar, main.get());
+    MenuBuilder::showInMenuBar(&bar, main.get());
     EXPECT_EQ(bar.actions().size(), main->actions().size());
-    MenuBuilder::ShowInMenuBar(&bar, preview.get());
+    MenuBuilder::showInMenuBar(&bar, preview.get());
     EXPECT_EQ(bar.actions().size(), preview->actions().size());
-    MenuBuilder::ShowInMenuBar(&bar, main.get());  // menus survive switching
+    MenuBuilder::showInMenuBar(&bar, main.get());  // menus survive switching
     EXPECT_EQ(MenuBuilder::GetSubMenu(main.get(), 0)->title(), QStringLiteral("&Fajl"));
 
     QAction* exitAction = c.router.findAction(ids::ID_APP_EXIT);

@@ -77,7 +77,7 @@ struct Mdi : ::testing::Test
         EXPECT_TRUE(frame.LoadFrame(ids::IDR_MAINFRAME));
         frame.GetCommandRouter().setIdleInterval(0);
         app.m_pMainWnd = &frame;
-        auto docTemplate = CMultiDocTemplate::make<Doc, Frame, View>(ids::IDR_PREVIEW);
+        auto docTemplate = CMultiDocTemplate::Make<Doc, Frame, View>(ids::IDR_PREVIEW);
         preview = docTemplate.release();
         app.AddDocTemplate(preview);
         frame.resize(900, 700);

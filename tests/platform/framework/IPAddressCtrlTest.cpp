@@ -28,7 +28,7 @@ QStringList Fields(const CIPAddressCtrl& ip)
 {
     QStringList texts;
     for (int i = 0; i < 4; ++i)
-        texts << ip.field(i)->text();
+        texts << ip.Field(i)->text();
     return texts;
 }
 
@@ -43,8 +43,8 @@ TEST(IPAddressCtrl, FirstFieldIsTheMostSignificantByte)
 
     ip.ClearAddress();
     EXPECT_TRUE(ip.IsBlank());
-    ip.field(0)->setText(QStringLiteral("10"));
-    ip.field(3)->setText(QStringLiteral("7"));
+    ip.Field(0)->setText(QStringLiteral("10"));
+    ip.Field(3)->setText(QStringLiteral("7"));
     EXPECT_EQ(ip.GetAddress(address), 2) << "blank fields count as 0 and are not counted";
     EXPECT_EQ(address, 0x0A000007u);
 }
@@ -54,8 +54,8 @@ TEST(IPAddressCtrl, TypingMovesThroughTheFieldsAndKeepsEachAByte)
     CIPAddressCtrl ip;
     ip.show();
     QApplication::setActiveWindow(&ip);
-    ip.field(0)->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), ip.field(0));
+    ip.Field(0)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ip.Field(0));
     Type(QStringLiteral("10."));
     Type(QStringLiteral("200"));  // three digits: on to the next
     Type(QStringLiteral("99"));   // no third digit fits a byte

@@ -25,7 +25,7 @@ struct Fixture
             asked.insert(item);
             return QStringLiteral("%1/%2").arg(item).arg(sub);
         });
-        QObject::connect(&list, &CListCtrl::ItemChanged, [this](int item, unsigned oldState, unsigned newState) {
+        QObject::connect(&list, &CListCtrl::itemChanged, [this](int item, unsigned oldState, unsigned newState) {
             changes.append({item, oldState, newState});
         });
     }
@@ -126,18 +126,18 @@ struct HeldList
         list.ModifyStyle(LVS_OWNERDATA, LVS_NOCOLUMNHEADER);
         list.InsertColumn(0, QString(), LVCFMT_LEFT, 158);
         list.resize(200, 120);
-        QObject::connect(&list, &CListCtrl::ItemChanged, [this](int item, unsigned oldState, unsigned newState) {
+        QObject::connect(&list, &CListCtrl::itemChanged, [this](int item, unsigned oldState, unsigned newState) {
             log << QStringLiteral("changed %1 %2>%3").arg(item).arg(oldState).arg(newState);
         });
-        QObject::connect(&list, &CListCtrl::ItemDeleting, [this](int item) {
+        QObject::connect(&list, &CListCtrl::itemDeleting, [this](int item) {
             log << QStringLiteral("delete %1 of %2").arg(item).arg(list.GetItemCount());
         });
-        QObject::connect(&list, &CListCtrl::AllItemsDeleting, [this, deleteAllResult](long* result) {
+        QObject::connect(&list, &CListCtrl::allItemsDeleting, [this, deleteAllResult](long* result) {
             log << QStringLiteral("delete all of %1").arg(list.GetItemCount());
             *result = deleteAllResult;
         });
-        QObject::connect(&list, &CListCtrl::ItemClicked, [this](int item) { log << QStringLiteral("click %1").arg(item); });
-        QObject::connect(&list, &CListCtrl::ItemDoubleClicked,
+        QObject::connect(&list, &CListCtrl::itemClicked, [this](int item) { log << QStringLiteral("click %1").arg(item); });
+        QObject::connect(&list, &CListCtrl::itemDoubleClicked,
                          [this](int item) { log << QStringLiteral("dblclk %1").arg(item); });
     }
     void fill(const QStringList& texts)
@@ -239,8 +239,8 @@ TEST(CListCtrl, OwnerDataStaysUntilTheListIsEmpty)
     list.ModifyStyle(LVS_OWNERDATA, 0);
     EXPECT_TRUE(list.GetStyle() & LVS_OWNERDATA);
     long seen = -1;
-    QObject::connect(&list, &CListCtrl::AllItemsDeleting, [&seen](long* result) { seen = *result; });
-    QObject::connect(&list, &CListCtrl::ItemDeleting, [] { ADD_FAILURE() << "owner data reports no item"; });
+    QObject::connect(&list, &CListCtrl::allItemsDeleting, [&seen](long* result) { seen = *result; });
+    QObject::connect(&list, &CListCtrl::itemDeleting, [] { ADD_FAILURE() << "owner data reports no item"; });
     list.DeleteAllItems();
     EXPECT_EQ(seen, 0);
     EXPECT_EQ(list.GetItemCount(), 0);

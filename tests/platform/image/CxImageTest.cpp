@@ -197,11 +197,11 @@ TEST(CxImage, JpegsDecodeAsQtsReaderDecodesThem)
         expected.convertTo(QImage::Format_RGB32);
         const CxImage image = fromBytes(c.bytes);
         ASSERT_TRUE(image.IsValid());
-        EXPECT_EQ(image.image().format(), QImage::Format_RGB32);
-        EXPECT_TRUE(image.image() == expected);
-        EXPECT_EQ(image.image().dotsPerMeterX(), expected.dotsPerMeterX());
-        EXPECT_EQ(image.image().dotsPerMeterY(), expected.dotsPerMeterY());
-        EXPECT_EQ(image.image().textKeys(), expected.textKeys());
+        EXPECT_EQ(image.Image().format(), QImage::Format_RGB32);
+        EXPECT_TRUE(image.Image() == expected);
+        EXPECT_EQ(image.Image().dotsPerMeterX(), expected.dotsPerMeterX());
+        EXPECT_EQ(image.Image().dotsPerMeterY(), expected.dotsPerMeterY());
+        EXPECT_EQ(image.Image().textKeys(), expected.textKeys());
     }
 }
 
@@ -210,7 +210,7 @@ TEST(CxImage, DecodesGif)
     const CxImage image(kGif, sizeof kGif, 0);
     ASSERT_TRUE(image.IsValid());
     EXPECT_EQ(image.GetWidth(), 1u);
-    EXPECT_TRUE(near(image.image().pixel(0, 0), Qt::red));
+    EXPECT_TRUE(near(image.Image().pixel(0, 0), Qt::red));
 }
 
 TEST(CxImage, NullBufferWithSizeIsEmpty)
@@ -229,8 +229,8 @@ TEST(CxImage, KeepsNoReferenceToTheBlockAndCopiesIndependently)
         target = *source;
     }
     ASSERT_TRUE(target.IsValid());
-    EXPECT_TRUE(near(target.image().pixel(5, 15), Qt::red));
-    EXPECT_TRUE(near(target.image().pixel(35, 15), Qt::blue));
+    EXPECT_TRUE(near(target.Image().pixel(5, 15), Qt::red));
+    EXPECT_TRUE(near(target.Image().pixel(35, 15), Qt::blue));
 }
 
 TEST(CxImage, LoadReportsFilesThatDoNotDecode)
@@ -293,8 +293,8 @@ TEST(CxImage, DecodesLargePhotosToFitTheLimit)
         EXPECT_NEAR(image.GetWidth(), expected.width(), 1);
         EXPECT_NEAR(image.GetHeight(), expected.height(), 1);
         // Still the whole picture: red on the left, blue on the right.
-        EXPECT_TRUE(near(image.image().pixel(1, image.GetHeight() / 2), Qt::red));
-        EXPECT_TRUE(near(image.image().pixel(image.GetWidth() - 2, image.GetHeight() / 2), Qt::blue));
+        EXPECT_TRUE(near(image.Image().pixel(1, image.GetHeight() / 2), Qt::red));
+        EXPECT_TRUE(near(image.Image().pixel(image.GetWidth() - 2, image.GetHeight() / 2), Qt::blue));
     }
 }
 
@@ -418,7 +418,7 @@ TEST(CxImage, CreateFromImageCopiesThePixels)
     ASSERT_TRUE(image.CreateFromImage(wrapped));
     std::fill(pixels.begin(), pixels.end(), 0);   // the caller releases its bitmap
     EXPECT_EQ(image.GetWidth(), 4u);
-    EXPECT_EQ(image.image().pixel(2, 2), QColor(Qt::green).rgb());
+    EXPECT_EQ(image.Image().pixel(2, 2), QColor(Qt::green).rgb());
 
     EXPECT_FALSE(image.CreateFromImage(QImage()));
     EXPECT_FALSE(image.IsValid());

@@ -14,7 +14,7 @@ namespace {
 
 TEST(CLiveXTest, UnregisteredClassCannotBeCreated)
 {
-    EXPECT_FALSE(ControlRegistry::instance().IsRegistered(CLSID_LiveX));
+    EXPECT_FALSE(ControlRegistry::Instance().IsRegistered(CLSID_LiveX));
     CLiveX liveX;
     EXPECT_FALSE(liveX.CreateControl(CLSID_LiveX));
     EXPECT_FALSE(liveX.HasControl());
@@ -25,7 +25,7 @@ TEST(CLiveXTest, UnregisteredClassCannotBeCreated)
 TEST(CLiveXTest, RegisteredControlForwardsCallsAndEvents)
 {
     FakeLiveXControl* fake = nullptr;
-    ControlRegistry::instance().Register(CLSID_LiveX, [&fake] {
+    ControlRegistry::Instance().Register(CLSID_LiveX, [&fake] {
         auto control = std::make_unique<FakeLiveXControl>();
         fake = control.get();
         return control;
@@ -48,16 +48,16 @@ TEST(CLiveXTest, RegisteredControlForwardsCallsAndEvents)
         fake->raise(DISPID_OnChangeCam);
         EXPECT_EQ(events, (std::vector<int>{2, 22}));
     }
-    ControlRegistry::instance().Unregister(CLSID_LiveX);
-    EXPECT_FALSE(ControlRegistry::instance().IsRegistered(CLSID_LiveX));
-    EXPECT_EQ(ControlRegistry::instance().Create(CLSID_LiveX), nullptr);
+    ControlRegistry::Instance().Unregister(CLSID_LiveX);
+    EXPECT_FALSE(ControlRegistry::Instance().IsRegistered(CLSID_LiveX));
+    EXPECT_EQ(ControlRegistry::Instance().Create(CLSID_LiveX), nullptr);
 }
 
 TEST(CLiveXTest, TheControlStartsFromItsStoredStateOrIsNotCreated)
 {
     bool refuse = false;
     FakeLiveXControl* fake = nullptr;
-    ControlRegistry::instance().Register(CLSID_LiveX, [&] {
+    ControlRegistry::Instance().Register(CLSID_LiveX, [&] {
         auto control = std::make_unique<FakeLiveXControl>();
         control->refuseState = refuse;
         fake = control.get();
@@ -74,7 +74,7 @@ TEST(CLiveXTest, TheControlStartsFromItsStoredStateOrIsNotCreated)
         EXPECT_FALSE(liveX.HasControl());
         EXPECT_FALSE(liveX.Disconnect());
     }
-    ControlRegistry::instance().Unregister(CLSID_LiveX);
+    ControlRegistry::Instance().Unregister(CLSID_LiveX);
 }
 
 } // namespace

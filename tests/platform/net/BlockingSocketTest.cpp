@@ -46,7 +46,7 @@ QString failureText(F&& operation)
     try {
         operation();
     } catch (const net::CBlockingSocketException& e) {
-        return e.errorMessage();
+        return e.ErrorMessage();
     }
     return {};
 }

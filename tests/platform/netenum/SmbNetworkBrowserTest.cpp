@@ -53,8 +53,9 @@ void ExpectPromptLoopback(NetworkBrowser& browser)
     const auto start = Clock::now();
     const std::optional<quint32> address = browser.LookupIPv4(QStringLiteral("localhost"), start);
     EXPECT_LT(Clock::now() - start, kSlack);
-    if (address)
+    if (address) {
         EXPECT_EQ(*address, htonl(INADDR_LOOPBACK));
+    }
 }
 
 TEST(SmbNetworkBrowser, PastDeadlineAnswersAtOnce)

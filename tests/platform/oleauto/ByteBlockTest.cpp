@@ -62,7 +62,7 @@ TEST(ByteBlock, HGlobalToVariantCopiesCountBytesOrMakesNull)
     Variant target = Variant::fromText(QStringLiteral("released"));
     HGlobalToVariant(target, record);
     ASSERT_TRUE(target.isByteArray());
-    EXPECT_EQ(target.parray()->bytes(), data.left(5));
+    EXPECT_EQ(target.parray()->Bytes(), data.left(5));
     EXPECT_EQ(record.hGlobal->GetLockCount(), 0);
 
     record.count = 0;
@@ -102,7 +102,7 @@ TEST(ByteBlock, BufferRoundTripGivesTheSameBytes)
     Variant copy = var;
     static_cast<quint8*>(copy.parray()->AccessData())[0] = 0x55;
     copy.parray()->UnaccessData();
-    EXPECT_EQ(static_cast<quint8>(var.parray()->bytes()[0]), 0x00);
+    EXPECT_EQ(static_cast<quint8>(var.parray()->Bytes()[0]), 0x00);
 }
 
 } // namespace

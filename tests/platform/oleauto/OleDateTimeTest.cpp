@@ -27,7 +27,7 @@ TEST(OleDateTime, ValuesAreDaysSinceTheEpochWithTheTimeAsFraction)
         SCOPED_TRACE(c.name);
         const COleDateTime dt(c.y, c.mo, c.d, c.h, c.mi, c.s);
         ASSERT_EQ(dt.GetStatus(), COleDateTime::valid);
-        EXPECT_DOUBLE_EQ(dt.value(), c.value);
+        EXPECT_DOUBLE_EQ(dt.Value(), c.value);
         const COleDateTime back(c.value);
         EXPECT_EQ(back.GetYear(), c.y);
         EXPECT_EQ(back.GetMonth(), c.mo);

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         testsupport::TestEnvironment::instance()->clearSettings();
-        m_path = Profile().fileName();
+        m_path = Profile().FileName();
         QDir().mkpath(QFileInfo(m_path).absolutePath());
     }
 
@@ -292,7 +292,7 @@ TEST_F(ProfileFileTest, FifoAtTheSettingsPathReadsAsMissingAndRefusesWrites)
         EXPECT_FALSE(profile.GetProfileBinary("Settings", "QNPlacement").has_value());
         EXPECT_FALSE(profile.WriteProfileInt("Settings", "Language", 1));
         EXPECT_FALSE(profile.WriteProfileBinary("Settings", "QNPlacement", QByteArray(44, '\0')));
-        EXPECT_EQ(Profile::settingsFolder(), QFileInfo(profile.fileName()).absolutePath());
+        EXPECT_EQ(Profile::SettingsFolder(), QFileInfo(profile.FileName()).absolutePath());
     };
     ASSERT_TRUE(finishesPromptly(useProfile, fifo)) << "the profile blocked on the FIFO";
     struct stat info {};

@@ -20,7 +20,7 @@ protected:
     // Replaces the settings file with text, as a hand-edited or damaged file would stand.
     static void writeSettingsFile(const QByteArray& text)
     {
-        const QString path = Profile().fileName();
+        const QString path = Profile().FileName();
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -32,8 +32,8 @@ TEST_F(ProfileTest, LivesInTheUsersConfigFolder)
 {
     const QString expected = testsupport::TestEnvironment::instance()->configHome()
         + QStringLiteral("/Tivalmor/Quorvanel.conf");
-    EXPECT_EQ(Profile().fileName(), expected);
-    EXPECT_EQ(Profile::settingsFolder(), QFileInfo(expected).absolutePath());
+    EXPECT_EQ(Profile().FileName(), expected);
+    EXPECT_EQ(Profile::SettingsFolder(), QFileInfo(expected).absolutePath());
 }
 
 TEST_F(ProfileTest, AbsentValuesGiveTheirDefaults)

@@ -85,7 +85,7 @@ TEST_F(ProtectTest, KeyFileIsPrivateAndBesideTheSettings)
 {
     ASSERT_TRUE(protect::Protect("x").has_value());
     const QString path = protect::KeyFilePath();
-    EXPECT_EQ(QFileInfo(path).absolutePath(), platform::profile::Profile::settingsFolder());
+    EXPECT_EQ(QFileInfo(path).absolutePath(), platform::profile::Profile::SettingsFolder());
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -141,7 +141,7 @@ TEST_F(ProtectTest, MissingOrBrokenKeyIsHandled)
     EXPECT_FALSE(QFile::exists(protect::KeyFilePath()));
 
     // A key file of the wrong size is replaced by a working one.
-    QDir().mkpath(platform::profile::Profile::settingsFolder());
+    QDir().mkpath(platform::profile::Profile::SettingsFolder());
     QFile file(protect::KeyFilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("short");
@@ -230,7 +230,7 @@ TEST_F(ProtectTest, KeyThatIsALinkOrAnotherUsersIsRefused)
 
 TEST_F(ProtectTest, KeyThatIsNoRegularFileIsMissingAndNeverBlocks)
 {
-    QDir().mkpath(platform::profile::Profile::settingsFolder());
+    QDir().mkpath(platform::profile::Profile::SettingsFolder());
     const QString stored = protect::Protect("secret").value_or(QString());
     ASSERT_FALSE(stored.isEmpty());
     const struct

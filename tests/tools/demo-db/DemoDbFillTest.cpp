@@ -104,7 +104,7 @@ protected:
         const platform::oleauto::Variant chunk = rs.GetFieldChunk(field, size);
         if (size == 0 || !chunk.isByteArray())
             return CxImage(0);
-        const QByteArray bytes = chunk.parray()->bytes();
+        const QByteArray bytes = chunk.parray()->Bytes();
         return CxImage(reinterpret_cast<const platform::image::BYTE*>(bytes.constData()),
                        static_cast<platform::image::DWORD>(bytes.size()), 0);
     }
