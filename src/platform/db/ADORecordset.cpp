@@ -15,12 +15,12 @@ using oleauto::Variant;
 
 namespace {
 
-bool isDateType(int type)
+bool IsDateType(int type)
 {
     return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime;
 }
 
-COleDateTime toOleDate(const QVariant& value)
+COleDateTime ToOleDate(const QVariant& value)
 {
     return DateTimeOfValue(value).value_or(COleDateTime());
 }
@@ -226,9 +226,9 @@ bool CADORecordset::GetFieldValue(const QString& name, COleDateTime& value)
         value = COleDateTime::Null();
         return true;
     }
-    if (!isDateType(v.metaType().id()))
+    if (!IsDateType(v.metaType().id()))
         return false;
-    value = toOleDate(v);
+    value = ToOleDate(v);
     return true;
 }
 
@@ -284,8 +284,8 @@ Variant CADORecordset::GetFieldChunk(const QString& name, long count)
     case QMetaType::Float:
         return Variant::fromDouble(v.toDouble());
     default:
-        if (isDateType(v.metaType().id()))
-            return Variant::fromDate(toOleDate(v));
+        if (IsDateType(v.metaType().id()))
+            return Variant::fromDate(ToOleDate(v));
         return Variant::fromText(TextOfValue(v, {}).left(n));
     }
 }

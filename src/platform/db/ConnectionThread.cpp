@@ -14,7 +14,7 @@ constexpr std::chrono::milliseconds kMeterInterval{200};
 
 // Waits on wake until pred holds or deadline passes; true when pred holds.
 template <typename Pred>
-bool WaitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& guard, QDeadlineTimer deadline, Pred pred)
+bool waitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& guard, QDeadlineTimer deadline, Pred pred)
 {
     if (deadline.isForever()) {
         wake.wait(guard, pred);
@@ -153,7 +153,7 @@ bool ConnectionThread::run(std::function<void()> task, const std::shared_ptr<Cal
     State& state = *m_state;
     std::unique_lock guard(state.lock);
     // A cancel sent for the call before must not reach this one.
-    if (!WaitUntil(state.wake, guard, limit->deadline(), [&state] { return state.cancels == 0; }))
+    if (!waitUntil(state.wake, guard, limit->deadline(), [&state] { return state.cancels == 0; }))
         return false;
     if (state.retired || state.running || state.task)
         return false;
@@ -170,7 +170,7 @@ bool ConnectionThread::run(std::function<void()> task, const std::shared_ptr<Cal
             if (look < until)
                 until = look;
         }
-        if (WaitUntil(state.wake, guard, until, done))
+        if (waitUntil(state.wake, guard, until, done))
             return true;
         limit->sample();
         if (limit->deadline().hasExpired())
@@ -217,7 +217,7 @@ void ConnectionThread::retire(std::function<void()> last)
 bool ConnectionThread::waitEnded(QDeadlineTimer deadline) const
 {
     std::unique_lock guard(m_state->lock);
-    return WaitUntil(m_state->wake, guard, deadline, [this] { return m_state->ended; });
+    return waitUntil(m_state->wake, guard, deadline, [this] { return m_state->ended; });
 }
 
 } // namespace platform::db
