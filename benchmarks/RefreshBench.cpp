@@ -173,6 +173,9 @@ void BM_PlainOdbc(benchmark::State& state)
     }
     const std::u16string sql = monthQuery().toStdU16String();
     for (auto _ : state) {
+        // As before the window's refresh: the memory of the runs before goes back to the system, so that
+        // the driver's result set takes fresh pages, as in a client of its own, and not the freed ones.
+        malloc_trim(0);
         QElapsedTimer timer;
         timer.start();
         const long long rows = client.fetchAll(sql);
