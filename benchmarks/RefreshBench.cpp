@@ -232,7 +232,7 @@ int main(int argc, char** argv)
                     g_figures.plainOdbcRows, g_figures.plainOdbcBlockRows);
     if (psql > 0)
         std::printf("ratio refresh / psql: %.2f\nratio ODBC / psql: %.2f\n", load / psql, odbc / psql);
-    if (plainOdbc > 0)
+    if (plainOdbc > 0 && odbc > 0)
         std::printf("ratio ODBC / plain ODBC client: %.2f\n", odbc / plainOdbc);
     if (g_figures.rows > 0)
         std::printf("resident bytes per row after the refresh: %.1f, at its peak: %.1f\n",
