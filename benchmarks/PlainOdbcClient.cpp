@@ -109,7 +109,7 @@ long long PlainOdbcClient::fetchAll(const std::u16string& sql)
             SQLFreeStmt(handle, SQL_CLOSE);
             SQLFreeHandle(SQL_HANDLE_STMT, handle);
         }
-    } free{statement};
+    } freeStatement{statement};
 
     const SQLRETURN executed = SQLExecDirectW(statement, wide(sql), SQLINTEGER(sql.size()));
     if (!SQL_SUCCEEDED(executed) && executed != SQL_NO_DATA) {

@@ -173,6 +173,9 @@ void BM_PlainOdbc(benchmark::State& state)
     }
     const std::u16string sql = monthQuery().toStdU16String();
     for (auto _ : state) {
+        // As before the window's refresh: the memory of the runs before goes back to the system, so that
+        // the driver's result set takes fresh pages, as in a client of its own, and not the freed ones.
+        malloc_trim(0);
         QElapsedTimer timer;
         timer.start();
         const long long rows = client.fetchAll(sql);
@@ -232,7 +235,7 @@ int main(int argc, char** argv)
                     g_figures.plainOdbcRows, g_figures.plainOdbcBlockRows);
     if (psql > 0)
         std::printf("ratio refresh / psql: %.2f\nratio ODBC / psql: %.2f\n", load / psql, odbc / psql);
-    if (plainOdbc > 0)
+    if (plainOdbc > 0 && odbc > 0)
         std::printf("ratio ODBC / plain ODBC client: %.2f\n", odbc / plainOdbc);
     if (g_figures.rows > 0)
         std::printf("resident bytes per row after the refresh: %.1f, at its peak: %.1f\n",
