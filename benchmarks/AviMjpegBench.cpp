@@ -24,7 +24,7 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kRate = 8;
 constexpr int kQuality = 7500;
-constexpr int kQScale = 9;  // the writer's scale for quality 7500
+constexpr int kQScale = 9; // the writer's scale for quality 7500
 constexpr int kDistinct = 16;
 
 // A camera-like picture: a lit gradient with texture and a moving block, bottom-up B, G, R rows.
@@ -89,13 +89,26 @@ double TimeFfmpeg(const std::vector<std::vector<quint8>>& pictures, int count, c
     ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                  QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("bgr24"), QStringLiteral("-s"),
-                  QStringLiteral("%1x%2").arg(kWidth).arg(kHeight), QStringLiteral("-r"), QString::number(kRate),
-                  QStringLiteral("-i"), QStringLiteral("-"), QStringLiteral("-c:v"), QStringLiteral("mjpeg"),
-                  QStringLiteral("-q:v"), QString::number(kQScale), QStringLiteral("-pix_fmt"),
-                  QStringLiteral("yuvj420p"), path});
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"),
+                                            QStringLiteral("error"),
+                                            QStringLiteral("-y"),
+                                            QStringLiteral("-f"),
+                                            QStringLiteral("rawvideo"),
+                                            QStringLiteral("-pix_fmt"),
+                                            QStringLiteral("bgr24"),
+                                            QStringLiteral("-s"),
+                                            QStringLiteral("%1x%2").arg(kWidth).arg(kHeight),
+                                            QStringLiteral("-r"),
+                                            QString::number(kRate),
+                                            QStringLiteral("-i"),
+                                            QStringLiteral("-"),
+                                            QStringLiteral("-c:v"),
+                                            QStringLiteral("mjpeg"),
+                                            QStringLiteral("-q:v"),
+                                            QString::number(kQScale),
+                                            QStringLiteral("-pix_fmt"),
+                                            QStringLiteral("yuvj420p"),
+                                            path});
     if (!ffmpeg.waitForStarted())
         return -1;
     for (int i = 0; i < count; ++i) {

@@ -114,9 +114,18 @@ void sequentialWalk(NetworkBrowser& browser, const NetResource* parent, int dept
     }
 }
 
-void BM_OpenOver50x40(benchmark::State& state) { openDialog(state, largeNetwork, 1000); }
-void BM_OpenOverSilentNetwork(benchmark::State& state) { openDialog(state, silentNetwork, 0); }
-void BM_OpenOverSilentWorkgroups(benchmark::State& state) { openDialog(state, silentWorkgroups, 0); }
+void BM_OpenOver50x40(benchmark::State& state)
+{
+    openDialog(state, largeNetwork, 1000);
+}
+void BM_OpenOverSilentNetwork(benchmark::State& state)
+{
+    openDialog(state, silentNetwork, 0);
+}
+void BM_OpenOverSilentWorkgroups(benchmark::State& state)
+{
+    openDialog(state, silentWorkgroups, 0);
+}
 void BM_OpenOver10x20With5SlowNamesEach(benchmark::State& state)
 {
     openDialog(state, slowNames, 150);

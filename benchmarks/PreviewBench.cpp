@@ -1,5 +1,6 @@
 #include "PreviewBench.h"
 
+#include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
 #include "browser/C_PreviewForm.h"
@@ -8,7 +9,6 @@
 #include "platform/framework/CMDIFrameWnd.h"
 #include "platform/framework/CMultiDocTemplate.h"
 #include "platform/oleauto/OleDateTime.h"
-#include "ResourceIds.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -57,8 +57,8 @@ PreviewWindow::PreviewWindow()
     m_template->SetMDIFrame(m_frame);
     m_frame->show();
     platform::framework::CDocument* doc = m_template->OpenDocumentFile();
-    m_form = doc && !doc->GetViews().isEmpty() ? qobject_cast<browser::C_PreviewForm*>(doc->GetViews().first())
-                                               : nullptr;
+    m_form =
+        doc && !doc->GetViews().isEmpty() ? qobject_cast<browser::C_PreviewForm*>(doc->GetViews().first()) : nullptr;
     QApplication::processEvents();
 }
 

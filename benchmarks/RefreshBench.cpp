@@ -12,26 +12,35 @@
 #include "platform/framework/CListCtrl.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-QString host() { return benchsupport::Env("QUORVANEL_BENCH_HOST", "127.0.0.1"); }
-QString port() { return benchsupport::Env("QUORVANEL_BENCH_PORT", "5432"); }
-QString database() { return benchsupport::Env("QUORVANEL_BENCH_DB", "holmbrak_bench"); }
+QString host()
+{
+    return benchsupport::Env("QUORVANEL_BENCH_HOST", "127.0.0.1");
+}
+QString port()
+{
+    return benchsupport::Env("QUORVANEL_BENCH_PORT", "5432");
+}
+QString database()
+{
+    return benchsupport::Env("QUORVANEL_BENCH_DB", "holmbrak_bench");
+}
 
 // Three whole days of registrations (about 100,000 of the benchmark's million), with the filter's defaults.
 QDate lastDay()
@@ -49,11 +58,10 @@ QString monthQuery()
 {
     const QDate today = lastDay();
     const QDate first = today.addDays(-2);
-    return browser::BuildRegistrationQuery(
-        browser::COleDateTime(first.year(), first.month(), first.day(), 0, 0, 0),
-        browser::COleDateTime(1899, 12, 30, 0, 0, 0),
-        browser::COleDateTime(today.year(), today.month(), today.day(), 0, 0, 0),
-        browser::COleDateTime(1899, 12, 30, 23, 59, 0), browser::FilterChoices());
+    return browser::BuildRegistrationQuery(browser::COleDateTime(first.year(), first.month(), first.day(), 0, 0, 0),
+                                           browser::COleDateTime(1899, 12, 30, 0, 0, 0),
+                                           browser::COleDateTime(today.year(), today.month(), today.day(), 0, 0, 0),
+                                           browser::COleDateTime(1899, 12, 30, 23, 59, 0), browser::FilterChoices());
 }
 
 struct Figures
@@ -66,8 +74,8 @@ struct Figures
     std::size_t plainOdbcBlockRows = 0;
     std::size_t rows = 0;
     std::size_t memoryBytes = 0;
-    long residentAfter = 0;  // bytes kept after the refresh, over the resident size before it
-    long residentPeak = 0;   // the peak during it, over the resident size before it
+    long residentAfter = 0; // bytes kept after the refresh, over the resident size before it
+    long residentPeak = 0;  // the peak during it, over the resident size before it
 };
 Figures g_figures;
 
@@ -145,9 +153,13 @@ void loadRegistrations(benchmark::State& state, bool odbc)
 
 void BM_Psql(benchmark::State& state)
 {
-    const QStringList arguments = {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-h"), host(),
-                                   QStringLiteral("-p"), port(), QStringLiteral("-U"), QStringLiteral("postgres"),
-                                   QStringLiteral("-d"), database(), QStringLiteral("-c"), monthQuery(),
+    const QStringList arguments = {QStringLiteral("-X"), QStringLiteral("-q"),
+                                   QStringLiteral("-A"), QStringLiteral("-t"),
+                                   QStringLiteral("-h"), host(),
+                                   QStringLiteral("-p"), port(),
+                                   QStringLiteral("-U"), QStringLiteral("postgres"),
+                                   QStringLiteral("-d"), database(),
+                                   QStringLiteral("-c"), monthQuery(),
                                    QStringLiteral("-o"), QStringLiteral("/dev/null")};
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -190,8 +202,14 @@ void BM_PlainOdbc(benchmark::State& state)
     }
 }
 
-void BM_LoadRegistrations(benchmark::State& state) { loadRegistrations(state, false); }
-void BM_LoadRegistrationsOdbc(benchmark::State& state) { loadRegistrations(state, true); }
+void BM_LoadRegistrations(benchmark::State& state)
+{
+    loadRegistrations(state, false);
+}
+void BM_LoadRegistrationsOdbc(benchmark::State& state)
+{
+    loadRegistrations(state, true);
+}
 
 // Alternately, so that a noisy machine weighs on each alike.
 BENCHMARK(BM_Psql)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -228,8 +246,9 @@ int main(int argc, char** argv)
     const double odbc = median(g_figures.odbcSeconds);
     const double psql = median(g_figures.psqlSeconds);
     const double plainOdbc = median(g_figures.plainOdbcSeconds);
-    std::printf("\nrows: %zu\nrefresh of the window (median): %.3f s\nthrough ODBC (median): %.3f s\npsql (median): %.3f s\n",
-                g_figures.rows, load, odbc, psql);
+    std::printf(
+        "\nrows: %zu\nrefresh of the window (median): %.3f s\nthrough ODBC (median): %.3f s\npsql (median): %.3f s\n",
+        g_figures.rows, load, odbc, psql);
     if (plainOdbc > 0)
         std::printf("plain ODBC client (median): %.3f s (%lld rows, blocks of %zu)\n", plainOdbc,
                     g_figures.plainOdbcRows, g_figures.plainOdbcBlockRows);
@@ -242,6 +261,7 @@ int main(int argc, char** argv)
                     double(g_figures.residentAfter) / double(g_figures.rows),
                     double(g_figures.residentPeak) / double(g_figures.rows));
     if (g_figures.rows > 0)
-        std::printf("RowStore::memoryBytes() / rows: %.1f bytes\n", double(g_figures.memoryBytes) / double(g_figures.rows));
+        std::printf("RowStore::memoryBytes() / rows: %.1f bytes\n",
+                    double(g_figures.memoryBytes) / double(g_figures.rows));
     return 0;
 }

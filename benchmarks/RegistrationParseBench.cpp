@@ -40,8 +40,14 @@ void parse(benchmark::State& state, bool bValidOnly)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_ParseValidLines(benchmark::State& state) { parse(state, true); }
-void BM_ParseMixedLines(benchmark::State& state) { parse(state, false); }
+void BM_ParseValidLines(benchmark::State& state)
+{
+    parse(state, true);
+}
+void BM_ParseMixedLines(benchmark::State& state)
+{
+    parse(state, false);
+}
 
 void BM_ParseFreshRecord(benchmark::State& state)
 {

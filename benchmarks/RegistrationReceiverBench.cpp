@@ -60,7 +60,7 @@ struct Result
     int failed;
 };
 
-template <typename Serve>
+template<typename Serve>
 Result measure(int count, net::CBlockingSocket& socket, std::atomic<int>& received, Serve serve)
 {
     const std::uint16_t nPort = socket.GetSockAddr().nPort;

@@ -1,8 +1,8 @@
 // Photo work of one selection: two 640 x 480 JPEGs decoded from bytes and drawn scaled into their
 // picture boxes, one 40-megapixel JPEG, a 50000 x 50000 PNG as the checkpoint photo, and pictures of
 // each format at the largest size that the kit decodes.
-#include "platform/image/CxImage.h"
 #include "TestPictures.h"
+#include "platform/image/CxImage.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,7 +17,6 @@
 #include <QtEndian>
 
 #include <benchmark/benchmark.h>
-
 
 #include <cmath>
 
@@ -39,8 +38,8 @@ QImage photoImage(QSize size, quint32 seed)
     painter.fillRect(image.rect(), gradient);
     for (int i = 0; i < 40; ++i) {
         painter.setBrush(QColor::fromHsv(random.bounded(360), 120, 60 + random.bounded(180)));
-        painter.drawEllipse(QPoint(random.bounded(size.width()), random.bounded(size.height())),
-                            size.width() / 12, size.height() / 9);
+        painter.drawEllipse(QPoint(random.bounded(size.width()), random.bounded(size.height())), size.width() / 12,
+                            size.height() / 9);
     }
     painter.end();
     for (int y = 0; y < size.height(); y += 2) {
@@ -67,7 +66,6 @@ QByteArray photoJpeg(QSize size, quint32 seed)
 {
     return encode(photoImage(size, seed), "JPG", 85);
 }
-
 
 CxImage decode(const QByteArray& bytes)
 {
@@ -117,7 +115,7 @@ void BM_TwoCheckpointPhotosQImageOnly(benchmark::State& state)
 
 QByteArray& hugeJpeg()
 {
-    static QByteArray bytes = photoJpeg(QSize(7300, 5500), 3);  // 40.15 megapixels
+    static QByteArray bytes = photoJpeg(QSize(7300, 5500), 3); // 40.15 megapixels
     return bytes;
 }
 
@@ -139,7 +137,7 @@ void BM_FortyMegapixelPhotoFullSize(benchmark::State& state)
 {
     const QByteArray& bytes = hugeJpeg();
     const int limit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(0);  // Qt refuses images this big by default
+    QImageReader::setAllocationLimit(0); // Qt refuses images this big by default
     for (auto _ : state) {
         QImage image;
         image.loadFromData(bytes);
@@ -188,7 +186,7 @@ QByteArray patternGif(quint16 width, quint16 height)
     };
     word(width);
     word(height);
-    gif.append("\xf7\x00\x00", 3);  // a global table of 256 colours
+    gif.append("\xf7\x00\x00", 3); // a global table of 256 colours
     for (int i = 0; i < 256; ++i) {
         gif.append(char(i));
         gif.append(char(255 - i));
@@ -200,7 +198,7 @@ QByteArray patternGif(quint16 width, quint16 height)
     word(width);
     word(height);
     gif.append('\0');
-    gif.append('\x08');  // minimum code size
+    gif.append('\x08'); // minimum code size
     QByteArray codes;
     quint32 bits = 0;
     int count = 0;
@@ -293,9 +291,19 @@ BENCHMARK(BM_TwoCheckpointPhotos)->Unit(benchmark::kMillisecond)->Repetitions(9)
 BENCHMARK(BM_TwoCheckpointPhotosQImageOnly)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FortyMegapixelPhoto)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FortyMegapixelPhotoFullSize)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SelectionWithGiantPng)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_FullSizeDecodeAtTheBudget, png, "PNG")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_FullSizeDecodeAtTheBudget, bmp, "BMP")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SelectionWithGiantPng)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_FullSizeDecodeAtTheBudget, png, "PNG")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_FullSizeDecodeAtTheBudget, bmp, "BMP")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_GifAtTheBudget)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_JpegAtTheBudget)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ForgedJpegAtTheBudget)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -307,7 +315,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));  // the forged JPEG
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false")); // the forged JPEG
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,8 +6,8 @@
 #include "PreviewBench.h"
 
 #include "app/QuorvanelApp.h"
-#include "browser/controls/CStaticPic.h"
 #include "browser/C_PreviewForm.h"
+#include "browser/controls/CStaticPic.h"
 #include "platform/framework/CListCtrl.h"
 #include "platform/framework/ListNotify.h"
 

@@ -126,10 +126,11 @@ int main(int argc, char** argv)
     }
     const qint64 bare = std::max<qint64>(Median(subjects.back().times), 1);
     for (const Subject& subject : subjects) {
-        out << subject.name << ": median " << Median(subject.times) << " ms over " << subject.times.size()
-            << " runs, " << subject.sharedObjects << " shared objects";
+        out << subject.name << ": median " << Median(subject.times) << " ms over " << subject.times.size() << " runs, "
+            << subject.sharedObjects << " shared objects";
         if (&subject != &subjects.back())
-            out << ", ratio (" << platform << ") " << QString::number(double(Median(subject.times)) / double(bare), 'f', 2);
+            out << ", ratio (" << platform << ") "
+                << QString::number(double(Median(subject.times)) / double(bare), 'f', 2);
         out << "\n";
     }
     return 0;

@@ -4,9 +4,9 @@
 namespace ids {
 
 // Menus, toolbars, accelerators, frames, document templates
-inline constexpr int IDR_MAINFRAME = 1030;      // frame: title string, icon, menu, toolbar, accelerators
-inline constexpr int IDR_PREVIEW = 1070;        // preview template: menu, icon, document string
-inline constexpr int IDR_TRAY = 1060;           // tray menu; also the tray icon id
+inline constexpr int IDR_MAINFRAME = 1030; // frame: title string, icon, menu, toolbar, accelerators
+inline constexpr int IDR_PREVIEW = 1070;   // preview template: menu, icon, document string
+inline constexpr int IDR_TRAY = 1060;      // tray menu; also the tray icon id
 
 // Commands (the framework's standard ids and the program's own)
 inline constexpr int ID_FILE_NEW = 57600;
@@ -26,7 +26,7 @@ inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_NEXT_PANE = 57680;
 inline constexpr int ID_PREV_PANE = 57681;
-inline constexpr int ID_VIEW_TOOLBAR = 59392;   // also the toolbar's control-bar id 0xE800
+inline constexpr int ID_VIEW_TOOLBAR = 59392;    // also the toolbar's control-bar id 0xE800
 inline constexpr int ID_VIEW_STATUS_BAR = 59393; // also the status bar's control-bar id 0xE801
 inline constexpr int ID_MENUBAR = 0xE81A;
 inline constexpr int ID_SEPARATOR = 0;
@@ -39,8 +39,8 @@ inline constexpr int ID_LANGUAGE_ENGLISH = 34018;
 inline constexpr int ID_LANGUAGE_SERBIAN = 34019;
 
 // Strings (command prompts use the command's id)
-inline constexpr int AFX_IDS_APP_TITLE = 57344;    // "Quorvanel"
-inline constexpr int AFX_IDS_IDLEMESSAGE = 57345;  // "Spreman"
+inline constexpr int AFX_IDS_APP_TITLE = 57344;   // "Quorvanel"
+inline constexpr int AFX_IDS_IDLEMESSAGE = 57345; // "Spreman"
 inline constexpr int IDS_EMPTY_PHOTO_FOLDER = 1035;
 inline constexpr int IDS_BAD_DATABASE = 1057;
 inline constexpr int IDS_OPTIONS_CAPTION = 1066;
@@ -51,12 +51,12 @@ inline constexpr int IDS_COL_MEDIAID = 1073;
 inline constexpr int IDS_COL_NAME = 1074;
 inline constexpr int IDS_COL_EVENT = 1075;
 inline constexpr int IDS_COL_TERMINAL = 1077;
-inline constexpr int IDS_NOTIFIER_TEXT = 1100;     // "Quorvanel je aktivan"
-inline constexpr int IDS_MANUAL = 1104;            // "Ručno"
+inline constexpr int IDS_NOTIFIER_TEXT = 1100; // "Quorvanel je aktivan"
+inline constexpr int IDS_MANUAL = 1104;        // "Ručno"
 inline constexpr int IDS_RESTART_LANGUAGE = 1107;
 
 // Bitmaps
-inline constexpr int IDB_FRAME_TOOLBAR = 1030;     // the frame's own four-image toolbar bitmap
+inline constexpr int IDB_FRAME_TOOLBAR = 1030; // the frame's own four-image toolbar bitmap
 inline constexpr int IDB_NOPHOTO = 1039;
 inline constexpr int IDB_TERMINAL = 1041;
 inline constexpr int IDB_TOOLBAR_OLD = 1055;
@@ -152,7 +152,7 @@ inline constexpr int IDC_NONID_EVENTS = 10179;
 inline constexpr int IDC_REFRESH_NOW = 10182;
 
 inline constexpr int IDD_LIVEX_HOST = 1145;
-inline constexpr int IDC_LIVEX = 10209;        // the live-video control
+inline constexpr int IDC_LIVEX = 10209; // the live-video control
 
 // Window messages of the program
 inline constexpr unsigned WM_LOGMESSAGE = 0x8196;
@@ -163,9 +163,9 @@ inline constexpr unsigned WM_ACTIVATEINSTANCE = 0x8198;
 inline constexpr int IDS_CONNECTION_NOT_PROTECTED = 2001;
 inline constexpr int IDS_PASSWORD_NOT_PROTECTED = 2002;
 // Single instance and the photo folder's length
-inline constexpr int IDS_FOLDER_TOO_LONG = 2011;       // "Putanja foldera je predugačka ..."
-inline constexpr int IDS_INSTANCE_LOCK_FAILED = 2012;  // why the single-instance check failed: %1
-inline constexpr int IDS_INSTANCE_NO_ANSWER = 2013;    // the running instance cannot be reached
+inline constexpr int IDS_FOLDER_TOO_LONG = 2011;      // "Putanja foldera je predugačka ..."
+inline constexpr int IDS_INSTANCE_LOCK_FAILED = 2012; // why the single-instance check failed: %1
+inline constexpr int IDS_INSTANCE_NO_ANSWER = 2013;   // the running instance cannot be reached
 // Live-view property dialogs and the codec choice
 inline constexpr int IDD_LIVE = 1115;
 inline constexpr int IDD_LIVE2 = 1150;
@@ -199,9 +199,9 @@ inline constexpr int IDC_CHECK_COMM_SECONDS = 10105;
 inline constexpr int IDC_STORE_PHOTO = 10106;
 inline constexpr int IDC_GET_USER_DATA = 10107;
 inline constexpr int IDC_AUTO_PREVIEW = 10146;
-inline constexpr int IDS_WARN_CHECK_COMM = 1088;       // switching the server check off
-inline constexpr int IDS_WARN_STORE_PHOTO = 1089;      // switching photo storing off
-inline constexpr int IDS_WARN_GET_USER_DATA = 1090;    // switching the employee's data off
+inline constexpr int IDS_WARN_CHECK_COMM = 1088;    // switching the server check off
+inline constexpr int IDS_WARN_STORE_PHOTO = 1089;   // switching photo storing off
+inline constexpr int IDS_WARN_GET_USER_DATA = 1090; // switching the employee's data off
 inline constexpr int IDD_VIDEO_PAGE = 1096;
 inline constexpr int IDC_GEOVISION_FOLDER = 10108;
 inline constexpr int IDC_AXIS_FOLDER = 10109;
@@ -210,9 +210,9 @@ inline constexpr int IDC_BROWSE_AXIS = 10111;
 inline constexpr int IDC_ACTI_FOLDER = 10112;
 inline constexpr int IDC_BROWSE_ACTI = 10113;
 // Data exchange of numbers
-inline constexpr int IDS_PARSE_INT = 2051;             // "Enter an integer."
-inline constexpr int IDS_PARSE_UINT = 2052;            // "Enter a positive integer."
-inline constexpr int IDS_PARSE_INT_RANGE = 2053;       // "Enter an integer between %1 and %2."
+inline constexpr int IDS_PARSE_INT = 2051;       // "Enter an integer."
+inline constexpr int IDS_PARSE_UINT = 2052;      // "Enter a positive integer."
+inline constexpr int IDS_PARSE_INT_RANGE = 2053; // "Enter an integer between %1 and %2."
 
 // Camera configuration page and its dialogs
 inline constexpr int IDD_CAMERAS_PAGE = 1100;
@@ -232,19 +232,19 @@ inline constexpr int IDC_SHOW_PASSWORD = 10215;
 inline constexpr int IDD_CAMERA = 1101;
 inline constexpr int IDC_CAMERA_NAME = 10132;
 inline constexpr int IDC_CAMERA_ID = 10133;
-inline constexpr int IDC_CAMERA_AXIS = 10161;     // first of the kind radios: Axis, GeoVision, ACTi
+inline constexpr int IDC_CAMERA_AXIS = 10161; // first of the kind radios: Axis, GeoVision, ACTi
 inline constexpr int IDD_TERMINAL = 1104;
 inline constexpr int IDC_TERMINAL_ID = 10140;
 inline constexpr int IDC_DLG_CAMERA_NAME = 10141; // the camera's name in the terminal and event dialogs
 inline constexpr int IDD_EVENT = 1107;
 inline constexpr int IDC_DLG_TERMINAL = 10144;
 inline constexpr int IDC_EVENT_ID = 10145;
-inline constexpr int IDS_CAMERA_NAME_EXISTS = 1094;    // "Naziv već postoji."
-inline constexpr int IDS_REMOVE_CAMERA = 1095;         // camera's name
-inline constexpr int IDS_TERMINAL_ASSIGNED = 1096;     // terminal number, camera's name
-inline constexpr int IDS_REMOVE_TERMINAL = 1097;       // terminal's item text, camera's name
-inline constexpr int IDS_EVENT_ASSIGNED = 1098;        // event number, terminal's item text, camera's name
-inline constexpr int IDS_REMOVE_EVENT = 1099;          // event number, terminal number, camera's name
+inline constexpr int IDS_CAMERA_NAME_EXISTS = 1094; // "Naziv već postoji."
+inline constexpr int IDS_REMOVE_CAMERA = 1095;      // camera's name
+inline constexpr int IDS_TERMINAL_ASSIGNED = 1096;  // terminal number, camera's name
+inline constexpr int IDS_REMOVE_TERMINAL = 1097;    // terminal's item text, camera's name
+inline constexpr int IDS_EVENT_ASSIGNED = 1098;     // event number, terminal's item text, camera's name
+inline constexpr int IDS_REMOVE_EVENT = 1099;       // event number, terminal number, camera's name
 
 // Auto-load dialog (its file filter is field 3 of the document strings IDR_CHECKPOINT and IDR_LIVE),
 // computer-browse dialog
@@ -255,8 +255,8 @@ inline constexpr int IDC_AUTOLOAD_REMOVE = 10019;
 inline constexpr int IDC_AUTOLOAD_NOW = 10020;
 inline constexpr int IDD_BROWSE_COMPUTERS = 1061;
 inline constexpr int IDC_COMPUTERS = 10025;
-inline constexpr int IDS_NO_COMPUTER = 1058;           // "Niste izabrali računar."
-inline constexpr int IDS_OPEN_FILE_TITLE = 2071;       // title of the open-file dialog
+inline constexpr int IDS_NO_COMPUTER = 1058;     // "Niste izabrali računar."
+inline constexpr int IDS_OPEN_FILE_TITLE = 2071; // title of the open-file dialog
 
 // Checkpoint, live and video windows: document strings, menus and icons, pop-up menus, commands
 inline constexpr int IDR_CHECKPOINT = 1032;       // document string, menu and icon of a checkpoint window
@@ -266,7 +266,7 @@ inline constexpr int IDR_CHECKPOINT_POPUP = 1059; // pop-up "_CkeckPoint_"
 inline constexpr int IDR_LIVE_POPUP = 1117;       // pop-up "_LIVE_"
 inline constexpr int ID_FILE_MRU_FILE1 = 57616;   // the place of the recent-file list
 inline constexpr int ID_FILE_MRU_LAST = 57631;
-inline constexpr int ID_FILE_AUTOLOAD = 34001;    // "Učitaj na početku..."
+inline constexpr int ID_FILE_AUTOLOAD = 34001; // "Učitaj na početku..."
 inline constexpr int ID_CHECKPOINT_PROPERTIES = 34003;
 inline constexpr int ID_CONNECT_TERVIX = 34005;
 inline constexpr int ID_FILE_NEW_LIVE = 34012;
@@ -275,7 +275,7 @@ inline constexpr int ID_LIVE_VIEW = 34014;
 inline constexpr int ID_LIVE_STOP = 34015;
 
 // The user-defined database mapping
-inline constexpr int IDS_FIELDS_UNDEFINED = 2061;  // "Niste definisali sva polja " (trailing blank kept)
+inline constexpr int IDS_FIELDS_UNDEFINED = 2061; // "Niste definisali sva polja " (trailing blank kept)
 inline constexpr int IDD_USER_DATABASE = 1142;
 inline constexpr int IDC_UDB_TABLE_MODE = 10195;
 inline constexpr int IDC_UDB_SQL_MODE = 10033;

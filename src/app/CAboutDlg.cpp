@@ -5,8 +5,7 @@
 
 using namespace platform::framework;
 
-CAboutDlg::CAboutDlg(QWidget* parent)
-    : CDialog(ids::IDD_ABOUTBOX, parent)
+CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(ids::IDD_ABOUTBOX, parent)
 {
 }
 

@@ -15,8 +15,7 @@
 
 using namespace platform::framework;
 
-CD_DelayStart::CD_DelayStart(QWidget* parent)
-    : CDialog(ids::IDD_DELAY_START, parent)
+CD_DelayStart::CD_DelayStart(QWidget* parent) : CDialog(ids::IDD_DELAY_START, parent)
 {
     // A caption without a system menu: no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

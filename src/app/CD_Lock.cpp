@@ -45,8 +45,7 @@ void WaitOneSecond()
 
 } // namespace
 
-CD_Lock::CD_Lock(QWidget* parent)
-    : CDialog(ids::IDD_LOCK, parent)
+CD_Lock::CD_Lock(QWidget* parent) : CDialog(ids::IDD_LOCK, parent)
 {
     MapClicked(ids::IDC_LOCK_NOW, [this] { OnLockNow(); });
 }
@@ -82,8 +81,8 @@ void CD_Lock::LockCountdownThread(CD_Lock* pDlg)
     // Never waits for the dialog's thread: every request is queued.
     while (pDlg->m_nSeconds != 0 && g_bLockCountdown) {
         const int nSeconds = pDlg->m_nSeconds;
-        QMetaObject::invokeMethod(pDlg, [pDlg, nSeconds] { pDlg->ShowSecondsLeft(nSeconds); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            pDlg, [pDlg, nSeconds] { pDlg->ShowSecondsLeft(nSeconds); }, Qt::QueuedConnection);
         WaitOneSecond();
         --pDlg->m_nSeconds;
     }

@@ -25,7 +25,7 @@ public:
     ~CD_Lock() override;
 
     QString m_strText;
-    int m_nSeconds = 0;  // written by the worker alone while it runs
+    int m_nSeconds = 0; // written by the worker alone while it runs
 
     void OnLockNow();
 

@@ -6,13 +6,13 @@
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
 #include "platform/framework/CCmdUI.h"
-#include "platform/framework/CommandRouter.h"
 #include "platform/framework/CMultiDocTemplate.h"
+#include "platform/framework/CommandRouter.h"
 #include "platform/framework/MenuBuilder.h"
 #include "platform/framework/ToolBarBuilder.h"
-#include "platform/shell/WindowPlacementWidget.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/shell/SplashWnd.h"
+#include "platform/shell/WindowPlacementWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,10 +30,10 @@
 #include <utility>
 
 using namespace platform::framework;
+using platform::profile::WindowPlacement;
 using platform::resources::ResourceModule;
 using platform::shell::CSplashWnd;
 using platform::shell::CSystemTray;
-using platform::profile::WindowPlacement;
 
 namespace {
 
@@ -52,8 +52,8 @@ QPixmap CutImage(const QImage& strip, int index, QColor transparent)
     constexpr int kSize = 16;
     if (strip.isNull() || (index + 1) * kSize > strip.width())
         return {};
-    QImage image = strip.copy(index * kSize, 0, kSize, qMin(kSize, strip.height()))
-                       .convertToFormat(QImage::Format_ARGB32);
+    QImage image =
+        strip.copy(index * kSize, 0, kSize, qMin(kSize, strip.height())).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -131,8 +131,7 @@ bool C_MainFrame::CreateTray()
     QMenu* trayMenus = builder.load(ids::IDR_TRAY, this);
     m_pTrayMenu = MenuBuilder::GetSubMenu(trayMenus, 0);
     const QString tip = platform::resources::LoadStringRes(ids::AFX_IDS_APP_TITLE);
-    m_bTrayIcon = m_TrayIcon.CreateTrayIcon(this, ids::WM_TRAYNOTIFY, tip, m_hTrayIcon, kTrayIconId)
-                  || g_bTrayForced;
+    m_bTrayIcon = m_TrayIcon.CreateTrayIcon(this, ids::WM_TRAYNOTIFY, tip, m_hTrayIcon, kTrayIconId) || g_bTrayForced;
     // A desktop without a notification area still runs the program (minimising to the task bar).
     m_TrayIcon.SetMenu(m_pTrayMenu);
     m_TrayIcon.SetDefaultMenuItem(ids::ID_SHOW_MAINWINDOW, true);
@@ -208,8 +207,7 @@ void C_MainFrame::OnShowWindow(bool bShow)
         }
     }
     CommandRouter::CheckMenuItem(GetDefaultMenu(),
-                                 theApp.m_nLanguage != 0 ? ids::ID_LANGUAGE_ENGLISH : ids::ID_LANGUAGE_SERBIAN,
-                                 true);
+                                 theApp.m_nLanguage != 0 ? ids::ID_LANGUAGE_ENGLISH : ids::ID_LANGUAGE_SERBIAN, true);
 }
 
 bool C_MainFrame::DestroyWindow()

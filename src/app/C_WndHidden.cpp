@@ -5,8 +5,7 @@
 #include "app/core/CTH_Log.h"
 #include "platform/core/Logging.h"
 
-C_WndHidden::C_WndHidden()
-    : QWidget(nullptr, Qt::Tool)
+C_WndHidden::C_WndHidden() : QWidget(nullptr, Qt::Tool)
 {
     setAttribute(Qt::WA_DontShowOnScreen);
     connect(&m_channel, &platform::instance::ActivationChannel::activateRequested, this,

@@ -29,8 +29,8 @@ void CreateProgramNotifier(platform::shell::CTaskbarNotifier& notifier, QWidget*
     notifier.SetSkinBitmap(platform::resources::ResourceModule::current().bitmap(ids::IDB_NOTIFIER_SKIN), kWhite);
     notifier.SetNotifierTextColor(kWhite, kWhite);
     const QSize skin = notifier.SkinSize();
-    notifier.SetNotifierTextRect(QRect(QPoint(kTextLeft, kTextTop),
-                                       QPoint(skin.width() - kTextBorder - 1, skin.height() - kTextBorder - 1)));
+    notifier.SetNotifierTextRect(
+        QRect(QPoint(kTextLeft, kTextTop), QPoint(skin.width() - kTextBorder - 1, skin.height() - kTextBorder - 1)));
 }
 
 void ShowProgramNotice(platform::shell::CTaskbarNotifier& notifier, const QString& text)

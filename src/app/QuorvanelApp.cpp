@@ -73,7 +73,6 @@ void ShowPassingNotice(const QString& text)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-
 // A stored secret, protected or plain. One that does not open (the key lost or replaced) reads as
 // empty; the log is told which value, never its content.
 QString ReadSecret(const QString& stored, const char* name, QStringList& log)
@@ -97,7 +96,8 @@ void ShowLogError(const QString& text)
         qCWarning(lcQuorvanel).noquote() << text;
         return;
     }
-    QMetaObject::invokeMethod(app, [text] { AfxMessageBox(text, MB_ICONERROR | MB_OK); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [text] { AfxMessageBox(text, MB_ICONERROR | MB_OK); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -105,18 +105,17 @@ void ShowLogError(const QString& text)
 // What start-up created, so that exit releases only that.
 struct C_QuorvanelApp::StartState
 {
-    std::unique_ptr<platform::instance::InstanceLock> instanceLock;  // held until the process ends
-    std::unique_ptr<ResourceModule> language;                         // stays loaded until the process ends
+    std::unique_ptr<platform::instance::InstanceLock> instanceLock; // held until the process ends
+    std::unique_ptr<ResourceModule> language;                       // stays loaded until the process ends
     QPointer<C_MainFrame> mainFrame;
     std::unique_ptr<ILiveVideoHost> liveVideoHost;
     bool bComStarted = false;
     bool bSocketsStarted = false;
-    QStringList pendingLog;  // settings and database reports made before the log thread runs
-    int nExitCode = 0;  // the process's exit code after a start-up that failed on purpose
+    QStringList pendingLog; // settings and database reports made before the log thread runs
+    int nExitCode = 0;      // the process's exit code after a start-up that failed on purpose
 };
 
-C_QuorvanelApp::C_QuorvanelApp()
-    : m_start(std::make_unique<StartState>())
+C_QuorvanelApp::C_QuorvanelApp() : m_start(std::make_unique<StartState>())
 {
     // QtSql's list of connections is made on first use; made now, it outlives this static object,
     // whose m_db is closed when the process ends.
@@ -293,7 +292,8 @@ C_QuorvanelApp::InstanceCheck C_QuorvanelApp::CheckSingleInstance()
     const QDeadlineTimer deadline(kActivationWaitMs);
     QString error;
     for (;;) {
-        if (ActivationChannel::sendActivate(kActivationTimeoutMs, QLatin1String(settings::kActivationWindowTitle), &error))
+        if (ActivationChannel::sendActivate(kActivationTimeoutMs, QLatin1String(settings::kActivationWindowTitle),
+                                            &error))
             return InstanceCheck::Activated;
         if (deadline.hasExpired())
             break;
@@ -327,8 +327,8 @@ void C_QuorvanelApp::ReadSettings()
     m_nStartLanguage = m_nLanguage;
     m_strUsername = GetProfileString(settings::kSectionName, QLatin1String(settings::kUsername),
                                      QLatin1String(settings::kDefaultUsername));
-    m_strPassword = ReadSecret(GetProfileString(settings::kSectionName, QLatin1String(settings::kPassword)), settings::kPassword,
-                               m_start->pendingLog);
+    m_strPassword = ReadSecret(GetProfileString(settings::kSectionName, QLatin1String(settings::kPassword)),
+                               settings::kPassword, m_start->pendingLog);
 }
 
 void C_QuorvanelApp::LoadLanguage()

@@ -35,9 +35,9 @@ public:
     bool PreTranslateMessage(QObject* watched, QEvent* event) override;
 
     enum class InstanceCheck {
-        First,      // this process holds the lock and starts
-        Activated,  // the running instance was asked to show itself
-        Failed,     // the lock could not be tried, or the running instance does not answer
+        First,     // this process holds the lock and starts
+        Activated, // the running instance was asked to show itself
+        Failed,    // the lock could not be tried, or the running instance does not answer
     };
     // The single-instance check, the first phase of start-up. On Failed the reason has gone to stderr
     // and to the operator.

@@ -41,8 +41,8 @@ void WriteSecret(C_QuorvanelApp& app, const char* name, const QString& plain, in
         app.WriteProfileString(settings::kSectionName, Key(name), *stored);
         return;
     }
-    PostLog(app.m_pLogThread, QStringLiteral("!!! WARNING: \"%1\" is not saved, the saved value is kept: %2")
-                                  .arg(Key(name), reason));
+    PostLog(app.m_pLogThread,
+            QStringLiteral("!!! WARNING: \"%1\" is not saved, the saved value is kept: %2").arg(Key(name), reason));
     wait.reset();
     AfxMessageBox(LoadStringRes(nFailureText), MB_ICONERROR | MB_OK);
     wait.emplace();
@@ -78,9 +78,9 @@ bool C_QuorvanelApp::ShowOptions(int nPage)
         QString folder = sheet->GetPhotoFolder();
         if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('/');
-        const int refusal = folder.isEmpty() ? ids::IDS_EMPTY_PHOTO_FOLDER
-                          : !FitsAPath(folder) ? ids::IDS_FOLDER_TOO_LONG
-                                               : 0;
+        const int refusal = folder.isEmpty()     ? ids::IDS_EMPTY_PHOTO_FOLDER
+                            : !FitsAPath(folder) ? ids::IDS_FOLDER_TOO_LONG
+                                                 : 0;
         if (refusal) {
             wait.reset();
             AfxMessageBox(LoadStringRes(refusal), MB_ICONERROR | MB_OK);

@@ -149,7 +149,8 @@ QStringList ShellFileTypes::UpdateDesktopDatabases(const QString& dataHome, int 
     QStringList started;
     for (const auto& tool : tools) {
         const QString program = QLatin1String(tool.program);
-        if (IsStale(tool.folder + tool.cache, tool.folder + tool.source) && StartTool(program, {tool.folder}, timeoutMs))
+        if (IsStale(tool.folder + tool.cache, tool.folder + tool.source)
+            && StartTool(program, {tool.folder}, timeoutMs))
             started << program;
     }
     return started;

@@ -4,8 +4,8 @@
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
 #include "browser/CStaticLabel.h"
-#include "browser/controls/CStaticPic.h"
 #include "browser/SelectionPhotos.h"
+#include "browser/controls/CStaticPic.h"
 #include "browser/core/ListColumns.h"
 #include "browser/core/LoadRegistrations.h"
 #include "browser/core/RegistrationQuery.h"
@@ -362,8 +362,8 @@ void C_PreviewForm::OnItemChangedList(const NMLISTVIEW* pNMListView, long* pResu
 {
     *pResult = 0;
     const bool selected = pNMListView->uNewState & LVIS_SELECTED;
-    const std::optional<RowData> row = pNMListView->iItem >= 0 ? m_rows.find(std::size_t(pNMListView->iItem))
-                                                               : std::nullopt;
+    const std::optional<RowData> row =
+        pNMListView->iItem >= 0 ? m_rows.find(std::size_t(pNMListView->iItem)) : std::nullopt;
     if (selected && !row)
         return;
     m_comboCamera->clear();

@@ -2,10 +2,10 @@
 // of the selected registration with its two photos.
 #pragma once
 
-#include "platform/framework/ListNotify.h"
 #include "browser/core/RowStore.h"
 #include "browser/dialogs/CD_Filter.h"
 #include "platform/framework/CResizableFormView.h"
+#include "platform/framework/ListNotify.h"
 #include "platform/oleauto/OleDateTime.h"
 
 #include <QString>
@@ -51,7 +51,7 @@ public:
     void FillCameraCombo();
 
     // Members, in declaration order
-    RowStore m_rows;  // owned; element i is list item i
+    RowStore m_rows; // owned; element i is list item i
     QComboBox* m_comboCamera = nullptr;
     QDateTimeEdit* m_ctrlTimeTo = nullptr;
     QDateTimeEdit* m_ctrlTimeFrom = nullptr;
@@ -73,7 +73,7 @@ public:
     QString m_strTerminal;
     platform::oleauto::COleDateTime m_dtTimeFrom;
     platform::oleauto::COleDateTime m_dtTimeTo;
-    CD_Filter m_dlgFilter;  // no parent; its choices last as long as the form
+    CD_Filter m_dlgFilter; // no parent; its choices last as long as the form
     QString m_strQuery;
     QString m_strDoor;
 

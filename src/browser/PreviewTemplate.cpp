@@ -9,8 +9,7 @@ namespace browser {
 
 platform::framework::CMultiDocTemplate* CreatePreviewTemplate()
 {
-    return platform::framework::CMultiDocTemplate::Make<C_PreviewDoc, C_PreviewFrame, C_PreviewForm>(
-               ids::IDR_PREVIEW)
+    return platform::framework::CMultiDocTemplate::Make<C_PreviewDoc, C_PreviewFrame, C_PreviewForm>(ids::IDR_PREVIEW)
         .release();
 }
 

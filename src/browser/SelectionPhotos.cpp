@@ -25,12 +25,12 @@ bool ReadPicture(CADORecordset& rs, const QString& field, CxImage& image)
 int LoadCheckpointPhotoFromTable(CADORecordset& rs, const RowData& row, CxImage& image)
 {
     int placeholder = g_nNoPhotoBitmap;
-    const WalkResult result = WalkRecordset(rs, BuildCheckpointPhotoQuery(row.m_strCard, row.m_strDateTime),
-                                            [&](CADORecordset& first) {
-                                                if (ReadPicture(first, QStringLiteral("Picture"), image))
-                                                    placeholder = 0;
-                                                return false;
-                                            });
+    const WalkResult result =
+        WalkRecordset(rs, BuildCheckpointPhotoQuery(row.m_strCard, row.m_strDateTime), [&](CADORecordset& first) {
+            if (ReadPicture(first, QStringLiteral("Picture"), image))
+                placeholder = 0;
+            return false;
+        });
     return result == WalkResult::Walked ? placeholder : g_nNoPhotoBitmap;
 }
 
@@ -46,8 +46,8 @@ int LoadEmployeePhoto(CADORecordset& rs, const RowData& row, const EmployeePhoto
     if (row.m_strEvent == QLatin1String("15"))
         return ids::IDB_TERMINAL;
     const bool userDatabase = source.databaseType == 1;
-    const platform::db::SqlQuery query =
-        userDatabase ? platform::db::SqlQuery(source.userSql) : BuildEmployeePhotoQuery(row.m_strCard, row.m_strDateTime);
+    const platform::db::SqlQuery query = userDatabase ? platform::db::SqlQuery(source.userSql)
+                                                      : BuildEmployeePhotoQuery(row.m_strCard, row.m_strDateTime);
 
     int placeholder = 0;
     bool obtained = true;

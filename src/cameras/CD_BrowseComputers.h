@@ -18,7 +18,7 @@ public:
     ~CD_BrowseComputers() override;
 
     platform::framework::CListBox* m_listComputers = nullptr;
-    QString m_strComputer;  // after IDOK: the chosen computer's name
+    QString m_strComputer; // after IDOK: the chosen computer's name
 
     void DoDataExchange(platform::framework::CDataExchange* pDX) override;
     bool OnInitDialog() override;

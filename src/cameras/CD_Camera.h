@@ -17,8 +17,8 @@ public:
 
     QComboBox* m_comboID = nullptr;
     QString m_strName;
-    int m_nID = 0;          // index of "01" to "16"
-    int m_nType = 0;        // 0 Axis, 1 GeoVision, 2 ACTi
+    int m_nID = 0;           // index of "01" to "16"
+    int m_nType = 0;         // 0 Axis, 1 GeoVision, 2 ACTi
     bool m_bNotAxis = false; // set on OK
 
     void DoDataExchange(platform::framework::CDataExchange* pDX) override;

@@ -17,7 +17,8 @@ using namespace platform::video;
 using platform::resources::LoadStringRes;
 
 CD_CompressorChoose::CD_CompressorChoose(QWidget* owner, const QString& title, const COMPVARS& vars)
-    : QDialog(owner), m_list(AvailableCompressors())
+    : QDialog(owner)
+    , m_list(AvailableCompressors())
 {
     setWindowTitle(title);
     auto* layout = new QGridLayout(this);
@@ -93,10 +94,9 @@ qint32 CD_CompressorChoose::ChosenQuality() const
     return m_quality->isEnabled() ? m_quality->value() * 100 : ICQUALITY_DEFAULT;
 }
 
-
 bool ICCompressorChoose(QWidget* owner, unsigned flags, COMPVARS* vars, const QString& title)
 {
-    Q_UNUSED(flags);  // every compressor the video layer has is offered
+    Q_UNUSED(flags); // every compressor the video layer has is offered
     if (!vars || vars->cbSize != static_cast<qint32>(sizeof(COMPVARS)))
         return false;
     CD_CompressorChoose dialog(owner, title, *vars);

@@ -39,7 +39,6 @@ private:
     QLabel* m_qualityValue = nullptr;
 };
 
-
 // Shows the codec choice modally over owner; on OK fills vars (fccType "vidc", the handler, lQ, the
 // valid flag) and returns true. flags: ICMF_CHOOSE_*; every compressor is offered.
 bool ICCompressorChoose(QWidget* owner, unsigned flags, platform::video::COMPVARS* vars, const QString& title);

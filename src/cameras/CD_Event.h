@@ -14,8 +14,8 @@ public:
     ~CD_Event() override;
 
     QString m_strCamera;
-    QString m_strTerminal;  // the terminal as listed
-    int m_nEvent = 0;       // index of "00" to "15", the event number
+    QString m_strTerminal; // the terminal as listed
+    int m_nEvent = 0;      // index of "00" to "15", the event number
 
     void DoDataExchange(platform::framework::CDataExchange* pDX) override;
     bool OnInitDialog() override;

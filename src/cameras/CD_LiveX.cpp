@@ -70,12 +70,9 @@ void CD_LiveX::OnControlEvent(int dispid)
         int dispid;
         void (CD_LiveX::*handler)();
     } sink[] = {
-        {DISPID_OnConnected, &CD_LiveX::OnConnected},
-        {DISPID_OnChangeCam, &CD_LiveX::OnChangeCam},
-        {DISPID_OnChangeCamErr, &CD_LiveX::OnChangeCamErr},
-        {DISPID_OnPlayOK, &CD_LiveX::OnPlayOK},
-        {DISPID_OnDisconnected, &CD_LiveX::OnDisconnected},
-        {DISPID_OnCntConnect, &CD_LiveX::OnCntConnect},
+        {DISPID_OnConnected, &CD_LiveX::OnConnected},       {DISPID_OnChangeCam, &CD_LiveX::OnChangeCam},
+        {DISPID_OnChangeCamErr, &CD_LiveX::OnChangeCamErr}, {DISPID_OnPlayOK, &CD_LiveX::OnPlayOK},
+        {DISPID_OnDisconnected, &CD_LiveX::OnDisconnected}, {DISPID_OnCntConnect, &CD_LiveX::OnCntConnect},
         {DISPID_OnPlayError, &CD_LiveX::OnPlayError},
     };
     for (const auto& entry : sink) {

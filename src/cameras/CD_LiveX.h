@@ -48,7 +48,7 @@ public:
     // Message map: WM_TIMER.
     void OnTimer(unsigned nIDEvent);
 
-    bool IsTimerRunning() const { return m_timer.isActive(); }   // timer 0
+    bool IsTimerRunning() const { return m_timer.isActive(); } // timer 0
 
     platform::livex::CLiveX m_liveX;
     bool m_bChangeCamPending = false;
@@ -70,8 +70,8 @@ private:
     void TakeSnapShot();
     QString PlayErrorText() const;
 
-    QBasicTimer m_timer;                 // timer 0
-    QWidget* m_pControlWnd = nullptr;    // the control's place in the dialog
+    QBasicTimer m_timer;              // timer 0
+    QWidget* m_pControlWnd = nullptr; // the control's place in the dialog
 };
 
 // Inputs and state of the host. Nothing assigns the camera or the path. The flag is written on the

@@ -13,7 +13,7 @@ public:
     explicit CD_Terminal(QWidget* parent = nullptr);
     ~CD_Terminal() override;
 
-    int m_nTerminal = 0;  // index of "00" to "15", the terminal number
+    int m_nTerminal = 0; // index of "00" to "15", the terminal number
     QString m_strCamera;
 
     void DoDataExchange(platform::framework::CDataExchange* pDX) override;

@@ -96,7 +96,7 @@ bool CPP_CamerasGV::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     if (!m_editPassword || !m_listCameras || !m_listTerminals || !m_listEvents)
-        return true;  // logged by the data exchange
+        return true; // logged by the data exchange
     for (CListCtrl* list : {m_listTerminals, m_listEvents, m_listCameras})
         list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
     m_listTerminals->InsertColumn(0, QString(), LVCFMT_LEFT, 48);
@@ -218,7 +218,8 @@ void CPP_CamerasGV::OnDblClkCameraList(long* pResult)
 void CPP_CamerasGV::OnDeleteItemCameraList(const NMLISTVIEW*, long* pResult)
 {
     if (m_listCameras->GetItemCount() == 1)
-        EnableItems({ids::IDC_ADD_TERMINAL, ids::IDC_REMOVE_TERMINAL, ids::IDC_ADD_EVENT, ids::IDC_REMOVE_EVENT}, false);
+        EnableItems({ids::IDC_ADD_TERMINAL, ids::IDC_REMOVE_TERMINAL, ids::IDC_ADD_EVENT, ids::IDC_REMOVE_EVENT},
+                    false);
     *pResult = 0;
 }
 
@@ -254,7 +255,7 @@ void CPP_CamerasGV::OnDeleteAllItemsCameraList(long* pResult)
     EnableItems({ids::IDC_ADD_TERMINAL, ids::IDC_REMOVE_TERMINAL, ids::IDC_ADD_EVENT, ids::IDC_REMOVE_EVENT,
                  ids::IDC_REMOVE_CAMERA, ids::IDC_EDIT_CAMERA},
                 false);
-    *pResult = 0;  // the list goes on to report each item
+    *pResult = 0; // the list goes on to report each item
 }
 
 void CPP_CamerasGV::OnAddTerminal()
@@ -291,7 +292,7 @@ void CPP_CamerasGV::OnClickTerminalList(long* pResult)
 void CPP_CamerasGV::OnDeleteAllItemsTerminalList(long* pResult)
 {
     EnableDlgItem(ids::IDC_REMOVE_TERMINAL, false);
-    *pResult = 0;  // the list goes on to report each item
+    *pResult = 0; // the list goes on to report each item
 }
 
 void CPP_CamerasGV::OnItemChangedTerminalList(const NMLISTVIEW* pNMListView, long* pResult)
@@ -382,5 +383,5 @@ void CPP_CamerasGV::OnShowPassword()
 {
     UpdateData(true);
     m_editPassword->SetPasswordChar(m_bShowPassword ? QChar() : QLatin1Char('*'));
-    m_editPassword->repaint();  // shows the change at once
+    m_editPassword->repaint(); // shows the change at once
 }

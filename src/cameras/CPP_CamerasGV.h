@@ -11,7 +11,7 @@
 namespace platform::framework {
 class CEdit;
 class CListCtrl;
-}
+} // namespace platform::framework
 
 // Works on a camera map of its own, empty whenever the page is built; nothing it holds is saved.
 class CPP_CamerasGV final : public platform::framework::CPropertyPage

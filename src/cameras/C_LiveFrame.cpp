@@ -4,8 +4,7 @@
 
 IMPLEMENT_DYNCREATE(C_LiveFrame, platform::framework::CMDIChildWnd)
 
-C_LiveFrame::C_LiveFrame(QWidget* parent)
-    : CMDIChildWnd(parent), m_sizeMin(kLivePicture.grownBy(FrameMargins()))
+C_LiveFrame::C_LiveFrame(QWidget* parent) : CMDIChildWnd(parent), m_sizeMin(kLivePicture.grownBy(FrameMargins()))
 {
 }
 

@@ -23,6 +23,6 @@ public:
     void OnShowWindow(bool bShow) override;
     void OnMove(int x, int y) override;
 
-    QSize m_sizeMin;           // the minimum tracking size and the size at the first show
-    bool m_bFirstShow = true;  // until the first show or hide has been handled
+    QSize m_sizeMin;          // the minimum tracking size and the size at the first show
+    bool m_bFirstShow = true; // until the first show or hide has been handled
 };

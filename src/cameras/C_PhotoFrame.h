@@ -20,5 +20,5 @@ public:
     void OnMove(int x, int y) override;
     void OnSize(int cx, int cy) override;
 
-    bool m_bFirstShow = true;  // until the first show of the hidden frame has been handled
+    bool m_bFirstShow = true; // until the first show of the hidden frame has been handled
 };

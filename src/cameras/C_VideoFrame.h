@@ -19,5 +19,5 @@ public:
     int OnCreate() override;
     void OnShowWindow(bool bShow) override;
 
-    bool m_bFirstShow = true;  // until the first show or hide has been handled
+    bool m_bFirstShow = true; // until the first show or hide has been handled
 };

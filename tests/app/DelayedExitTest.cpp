@@ -26,7 +26,7 @@ TEST(DelayedStart, ExitDuringTheCountdownEndsStartUpWithoutTheDestroyedWindow)
         C_MainFrame* frame = theApp.GetMainFrame();
         ASSERT_NE(frame, nullptr);
         bFrameHiddenDuringCountdown = !frame->isVisible();
-        frame->GetCommandRouter().execute(ids::ID_APP_EXIT);  // as the tray menu's "Kraj"
+        frame->GetCommandRouter().execute(ids::ID_APP_EXIT); // as the tray menu's "Kraj"
     });
     QElapsedTimer timer;
     timer.start();

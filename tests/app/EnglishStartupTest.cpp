@@ -35,7 +35,10 @@ protected:
         StartupFixture::SetUpTestSuite();
     }
 
-    static QString Connection() { return QStringLiteral("Provider=SQLite;Data Source=") + s_database->filePath(QStringLiteral("q.db")); }
+    static QString Connection()
+    {
+        return QStringLiteral("Provider=SQLite;Data Source=") + s_database->filePath(QStringLiteral("q.db"));
+    }
     static inline QTemporaryDir* s_database = nullptr;
 };
 

@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/stat.h>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -28,7 +28,8 @@ namespace {
 class Program
 {
 public:
-    explicit Program(const QStringList& arguments = {}, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    explicit Program(const QStringList& arguments = {},
+                     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
     {
         m_process.setWorkingDirectory(m_folder.path());
         QProcessEnvironment environment = env;
@@ -143,7 +144,7 @@ TEST(ProgramProcess, SecondStartActivatesTheFirstAndExitsAtOnce)
     EXPECT_LT(second.Elapsed(), 1000);
     EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.process().exitCode(), 0);
-    EXPECT_TRUE(second.Log().isEmpty());  // nothing started: no log
+    EXPECT_TRUE(second.Log().isEmpty()); // nothing started: no log
     EXPECT_GE(first.WaitForLine("activation requested", 2000), 0);
     first.Signal(SIGTERM);
     EXPECT_TRUE(first.WaitForExit(5000));
@@ -176,10 +177,12 @@ void CountUrgentSignal(int)
 TEST(ProgramProcess, ASignalForAProgramThatHasEndedReachesNobody)
 {
     // SIGURG is ignored by default: should it reach the process group, it harms neither ctest nor CI.
-    struct sigaction counting {};
+    struct sigaction counting
+    {};
     counting.sa_handler = CountUrgentSignal;
     sigemptyset(&counting.sa_mask);
-    struct sigaction previous {};
+    struct sigaction previous
+    {};
     ASSERT_EQ(::sigaction(SIGURG, &counting, &previous), 0);
     g_urgentSignals = 0;
 
@@ -217,7 +220,8 @@ TEST(ProgramProcess, SecondStartWaitsForTheChannelOfAFirstStillStarting)
 
 TEST(ProgramProcess, AFolderAtTheChannelIsLoggedAndTheNextStartSaysItCannotReachTheFirst)
 {
-    const QString socket = platform::instance::ActivationChannel::serverPath(QLatin1String(settings::kActivationWindowTitle));
+    const QString socket =
+        platform::instance::ActivationChannel::serverPath(QLatin1String(settings::kActivationWindowTitle));
     ASSERT_TRUE(QDir().mkpath(socket));
     {
         Program first;
@@ -226,7 +230,8 @@ TEST(ProgramProcess, AFolderAtTheChannelIsLoggedAndTheNextStartSaysItCannotReach
         ASSERT_TRUE(second.WaitForExit(10000));
         EXPECT_NE(second.process().exitCode(), 0);
         EXPECT_TRUE(second.Output().contains("the running instance does not answer:"));
-        EXPECT_TRUE(first.Log().contains("!!! WARNING: activation channel " + QFile::encodeName(socket) + " cannot listen: "))
+        EXPECT_TRUE(
+            first.Log().contains("!!! WARNING: activation channel " + QFile::encodeName(socket) + " cannot listen: "))
             << first.Log().toStdString();
         first.Signal(SIGTERM);
         EXPECT_TRUE(first.WaitForExit(5000));
@@ -245,7 +250,8 @@ TEST(ProgramProcess, ALockErrorIsReportedAndNotTakenForAnotherInstance)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), file);
     Program program({}, env);
     ASSERT_GE(program.WaitForLine("single-instance lock failed:"), 0);
-    EXPECT_TRUE(program.Output().contains(QFile::encodeName(file) + " is not a folder")) << program.Output().toStdString();
+    EXPECT_TRUE(program.Output().contains(QFile::encodeName(file) + " is not a folder"))
+        << program.Output().toStdString();
     // Its message box waits for the operator: no silent exit.
     EXPECT_FALSE(program.WaitForExit(500));
 }
@@ -303,7 +309,8 @@ TEST(ProgramProcess, StartUpTellsTheDesktopOfThePreviewType)
     };
     QElapsedTimer timer;
     timer.start();
-    while ((args("update-mime-database").isEmpty() || args("update-desktop-database").isEmpty()) && timer.elapsed() < 3000)
+    while ((args("update-mime-database").isEmpty() || args("update-desktop-database").isEmpty())
+           && timer.elapsed() < 3000)
         QThread::msleep(20);
     EXPECT_EQ(args("update-mime-database"), data + QStringLiteral("/mime\n"));
     EXPECT_EQ(args("update-desktop-database"), data + QStringLiteral("/applications\n"));
@@ -346,7 +353,7 @@ TEST(ProgramProcess, TerminationSignalsEndLikeTheExitCommand)
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         platform::profile::Profile().WriteProfileBinary(QLatin1String(settings::kSection),
-                                                       QLatin1String(settings::kQNPlacement), QByteArray(3, 'x'));
+                                                        QLatin1String(settings::kQNPlacement), QByteArray(3, 'x'));
         Program program;
         ASSERT_GE(program.WaitForLine(kShown), 0);
         program.Signal(signalNumber);
@@ -357,7 +364,7 @@ TEST(ProgramProcess, TerminationSignalsEndLikeTheExitCommand)
         EXPECT_TRUE(log.contains(" START USER="));
         EXPECT_TRUE(log.endsWith(" END\r\n")) << log.right(40).toStdString();
         const auto placement = platform::profile::Profile().GetProfileBinary(QLatin1String(settings::kSection),
-                                                                           QLatin1String(settings::kQNPlacement));
+                                                                             QLatin1String(settings::kQNPlacement));
         ASSERT_TRUE(placement.has_value());
         EXPECT_EQ(placement->size(), 44);
     }

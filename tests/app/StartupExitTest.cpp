@@ -14,8 +14,7 @@
 namespace {
 
 class ExitTest : public apptest::StartupFixture
-{
-};
+{};
 
 } // namespace
 
@@ -29,7 +28,8 @@ TEST_F(ExitTest, ReleasesWhatStartUpCreatedAndEndsTheLog)
     EXPECT_FALSE(platform::net::IsComInitialized());
     const QByteArray log = ReadLog();
     EXPECT_TRUE(log.endsWith(" END\r\n")) << log.right(60).toStdString();
-    const auto placement = theApp.GetProfileBinary(QLatin1String(settings::kSection), QLatin1String(settings::kQNPlacement));
+    const auto placement =
+        theApp.GetProfileBinary(QLatin1String(settings::kSection), QLatin1String(settings::kQNPlacement));
     ASSERT_TRUE(placement.has_value());
     EXPECT_EQ(placement->size(), 44);
 }

@@ -1,11 +1,11 @@
 #include "StartupFixture.h"
 
 #include "ResourceIds.h"
+#include "ShellPreviewTemplate.h"
 #include "app/C_MainFrame.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/CTH_Log.h"
 #include "platform/framework/CommandRouter.h"
-#include "ShellPreviewTemplate.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -62,7 +62,8 @@ TEST_F(LogErrorStartupTest, ShowsTheErrorBoxOnceAndRunsOnWithoutALog)
     while (g_boxes.isEmpty() && timer.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(g_boxes.size(), 1);
-    EXPECT_EQ(g_boxes[0].text, QStringLiteral("Error creating/opening log:\n\n") + QString::fromLocal8Bit(std::strerror(EISDIR)));
+    EXPECT_EQ(g_boxes[0].text,
+              QStringLiteral("Error creating/opening log:\n\n") + QString::fromLocal8Bit(std::strerror(EISDIR)));
     EXPECT_EQ(g_boxes[0].type, MB_ICONERROR | MB_OK);
     EXPECT_TRUE(g_boxes[0].onGuiThread);
 
@@ -71,4 +72,3 @@ TEST_F(LogErrorStartupTest, ShowsTheErrorBoxOnceAndRunsOnWithoutALog)
     EXPECT_EQ(ExitOnce(), 0);
     EXPECT_EQ(g_boxes.size(), 1);
 }
-

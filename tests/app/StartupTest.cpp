@@ -19,8 +19,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QThread>
 
@@ -125,7 +125,7 @@ TEST_F(StartupTest, LanguageChoicesAskForARestartOnlyWhenTheyDifferFromTheStart)
 {
     QStringList boxes;
     SetMessageBoxForTesting([&](const QString& text, unsigned type) {
-        EXPECT_EQ(type, MB_OK);  // OK only, no icon
+        EXPECT_EQ(type, MB_OK); // OK only, no icon
         boxes.append(text);
         return IDOK;
     });
@@ -139,15 +139,18 @@ TEST_F(StartupTest, LanguageChoicesAskForARestartOnlyWhenTheyDifferFromTheStart)
         int command;
         int language;
         bool asks;
-    } steps[] = {{ids::ID_LANGUAGE_ENGLISH, 1, true}, {ids::ID_LANGUAGE_SERBIAN, 0, false}, {ids::ID_LANGUAGE_ENGLISH, 1, true}};
+    } steps[] = {
+        {ids::ID_LANGUAGE_ENGLISH, 1, true}, {ids::ID_LANGUAGE_SERBIAN, 0, false}, {ids::ID_LANGUAGE_ENGLISH, 1, true}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.command);
         boxes.clear();
         router.execute(step.command);
         EXPECT_EQ(boxes, step.asks ? QStringList{restart} : QStringList{});
         EXPECT_EQ(theApp.m_nLanguage, step.language);
-        EXPECT_EQ(theApp.GetProfileInt(QLatin1String(settings::kSection), QLatin1String(settings::kLanguage), -1), step.language);
-        EXPECT_EQ(CommandRouter::CheckMenuItem(menu, ids::ID_LANGUAGE_ENGLISH, step.language != 0), step.language != 0 ? 1 : 0);
+        EXPECT_EQ(theApp.GetProfileInt(QLatin1String(settings::kSection), QLatin1String(settings::kLanguage), -1),
+                  step.language);
+        EXPECT_EQ(CommandRouter::CheckMenuItem(menu, ids::ID_LANGUAGE_ENGLISH, step.language != 0),
+                  step.language != 0 ? 1 : 0);
         CCmdUI english(ids::ID_LANGUAGE_ENGLISH);
         theApp.OnUpdateLanguageEnglish(&english);
         EXPECT_EQ(english.GetCheck(), step.language != 0 ? 1 : 0);

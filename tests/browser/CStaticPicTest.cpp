@@ -1,6 +1,6 @@
+#include "browser/controls/CStaticPic.h"
 #include "app/QuorvanelApp.h"
 #include "browser/CStaticLabel.h"
-#include "browser/controls/CStaticPic.h"
 
 #include <QApplication>
 #include <QImage>
@@ -18,7 +18,7 @@ struct FitCase
     const char* name;
     QSize client;
     QSize image;
-    int left, top, right, bottom;  // right and bottom exclusive
+    int left, top, right, bottom; // right and bottom exclusive
 };
 
 QImage Checkerboard(QSize size)
@@ -59,11 +59,11 @@ TEST(CStaticPic, PaintsImageInsideSunkenFrame)
     const QColor shadow = pic.palette().color(QPalette::Dark);
     const QColor light = pic.palette().color(QPalette::Light);
 
-    EXPECT_EQ(shot.pixel(0, 40), shadow.rgb());      // left edge
-    EXPECT_EQ(shot.pixel(100, 0), shadow.rgb());     // top edge
-    EXPECT_EQ(shot.pixel(249, 40), light.rgb());     // right edge
-    EXPECT_EQ(shot.pixel(100, 83), light.rgb());     // bottom edge
-    EXPECT_EQ(shot.pixel(30, 40), face.rgb());       // beside the image
+    EXPECT_EQ(shot.pixel(0, 40), shadow.rgb());  // left edge
+    EXPECT_EQ(shot.pixel(100, 0), shadow.rgb()); // top edge
+    EXPECT_EQ(shot.pixel(249, 40), light.rgb()); // right edge
+    EXPECT_EQ(shot.pixel(100, 83), light.rgb()); // bottom edge
+    EXPECT_EQ(shot.pixel(30, 40), face.rgb());   // beside the image
     EXPECT_EQ(shot.pixel(69, 40), face.rgb());
     EXPECT_EQ(shot.pixelColor(70, 40), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(179, 40), QColor(Qt::red));

@@ -4,8 +4,8 @@
 #include "TestEnvironment.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
-#include "browser/controls/CStaticPic.h"
 #include "browser/PreviewTemplate.h"
+#include "browser/controls/CStaticPic.h"
 #include "platform/framework/CDocument.h"
 #include "platform/framework/CListCtrl.h"
 #include "platform/framework/CMDIChildWnd.h"
@@ -88,9 +88,12 @@ void PreviewTest::FillDatabase()
         "('2024-03-07 23:59:00', ' 00001111 ', 1, 1, '01'), "
         "('2024-03-07 23:59:30', '00001111', 1, 1, '01'), "
         "('2024-03-08 00:00:00', '00001111', 1, 1, '01')",
-        "insert into tblCheckPointImages values ('00001111', '2024-03-07 00:00', " + Hex(snapshot) + "), "
-        "('12''45678', '2024-03-07 08:05', " + Hex(garbage) + "), "
-        "('99990000', '2024-03-07 10:00', ''::bytea), ('00004444', '2024-03-07 12:00', null)",
+        "insert into tblCheckPointImages values ('00001111', '2024-03-07 00:00', " + Hex(snapshot)
+            + "), "
+              "('12''45678', '2024-03-07 08:05', "
+            + Hex(garbage)
+            + "), "
+              "('99990000', '2024-03-07 10:00', ''::bytea), ('00004444', '2024-03-07 12:00', null)",
     };
     for (const QString& sql : statements)
         ASSERT_TRUE(s_db->execute(sql)) << qPrintable(s_db->error());
@@ -147,7 +150,7 @@ void PreviewTest::SetUp()
 void PreviewTest::TearDown()
 {
     platform::framework::SetMessageBoxForTesting({});
-    m_template.reset();  // closes its previews
+    m_template.reset(); // closes its previews
     EXPECT_EQ(m_messageBoxes, 0);
 }
 
@@ -180,7 +183,7 @@ bool PreviewTest::ShowsBitmap(const browser::CStaticPic* picture, int bitmapId)
     if (expected.isNull() || !picture->m_img.IsValid())
         return false;
     return picture->m_img.Image().convertToFormat(QImage::Format_RGB32)
-        == expected.convertToFormat(QImage::Format_RGB32);
+           == expected.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace browsertest

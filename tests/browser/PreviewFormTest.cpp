@@ -39,7 +39,7 @@ TEST_F(PreviewTest, RefreshListsTheRangeInTimeOrderWithEveryText)
     SaveFixtureRange();
     C_PreviewForm* form = OpenPreview();
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->m_list->GetItemCount(), 0);  // no query at open
+    EXPECT_EQ(form->m_list->GetItemCount(), 0); // no query at open
     form->OnRefresh();
     ASSERT_EQ(form->m_list->GetItemCount(), RowCount);
     ASSERT_EQ(form->m_rows.size(), std::size_t(RowCount));
@@ -117,17 +117,17 @@ TEST_F(PreviewTest, SelectionFillsLabelsAndBothPhotosFromTheDatabase)
     struct PhotoCase
     {
         Row row;
-        int snapshot;  // bitmap id, 0 a decoded photo, -1 an empty picture
+        int snapshot; // bitmap id, 0 a decoded photo, -1 an empty picture
         int employee;
     };
     const PhotoCase cases[] = {
         {Ana, 0, 0},
-        {Petar, -1, -1},  // bytes that do not decode: empty pictures, not placeholders
+        {Petar, -1, -1}, // bytes that do not decode: empty pictures, not placeholders
         {Sensor, ids::IDB_NOSNAPSHOT, ids::IDB_TERMINAL},
-        {Stranger, ids::IDB_NOSNAPSHOT, ids::IDB_UNKNOWN_PERSON},  // empty "Picture"
-        {Mira, ids::IDB_NOSNAPSHOT, ids::IDB_NOPHOTO},             // no photo row; NULL photo
-        {Nada, ids::IDB_NOSNAPSHOT, -1},                           // NULL "Picture"; text bytes
-        {Expired, ids::IDB_NOSNAPSHOT, ids::IDB_UNKNOWN_PERSON},   // assignment ended at 13:00
+        {Stranger, ids::IDB_NOSNAPSHOT, ids::IDB_UNKNOWN_PERSON}, // empty "Picture"
+        {Mira, ids::IDB_NOSNAPSHOT, ids::IDB_NOPHOTO},            // no photo row; NULL photo
+        {Nada, ids::IDB_NOSNAPSHOT, -1},                          // NULL "Picture"; text bytes
+        {Expired, ids::IDB_NOSNAPSHOT, ids::IDB_UNKNOWN_PERSON},  // assignment ended at 13:00
     };
     for (const PhotoCase& c : cases) {
         SCOPED_TRACE(int(c.row));
@@ -197,7 +197,8 @@ TEST_F(PreviewTest, FolderStoreAndImagePathLoadFiles)
     const QString portrait = m_photos.path() + "/mira.jpg";
     ASSERT_TRUE(MakePhoto(Qt::gray).scaled(300, 400).save(portrait, "JPG"));
     ASSERT_TRUE(s_db->execute(QStringLiteral("update Zaposleni set Fotografija = convert_to('%1', 'UTF8') "
-                                             "where IDZaposlenog = 3").arg(portrait)));
+                                             "where IDZaposlenog = 3")
+                                  .arg(portrait)));
     // The other tests expect Mira without a photo, whatever happens below.
     const auto restore =
         qScopeGuard([] { s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"); });
@@ -208,14 +209,14 @@ TEST_F(PreviewTest, FolderStoreAndImagePathLoadFiles)
     Select(form, Petar);
     ASSERT_TRUE(form->m_picSnapshot->m_img.IsValid());
     EXPECT_EQ(form->m_picSnapshot->m_img.GetWidth(), 320u);
-    Select(form, Ana);  // no file for this minute
+    Select(form, Ana); // no file for this minute
     EXPECT_TRUE(ShowsBitmap(form->m_picSnapshot, ids::IDB_NOSNAPSHOT));
 
     theApp.m_bImagePath = true;
     Select(form, Mira);
     ASSERT_TRUE(form->m_picEmployee->m_img.IsValid());
     EXPECT_EQ(form->m_picEmployee->m_img.GetHeight(), 400u);
-    Select(form, Nada);  // the text "Picture" names no file
+    Select(form, Nada); // the text "Picture" names no file
     EXPECT_TRUE(ShowsBitmap(form->m_picEmployee, ids::IDB_NOSNAPSHOT));
 }
 
@@ -226,16 +227,16 @@ class FifoWatchdog
 public:
     explicit FifoWatchdog(const QString& fifo)
         : m_released(std::async(std::launch::async, [path = QFile::encodeName(fifo), done = m_done.get_future()] {
-              int released = 0;
-              while (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-                  const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0) {
-                      ::close(fd);
-                      ++released;
-                  }
-              }
-              return released;
-          }))
+            int released = 0;
+            while (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                    ++released;
+                }
+            }
+            return released;
+        }))
     {
     }
     int Finish()
@@ -272,7 +273,7 @@ TEST_F(PreviewTest, FifosDevicesAndFoldersAtPhotoPathsShowThePlaceholderAtOnce)
     {
         const char* name;
         Row row;
-        QString employeeFile;  // Mira's "Photograph"
+        QString employeeFile; // Mira's "Photograph"
         browser::CStaticPic* picture;
     };
     const Case cases[] = {
@@ -286,7 +287,8 @@ TEST_F(PreviewTest, FifosDevicesAndFoldersAtPhotoPathsShowThePlaceholderAtOnce)
         if (!c.employeeFile.isEmpty()) {
             const QString quoted = QString(c.employeeFile).replace("'", "''");
             ASSERT_TRUE(s_db->execute(QStringLiteral("update Zaposleni set Fotografija = convert_to('%1', 'UTF8') "
-                                                     "where IDZaposlenog = 3").arg(quoted)));
+                                                     "where IDZaposlenog = 3")
+                                          .arg(quoted)));
         }
         FifoWatchdog watchdog(fifo);
         Select(form, c.row);
@@ -311,7 +313,8 @@ TEST_F(PreviewTest, PicturesTooLargeToDecodeShowAsUndecodable)
     QBuffer buffer(&png);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && tooLarge.save(&buffer, "PNG"));
     ASSERT_TRUE(s_db->execute(QStringLiteral("update Zaposleni set Fotografija = decode('%1', 'hex') "
-                                             "where IDZaposlenog = 3").arg(QString::fromLatin1(png.toHex()))));
+                                             "where IDZaposlenog = 3")
+                                  .arg(QString::fromLatin1(png.toHex()))));
     const auto restore =
         qScopeGuard([] { s_db->execute("update Zaposleni set Fotografija = null where IDZaposlenog = 3"); });
 
@@ -319,8 +322,8 @@ TEST_F(PreviewTest, PicturesTooLargeToDecodeShowAsUndecodable)
     ASSERT_TRUE(form);
     form->OnRefresh();
     Select(form, Mira);
-    EXPECT_TRUE(ShowsBitmap(form->m_picSnapshot, ids::IDB_NOSNAPSHOT));  // a file that does not load
-    EXPECT_FALSE(form->m_picEmployee->m_img.IsValid());                  // bytes that do not decode
+    EXPECT_TRUE(ShowsBitmap(form->m_picSnapshot, ids::IDB_NOSNAPSHOT)); // a file that does not load
+    EXPECT_FALSE(form->m_picEmployee->m_img.IsValid());                 // bytes that do not decode
 }
 
 TEST_F(PreviewTest, LostOrClosedConnectionEmptiesTheListSilently)

@@ -3,8 +3,8 @@
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
-#include "browser/controls/CStaticPic.h"
 #include "browser/C_PreviewFrame.h"
+#include "browser/controls/CStaticPic.h"
 #include "platform/framework/CCmdUI.h"
 #include "platform/framework/CDocument.h"
 #include "platform/framework/CListCtrl.h"
@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QHeaderView>
-
 
 namespace browsertest {
 namespace {
@@ -121,8 +120,8 @@ TEST_F(PreviewTest, AnchorsFollowTheGrowingForm)
 {
     C_PreviewForm* form = OpenPreview();
     ASSERT_TRUE(form);
-    const int watched[] = {ids::IDC_LIST, ids::IDC_SNAPSHOT, ids::IDC_EMPLOYEE_PHOTO, ids::IDC_LBL_NAME,
-                           ids::IDC_CAP_NAME, ids::IDC_LBL_DOOR, ids::IDC_CAMERA_ICON, ids::IDC_REFRESH};
+    const int watched[] = {ids::IDC_LIST,     ids::IDC_SNAPSHOT, ids::IDC_EMPLOYEE_PHOTO, ids::IDC_LBL_NAME,
+                           ids::IDC_CAP_NAME, ids::IDC_LBL_DOOR, ids::IDC_CAMERA_ICON,    ids::IDC_REFRESH};
     // Start from a frame larger than the form's template, where the form fills the frame.
     platform::framework::CMDIChildWnd* frame = form->GetParentFrame();
     frame->resize(form->minimumSize() + QSize(100, 100));
@@ -138,7 +137,7 @@ TEST_F(PreviewTest, AnchorsFollowTheGrowingForm)
     struct Expect
     {
         int id;
-        QMargins change;  // left, top, right, bottom moves
+        QMargins change; // left, top, right, bottom moves
     };
     const Expect expected[] = {
         {ids::IDC_LIST, {0, 0, 0, 100}},

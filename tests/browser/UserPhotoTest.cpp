@@ -4,8 +4,8 @@
 #include "platform/db/ADODatabase.h"
 #include "platform/db/ADORecordset.h"
 
-#include "TestPictures.h"
 #include "SqliteFile.h"
+#include "TestPictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -48,7 +48,7 @@ TEST(UserDatabasePhoto, TheCardFilterFindsThePersonOrShowsNoPhoto)
         const char* name;
         const char* mediaIdField;
         const char* card;
-        int placeholder;  // 0: the photo
+        int placeholder; // 0: the photo
     };
     const Case cases[] = {
         {"the second person", "Kartica", "22222222", 0},

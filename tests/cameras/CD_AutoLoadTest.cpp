@@ -1,6 +1,6 @@
 // The auto-load dialog driven as an operator drives it: the list, add, remove, OK and Cancel.
-#include "cameras/AutoLoadCommands.h"
 #include "cameras/CD_AutoLoad.h"
+#include "cameras/AutoLoadCommands.h"
 
 #include "ResourceIds.h"
 #include "TestEnvironment.h"
@@ -99,8 +99,7 @@ TEST_F(AutoLoadDialog, AddOffersTheDocumentFiltersAndAddsNewExistingFilesOnce)
     int asked = 0;
     SetFileDialogForTesting([&](CFileDialog& fd) {
         ++asked;
-        EXPECT_EQ(fd.nameFilters(),
-                  QStringList({"Quorvanel fajlovi (*.qnw)", "Quorvanel uživo fajlovi (*.qnl)"}));
+        EXPECT_EQ(fd.nameFilters(), QStringList({"Quorvanel fajlovi (*.qnw)", "Quorvanel uživo fajlovi (*.qnl)"}));
         EXPECT_EQ(fd.defaultSuffix(), "qnw");
         EXPECT_EQ(fd.fileMode(), QFileDialog::ExistingFiles);
         EXPECT_EQ(fd.acceptMode(), QFileDialog::AcceptOpen);
@@ -112,8 +111,8 @@ TEST_F(AutoLoadDialog, AddOffersTheDocumentFiltersAndAddsNewExistingFilesOnce)
     CD_AutoLoad dlg;
     run(dlg, [&] {
         click(dlg, ids::IDC_AUTOLOAD_ADD);
-        click(dlg, ids::IDC_AUTOLOAD_ADD);  // the same files again: nothing changes
-        click(dlg, ids::IDC_AUTOLOAD_ADD);  // cancelled: nothing is added
+        click(dlg, ids::IDC_AUTOLOAD_ADD); // the same files again: nothing changes
+        click(dlg, ids::IDC_AUTOLOAD_ADD); // cancelled: nothing is added
         EXPECT_EQ(items(dlg.m_listFiles), QStringList({"/stored.qnw", first, live}));
         EXPECT_EQ(theApp.m_mapAutoLoad.size(), 3);
     });
@@ -131,7 +130,7 @@ TEST_F(AutoLoadDialog, AddThroughTheFileDialogTypedByTheOperator)
             fd->setDirectory(files.path());
             auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(name, nullptr);
-            name->setText("kapija");  // the default extension completes it
+            name->setText("kapija"); // the default extension completes it
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(name, &enter);
             if (fd->isVisible())
@@ -148,12 +147,12 @@ TEST_F(AutoLoadDialog, RemoveTakesTheSelectedItemsNotTheFocusItem)
     CD_AutoLoad dlg;
     run(dlg, [&] {
         CListBox* list = dlg.m_listFiles;
-        click(dlg, ids::IDC_AUTOLOAD_REMOVE);  // nothing selected: nothing happens
+        click(dlg, ids::IDC_AUTOLOAD_REMOVE); // nothing selected: nothing happens
         EXPECT_EQ(list->GetCount(), 4);
 
         list->SetSel(0, true);
         list->SetSel(2, true);
-        list->SetCaretIndex(1);  // the focus on an item that is not selected
+        list->SetCaretIndex(1); // the focus on an item that is not selected
         click(dlg, ids::IDC_AUTOLOAD_REMOVE);
         EXPECT_EQ(items(list), QStringList({"/2.qnw", "/4.qnw"}));
         EXPECT_EQ(theApp.m_mapAutoLoad.keys(), QStringList({"/2.qnw", "/4.qnw"}));
@@ -173,7 +172,7 @@ TEST_F(AutoLoadDialog, OkWritesTheListInAscendingOrderAndEmptiesTheMap)
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(theApp.m_mapAutoLoad.isEmpty());
     EXPECT_EQ(theApp.GetProfileInt(kSection, "Count", -1), 3);
-    const QStringList expected{"/a.qnw", "/m.qnw", "/z.qnw", "/b.qnw", "/c.qnw"};  // 3 and 4 stay as they were
+    const QStringList expected{"/a.qnw", "/m.qnw", "/z.qnw", "/b.qnw", "/c.qnw"}; // 3 and 4 stay as they were
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(theApp.GetProfileString(kSection, QStringLiteral("File %1").arg(i)), expected[i]) << i;
 }
@@ -183,8 +182,8 @@ TEST_F(AutoLoadDialog, ALongListIsShownAndSavedWhole)
     const int n = 2500;
     QList<std::pair<QString, QString>> stored{{"Count", QString::number(n)}};
     for (int i = 0; i < n; ++i)
-        stored.append({QStringLiteral("File %1").arg(i),
-                       QStringLiteral("/kapije/%1.qnw").arg(i, 4, 10, QLatin1Char('0'))});
+        stored.append(
+            {QStringLiteral("File %1").arg(i), QStringLiteral("/kapije/%1.qnw").arg(i, 4, 10, QLatin1Char('0'))});
     ASSERT_TRUE(theApp.GetProfile()->WriteProfileStrings(kSection, stored));
     CD_AutoLoad dlg;
     const int result = run(dlg, [&] {
@@ -221,7 +220,7 @@ TEST_F(AutoLoadDialog, CancelEscapeAndLoadNowLeaveTheSettings)
             }
         });
         EXPECT_EQ(result, IDCANCEL);
-        EXPECT_EQ(theApp.m_mapAutoLoad.size(), 3);  // as the dialog left it
+        EXPECT_EQ(theApp.m_mapAutoLoad.size(), 3); // as the dialog left it
         EXPECT_EQ(theApp.GetProfileInt(kSection, "Count", -1), 2);
         EXPECT_EQ(theApp.GetProfileString(kSection, "File 0"), "/b.qnw");
     }

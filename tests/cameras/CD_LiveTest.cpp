@@ -128,8 +128,8 @@ TEST_F(LiveDialog, OkChecksTheNameThenTheCodec)
         bool existing;
         QString typedName;
         bool record;
-        QString expectedMessage;  // empty: the dialog closes with IDOK
-        int focused;  // 0: not checked
+        QString expectedMessage; // empty: the dialog closes with IDOK
+        int focused;             // 0: not checked
     } cases[] = {
         {"empty name", false, {}, false, QStringLiteral("Morate uneti naziv."), ids::IDC_LIVE_NAME},
         // The disabled name edit cannot take the focus.
@@ -265,7 +265,7 @@ TEST_F(LiveDialog, CancelKeepsTheLastReadValues)
     RunModal(dlg, [&] {
         dlg.DlgItem<QLineEdit>(ids::IDC_LIVE_NAME)->setText(QStringLiteral("Novo"));
         dlg.DlgItem<QComboBox>(ids::IDC_LIVE_FPS)->setCurrentIndex(2);
-        Click(dlg, ids::IDC_LIVE_RECORD);  // reads the controls
+        Click(dlg, ids::IDC_LIVE_RECORD); // reads the controls
         dlg.DlgItem<QComboBox>(ids::IDC_LIVE_RESOLUTION)->setCurrentIndex(1);
         Click(dlg, IDCANCEL);
     });

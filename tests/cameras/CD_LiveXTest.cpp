@@ -312,7 +312,7 @@ TEST_F(Host, AWaiterOnAnotherThreadSeesTheLinkGoDown)
     });
     while (sleeps < 3)
         std::this_thread::yield();
-    Raise({DISPID_OnDisconnected});  // on the host's thread
+    Raise({DISPID_OnDisconnected}); // on the host's thread
     waiter.join();
     EXPECT_TRUE(bReturned);
     EXPECT_LT(sleeps.load(), 99) << "the waiter never saw the flag";

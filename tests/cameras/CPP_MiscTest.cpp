@@ -71,7 +71,8 @@ TEST_F(MiscPage, StartsFromTheStartUpGlobalsWithOnlyThePreviewBoxVisible)
         EXPECT_EQ(sheet.GetTabControl()->tabText(0), QStringLiteral("Razno"));
         EXPECT_TRUE(Check(page, ids::IDC_AUTO_PREVIEW)->isChecked());
         EXPECT_TRUE(Check(page, ids::IDC_AUTO_PREVIEW)->isVisible());
-        EXPECT_EQ(Check(page, ids::IDC_AUTO_PREVIEW)->text(), QString::fromUtf8("Prikaži pregled nakon pokretanja aplikacije"));
+        EXPECT_EQ(Check(page, ids::IDC_AUTO_PREVIEW)->text(),
+                  QString::fromUtf8("Prikaži pregled nakon pokretanja aplikacije"));
         for (int id : {ids::IDC_CHECK_COMM_SERVER, ids::IDC_STORE_PHOTO, ids::IDC_GET_USER_DATA}) {
             SCOPED_TRACE(id);
             EXPECT_FALSE(Check(page, id)->isChecked());
@@ -166,7 +167,7 @@ TEST_F(MiscPage, TheSecondsAreRangeCheckedWheneverThePageIsRead)
     struct Case
     {
         const char* text;
-        const char* message;   // empty: accepted
+        const char* message; // empty: accepted
     };
     const Case cases[] = {
         {"1", ""},
@@ -186,9 +187,9 @@ TEST_F(MiscPage, TheSecondsAreRangeCheckedWheneverThePageIsRead)
             // A handler reads the page: the check speaks before the handler's own warning.
             Check(page, ids::IDC_STORE_PHOTO)->click();
             Check(page, ids::IDC_STORE_PHOTO)->click();
-            const QStringList expected = accepted ? QStringList{kWarnStorePhoto}
-                                                  : QStringList{QString::fromUtf8(c.message), QString::fromUtf8(c.message),
-                                                                kWarnStorePhoto};
+            const QStringList expected =
+                accepted ? QStringList{kWarnStorePhoto}
+                         : QStringList{QString::fromUtf8(c.message), QString::fromUtf8(c.message), kWarnStorePhoto};
             EXPECT_EQ(TakeMessages(), expected);
             // OK reads it too: a refused value keeps the sheet open.
             qobject_cast<QPushButton*>(sheet.GetDlgItem(IDOK))->click();

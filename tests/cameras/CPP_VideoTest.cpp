@@ -58,7 +58,8 @@ protected:
 TEST_F(VideoPage, EachButtonChoosesItsOwnFolderWithoutASeparatorAdded)
 {
     CPP_Video page;
-    EXPECT_TRUE(page.m_strGeoVisionFolder.isEmpty() && page.m_strAxisFolder.isEmpty() && page.m_strACTiFolder.isEmpty());
+    EXPECT_TRUE(page.m_strGeoVisionFolder.isEmpty() && page.m_strAxisFolder.isEmpty()
+                && page.m_strACTiFolder.isEmpty());
     const int result = RunSheet({&page}, [&](CPropertySheet& sheet) {
         EXPECT_EQ(sheet.GetTabControl()->tabText(0), QStringLiteral("Video folderi"));
         struct Case

@@ -9,8 +9,8 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/resources/ResourceModule.h"
 
-#include "cameras/C_PhotoFrame.h"
 #include "ResourceIds.h"
+#include "cameras/C_PhotoFrame.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,8 +36,12 @@ QStringList Flatten(const QList<MenuItem>& items)
     QStringList out;
     for (const MenuItem& item : items) {
         switch (item.kind) {
-        case MenuItem::Separator: out << QStringLiteral("-"); break;
-        case MenuItem::Command: out << QStringLiteral("%1=%2").arg(item.text).arg(item.id); break;
+        case MenuItem::Separator:
+            out << QStringLiteral("-");
+            break;
+        case MenuItem::Command:
+            out << QStringLiteral("%1=%2").arg(item.text).arg(item.id);
+            break;
         case MenuItem::Popup:
             out << QStringLiteral("[%1]").arg(item.text) << Flatten(item.items) << QStringLiteral("]");
             break;
@@ -59,20 +63,52 @@ QStringList DocumentMenu(int id)
 {
     const QString newCheckpoint = id == ids::IDR_CHECKPOINT ? QStringLiteral("&Nova kontrolna tačka...\tCtrl+N=57600")
                                                             : QStringLiteral("&Nova kontrolna tačka..\tCtrl+N=57600");
-    QStringList menu = {QStringLiteral("[&Fajl]"), newCheckpoint, "Novi živi prikaz=34012", "-",
-                        "&Učitaj...\tCtrl+O=57601", "Učitaj na početku...=34001", "-", "&Sačuvaj\tCtrl+S=57603",
-                        "Sačuvaj k&ao...=57604", "-", "Skorašnji fajlovi=57616", "-", "Kraj=57665", "]",
-                        "[&Vidi]", "&Toolbar=59392", "&Statusna linija=59393", "-"};
+    QStringList menu = {QStringLiteral("[&Fajl]"),
+                        newCheckpoint,
+                        "Novi živi prikaz=34012",
+                        "-",
+                        "&Učitaj...\tCtrl+O=57601",
+                        "Učitaj na početku...=34001",
+                        "-",
+                        "&Sačuvaj\tCtrl+S=57603",
+                        "Sačuvaj k&ao...=57604",
+                        "-",
+                        "Skorašnji fajlovi=57616",
+                        "-",
+                        "Kraj=57665",
+                        "]",
+                        "[&Vidi]",
+                        "&Toolbar=59392",
+                        "&Statusna linija=59393",
+                        "-"};
     if (id == ids::IDR_CHECKPOINT)
-        menu << "Poveži se na Tervix=34005" << "-";
-    menu << "&Zatvori=57602" << "Zatvori sve=34002" << "-";
+        menu << "Poveži se na Tervix=34005"
+             << "-";
+    menu << "&Zatvori=57602"
+         << "Zatvori sve=34002"
+         << "-";
     if (id == ids::IDR_LIVE)
-        menu << "Snimanje=34013" << "Prikaz=34014";
+        menu << "Snimanje=34013"
+             << "Prikaz=34014";
     if (id != ids::IDR_VIDEO)
-        menu << "Osobine...=34003" << "-";
-    menu << "&Pregled=34007" << "Opcije...=34006" << "[Jezik/Language]" << "Srpski=34019" << "English=34018" << "]"
-         << "]" << "[P&rozori]" << "&Naslaži=57650" << "&Rasporedi=57651" << "-" << "Rasporedi &ikone=57649" << "]"
-         << "[P&omoć]" << "&O Quorvanel...=57664" << "]";
+        menu << "Osobine...=34003"
+             << "-";
+    menu << "&Pregled=34007"
+         << "Opcije...=34006"
+         << "[Jezik/Language]"
+         << "Srpski=34019"
+         << "English=34018"
+         << "]"
+         << "]"
+         << "[P&rozori]"
+         << "&Naslaži=57650"
+         << "&Rasporedi=57651"
+         << "-"
+         << "Rasporedi &ikone=57649"
+         << "]"
+         << "[P&omoć]"
+         << "&O Quorvanel...=57664"
+         << "]";
     return menu;
 }
 
@@ -94,9 +130,17 @@ TEST(CameraResources, DocumentMenusInBothLanguages)
 
 TEST(CameraResources, PopupMenusInBothLanguages)
 {
-    const QStringList checkpoint = {"[_CkeckPoint_]", "&Sačuvaj\tCtrl+S=57603", "Sačuvaj k&ao...=57604", "-",
-                                    "&Zatvori=57602", "Zatvori sve=34002", "-", "Poveži se na Tervix=34005", "-",
-                                    "Osobine...=34003", "]"};
+    const QStringList checkpoint = {"[_CkeckPoint_]",
+                                    "&Sačuvaj\tCtrl+S=57603",
+                                    "Sačuvaj k&ao...=57604",
+                                    "-",
+                                    "&Zatvori=57602",
+                                    "Zatvori sve=34002",
+                                    "-",
+                                    "Poveži se na Tervix=34005",
+                                    "-",
+                                    "Osobine...=34003",
+                                    "]"};
     const QStringList live = {"[_LIVE_]", "&Snimanje=34013", "&Prikaz bez snimanja=34014", "-", "&Zaustavi=34015", "]"};
     EXPECT_EQ(Flatten(*ResourceModule::builtIn().menu(ids::IDR_CHECKPOINT_POPUP)), checkpoint);
     EXPECT_EQ(Flatten(*ResourceModule::builtIn().menu(ids::IDR_LIVE_POPUP)), live);
@@ -108,7 +152,12 @@ TEST(CameraResources, PopupMenusInBothLanguages)
 
 TEST(CameraResources, DocumentStringsAndIcons)
 {
-    const struct { int id; const char* serbian; const char* english; } cases[] = {
+    const struct
+    {
+        int id;
+        const char* serbian;
+        const char* english;
+    } cases[] = {
         {ids::IDR_CHECKPOINT, "\nView\nView\nQuorvanel fajlovi (*.qnw)\n.qnw\nQuorvanel.Document\nQuorvanel Document",
          "\nView\nView\nQuorvanel files (*.qnw)\n.qnw\nQuorvanel.Document\nQuorvanel Document"},
         {ids::IDR_LIVE,
@@ -138,13 +187,21 @@ TEST(CameraResources, DocumentStringsAndIcons)
 
 TEST(CameraResources, PromptsInBothLanguages)
 {
-    const struct { int id; const char* serbian; const char* english; } cases[] = {
+    const struct
+    {
+        int id;
+        const char* serbian;
+        const char* english;
+    } cases[] = {
         {57600, "Nova kontrolna tačka\nNova kontrolna tačka", "New checkpoint\nNew checkpoint"},
         {57601, "Učitaj postojeći prikaz\nOtvori", "Open an existing view\nOpen"},
         {57603, "Sačuvaj aktivni prikaz\nSačuvaj", "Save the active view\nSave"},
-        {57604, "Sačuvaj aktivni dokument pod drugim nazivom\nSačuvaj kao", "Save the active document under a new name\nSave As"},
-        {34001, "Izbor fajlova koji de učitavaju na početku\nOtvori na početku", "Choose the files that open at start-up\nOpen at start-up"},
-        {34003, "Podešavanja trenutno izabrane kontrolne tačke\nKontrolna tačka", "Settings of the selected checkpoint\nCheckpoint"},
+        {57604, "Sačuvaj aktivni dokument pod drugim nazivom\nSačuvaj kao",
+         "Save the active document under a new name\nSave As"},
+        {34001, "Izbor fajlova koji de učitavaju na početku\nOtvori na početku",
+         "Choose the files that open at start-up\nOpen at start-up"},
+        {34003, "Podešavanja trenutno izabrane kontrolne tačke\nKontrolna tačka",
+         "Settings of the selected checkpoint\nCheckpoint"},
         {34005, "Poveži se na Tervix\nTervix", "Connect to Tervix\nTervix"},
         {34012, "Novi živi prikaz\nNovi živi prikaz", "New live view\nNew live view"},
         {34013, "Snimanje\nSnimanje", "Recording\nRecording"},

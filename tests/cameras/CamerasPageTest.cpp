@@ -74,7 +74,7 @@ protected:
                 step(guard);
             }
             if (guard && guard->isVisible())
-                guard->reject();  // a step that left its dialog open must not hang the test
+                guard->reject(); // a step that left its dialog open must not hang the test
         });
         return false;
     }
@@ -101,8 +101,7 @@ void Press(QDialog* dialog, int key)
     SendKey(dialog->focusWidget() ? dialog->focusWidget() : dialog, key);
 }
 
-template<class T>
-T* Item(QWidget* window, int id)
+template<class T> T* Item(QWidget* window, int id)
 {
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (child->property("controlId").toInt() == id && qobject_cast<T*>(child))
@@ -285,7 +284,7 @@ TEST_F(CamerasPage, AddingRefusesEmptyAndTakenNamesAndReopensWithWhatWasEntered)
             Item<QAbstractButton>(dialog, IDOK)->click();
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(dialog->focusWidget(), name);
-            Type(dialog, QStringLiteral("   "));  // blanks are a name
+            Type(dialog, QStringLiteral("   ")); // blanks are a name
             Press(dialog, Qt::Key_Return);
             EXPECT_FALSE(dialog->isVisible());
         });
@@ -357,9 +356,11 @@ TEST_F(CamerasPage, EditingKeepsOrRenamesAndRefusesAnotherCamerasName)
             EXPECT_EQ(Item<QLineEdit>(dialog, ids::IDC_CAMERA_NAME)->text(), QStringLiteral("Izlaz"));
             EnterCamera(QStringLiteral("izlaz"), 4)(dialog);
         });
-        testsupport::LeftDoubleClick(page.m_listCameras->viewport(),
-                                page.m_listCameras->visualRect(page.m_listCameras->model()->index(
-                                    Find(page.m_listCameras, QStringLiteral("Ulaz")), 0)).center());
+        testsupport::LeftDoubleClick(
+            page.m_listCameras->viewport(),
+            page.m_listCameras
+                ->visualRect(page.m_listCameras->model()->index(Find(page.m_listCameras, QStringLiteral("Ulaz")), 0))
+                .center());
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, QStringLiteral("Naziv već postoji."));
         EXPECT_EQ(Texts(page.m_listCameras), (QStringList{"Izlaz", "izlaz"}));
@@ -370,7 +371,8 @@ TEST_F(CamerasPage, EditingKeepsOrRenamesAndRefusesAnotherCamerasName)
 
         // A double click on empty space opens nothing.
         const int shown = script.shown;
-        testsupport::LeftDoubleClick(page.m_listCameras->viewport(), QPoint(5, page.m_listCameras->viewport()->height() - 3));
+        testsupport::LeftDoubleClick(page.m_listCameras->viewport(),
+                                     QPoint(5, page.m_listCameras->viewport()->height() - 3));
         EXPECT_EQ(script.shown, shown);
         EXPECT_EQ(Enabled(page), OnlyAdd);
         ExpectInvariants(page);
@@ -379,9 +381,10 @@ TEST_F(CamerasPage, EditingKeepsOrRenamesAndRefusesAnotherCamerasName)
 
 TEST_F(CamerasPage, EditingTakesTheChosenKindAndKeepsPortDefaultsFileAndAssignment)
 {
-    const struct {
+    const struct
+    {
         const char* name;
-        int addedAs;    // radio index: 0 Axis, 1 GeoVision
+        int addedAs; // radio index: 0 Axis, 1 GeoVision
         int editedTo;
         int port;
         bool axisDefaults;
@@ -481,7 +484,8 @@ TEST_F(CamerasPage, TerminalsAndEventsWithTheirMessagesAndConfirmations)
         Button(page, ids::IDC_REMOVE_EVENT)->click();
         ASSERT_EQ(boxes.size(), 3u);
         EXPECT_EQ(boxes[2].text,
-                  QStringLiteral("Da li ste sigurni da želite da uklonite događaj 02 sa spiska terminala 03 i kamere 'Ulaz'?"));
+                  QStringLiteral(
+                      "Da li ste sigurni da želite da uklonite događaj 02 sa spiska terminala 03 i kamere 'Ulaz'?"));
         EXPECT_EQ(boxes[2].type, MB_ICONQUESTION | MB_OKCANCEL);
         EXPECT_EQ(Texts(page.m_listEvents), (QStringList{"02", "05"}));
         Button(page, ids::IDC_REMOVE_EVENT)->click();
@@ -501,7 +505,8 @@ TEST_F(CamerasPage, TerminalsAndEventsWithTheirMessagesAndConfirmations)
 
         // A click on empty space of the terminal list drops the terminal.
         Select(page.m_listTerminals, 0);
-        testsupport::LeftClick(page.m_listTerminals->viewport(), QPoint(5, page.m_listTerminals->viewport()->height() - 3));
+        testsupport::LeftClick(page.m_listTerminals->viewport(),
+                               QPoint(5, page.m_listTerminals->viewport()->height() - 3));
         EXPECT_FALSE(Enabled(page).contains(ids::IDC_REMOVE_TERMINAL));
         EXPECT_FALSE(Enabled(page).contains(ids::IDC_ADD_EVENT));
 
@@ -529,15 +534,14 @@ TEST_F(CamerasPage, TerminalsAndEventsWithTheirMessagesAndConfirmations)
 
 TEST_F(CamerasPage, NamesThatLookLikeFormatsQuotesOtherScriptsAndLongNames)
 {
-    const QStringList names = {QStringLiteral("\"Ulaz\" 'A'"), QStringLiteral("%s"), QStringLiteral("%1 %2"),
-                               QStringLiteral("Камера"), QStringLiteral("Žica"), QStringLiteral("Čvor"),
-                               QStringLiteral("Šupa"), QString(300, QLatin1Char('k'))};
+    const QStringList names = {QStringLiteral("\"Ulaz\" 'A'"), QStringLiteral("%s"),          QStringLiteral("%1 %2"),
+                               QStringLiteral("Камера"),       QStringLiteral("Žica"),        QStringLiteral("Čvor"),
+                               QStringLiteral("Šupa"),         QString(300, QLatin1Char('k'))};
     Run([&](CPP_CamerasGV& page) {
         for (const QString& name : names)
             AddCamera(page, name);
-        EXPECT_EQ(Texts(page.m_listCameras),
-                  (QStringList{"\"Ulaz\" 'A'", "%1 %2", "%s", QString(300, QLatin1Char('k')), "Šupa", "Žica", "Čvor",
-                               "Камера"}));
+        EXPECT_EQ(Texts(page.m_listCameras), (QStringList{"\"Ulaz\" 'A'", "%1 %2", "%s", QString(300, QLatin1Char('k')),
+                                                          "Šupa", "Žica", "Čvor", "Камера"}));
         for (const QString& name : names) {
             SCOPED_TRACE(name.left(12).toStdString());
             Select(page.m_listCameras, Find(page.m_listCameras, name));

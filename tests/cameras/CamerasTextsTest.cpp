@@ -44,8 +44,7 @@ QStringList Texts(const QString& caption, const QList<QWidget*>& controls)
     return texts;
 }
 
-template<class Dialog>
-QStringList DialogTexts(const QString& png)
+template<class Dialog> QStringList DialogTexts(const QString& png)
 {
     Dialog dialog;
     QStringList texts;
@@ -89,7 +88,8 @@ TEST(CamerasTexts, EveryControlAndMessageInBothLanguages)
 {
     ASSERT_NE(&English(), nullptr);
     const Language languages[] = {
-        {"sr", nullptr,
+        {"sr",
+         nullptr,
          {"Kamere", "+", "-", "Izmene...", "+", "-", "+", "-", "Kamere", "Terminali", "Događaji", "Šifra", "Ime", "",
           "Prikaži"},
          {"Kamera", "&Naziv", "&ID", "Vrsta", "&Axis", "&GeoVision", "A&CTi", "U redu", "Odustani"},
@@ -100,7 +100,8 @@ TEST(CamerasTexts, EveryControlAndMessageInBothLanguages)
           "Da li ste sigurni da želite da uklonite terminal 03 sa liste kamere '%s'?",
           "Događaj 05 je već dodeljen terminalu 03 i kameri '%s'.",
           "Da li ste sigurni da želite da uklonite događaj 05 sa spiska terminala 03 i kamere '%s'?"}},
-        {"en", &English(),
+        {"en",
+         &English(),
          {"Cameras", "+", "-", "Edit...", "+", "-", "+", "-", "Cameras", "Terminals", "Events", "Pass", "Usr", "",
           "Show"},
          {"Camera", "&Name", "&ID", "Type", "&Axis", "&GeoVision", "A&CTi", "OK", "Cancel"},

@@ -33,7 +33,7 @@ struct FrameCase
     Kind kind;
     int resourceId;
     bool marksDocument;
-    bool sizedByAnyShowMessage;  // a hide as the first show message sizes the frame too
+    bool sizedByAnyShowMessage; // a hide as the first show message sizes the frame too
 };
 
 const FrameCase kFrames[] = {
@@ -45,9 +45,12 @@ const FrameCase kFrames[] = {
 QSize FirstSize(Kind kind)
 {
     switch (kind) {
-    case Kind::Photo: return {C_PhotoFrame::kFirstWidth, C_PhotoFrame::kFirstHeight};
-    case Kind::Live: return C_LiveFrame().m_sizeMin;
-    case Kind::Video: return {C_VideoFrame::kFirstWidth, C_VideoFrame::kFirstHeight};
+    case Kind::Photo:
+        return {C_PhotoFrame::kFirstWidth, C_PhotoFrame::kFirstHeight};
+    case Kind::Live:
+        return C_LiveFrame().m_sizeMin;
+    case Kind::Video:
+        return {C_VideoFrame::kFirstWidth, C_VideoFrame::kFirstHeight};
     }
     return {};
 }
@@ -60,7 +63,7 @@ void Drag(QWidget* widget, QPoint from, QPoint to)
         QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(widget, &event);
     };
-    send(QEvent::MouseMove, from, Qt::NoButton);  // the frame sees what lies under the cursor
+    send(QEvent::MouseMove, from, Qt::NoButton); // the frame sees what lies under the cursor
     send(QEvent::MouseButtonPress, from, Qt::LeftButton);
     const QPoint origin = widget->pos();
     for (int step = 1; step <= 4; ++step) {
@@ -104,9 +107,15 @@ protected:
     {
         std::unique_ptr<CMultiDocTemplate> t;
         switch (kind) {
-        case Kind::Photo: t = CMultiDocTemplate::Make<CDocument, C_PhotoFrame, CView>(resourceId); break;
-        case Kind::Live: t = CMultiDocTemplate::Make<CDocument, C_LiveFrame, CView>(resourceId); break;
-        case Kind::Video: t = CMultiDocTemplate::Make<CDocument, C_VideoFrame, CView>(resourceId); break;
+        case Kind::Photo:
+            t = CMultiDocTemplate::Make<CDocument, C_PhotoFrame, CView>(resourceId);
+            break;
+        case Kind::Live:
+            t = CMultiDocTemplate::Make<CDocument, C_LiveFrame, CView>(resourceId);
+            break;
+        case Kind::Video:
+            t = CMultiDocTemplate::Make<CDocument, C_VideoFrame, CView>(resourceId);
+            break;
         }
         t->SetMDIFrame(&m_main);
         m_templates.push_back(std::move(t));
@@ -226,7 +235,8 @@ TEST_F(FramesTest, MovesAndResizesMarkTheDocumentOfCheckpointAndLiveFramesOnly)
 TEST_F(FramesTest, FramesWithoutAViewOrAViewWithoutADocumentMarkNothing)
 {
     // A frame that no template made has no active view.
-    for (CMDIChildWnd* frame : {static_cast<CMDIChildWnd*>(new C_PhotoFrame), static_cast<CMDIChildWnd*>(new C_LiveFrame)}) {
+    for (CMDIChildWnd* frame :
+         {static_cast<CMDIChildWnd*>(new C_PhotoFrame), static_cast<CMDIChildWnd*>(new C_LiveFrame)}) {
         m_main.MDIClient()->addSubWindow(frame);
         frame->show();
         frame->move(50, 60);
@@ -248,7 +258,7 @@ TEST_F(FramesTest, FramesWithoutAViewOrAViewWithoutADocumentMarkNothing)
         frame->move(frame->pos() + QPoint(15, 10));
         frame->resize(frame->size() + QSize(20, 20));
         EXPECT_FALSE(doc->IsModified());
-        doc->RemoveView(&other);  // the last view: the document closes
+        doc->RemoveView(&other); // the last view: the document closes
     }
 }
 
@@ -283,7 +293,8 @@ TEST_F(FramesTest, LiveFrameHoldsTheLivePictureAndNeverGetsSmaller)
 TEST_F(FramesTest, VideoFrameWhoseBaseCreationFailsIsNotCreated)
 {
     CMultiDocTemplate failing(
-        ids::IDR_VIDEO, [] { return new CDocument; }, [] { return new C_VideoFrame; }, []() -> CView* { return nullptr; });
+        ids::IDR_VIDEO, [] { return new CDocument; }, [] { return new C_VideoFrame; },
+        []() -> CView* { return nullptr; });
     failing.SetMDIFrame(&m_main);
     EXPECT_EQ(failing.OpenDocumentFile(), nullptr);
     EXPECT_TRUE(m_main.MDIChildren().isEmpty());
@@ -292,8 +303,11 @@ TEST_F(FramesTest, VideoFrameWhoseBaseCreationFailsIsNotCreated)
 
 TEST_F(FramesTest, WindowsAreTitledAndIconedFromTheirDocumentType)
 {
-    const struct { const FrameCase& c; const char* title; } cases[] = {
-        {kFrames[0], "View1"}, {kFrames[1], "Uživo1"}, {kFrames[2], "Video1"}};
+    const struct
+    {
+        const FrameCase& c;
+        const char* title;
+    } cases[] = {{kFrames[0], "View1"}, {kFrames[1], "Uživo1"}, {kFrames[2], "Video1"}};
     for (const auto& t : cases) {
         SCOPED_TRACE(t.c.name);
         CMDIChildWnd* frame = Open(t.c);

@@ -36,9 +36,9 @@ inline NetResource share(const QString& remoteName)
 struct Listing
 {
     std::vector<NetResource> entries;
-    int failAfter = -1;                          // fails after this many entries (-1: never)
-    std::chrono::milliseconds delay = 0ms;       // time before it answers
-    bool silent = false;                         // never answers
+    int failAfter = -1;                    // fails after this many entries (-1: never)
+    std::chrono::milliseconds delay = 0ms; // time before it answers
+    bool silent = false;                   // never answers
 };
 
 class FakeNetwork final : public NetworkBrowser
@@ -47,12 +47,12 @@ public:
     static constexpr char kTop[] = "";
     static constexpr char kContext[] = "<context>";
 
-    QHash<QString, Listing> listings;            // by the parent's remote name
-    QHash<QString, quint32> hosts;               // names that resolve
-    QSet<QString> silentHosts;                   // names whose look-ups take their whole time and fail
+    QHash<QString, Listing> listings; // by the parent's remote name
+    QHash<QString, quint32> hosts;    // names that resolve
+    QSet<QString> silentHosts;        // names whose look-ups take their whole time and fail
     std::chrono::milliseconds lookupDelay = 0ms;
     bool silentLookups = false;
-    QStringList opened;                          // the parents enumerated, in order
+    QStringList opened; // the parents enumerated, in order
     std::atomic<int> lookups = 0;
     std::atomic<int> lookupsAtOnce = 0; // the most look-ups seen running together
 
@@ -61,8 +61,8 @@ public:
     EnumResult Enumerate(Scope scope, const NetResource* parent, Deadline deadline) override
     {
         const QString key = scope == Scope::Context ? QString::fromLatin1(kContext)
-                            : parent              ? parent->strRemoteName
-                                                  : QString();
+                            : parent                ? parent->strRemoteName
+                                                    : QString();
         opened.append(key);
         const auto found = listings.constFind(key);
         if (found == listings.cend())

@@ -35,8 +35,7 @@ class StandInServer
 public:
     enum class Answer { Reply, CloseWithoutReply, Reply600, Never };
 
-    explicit StandInServer(Answer answer = Answer::Reply, const char* listenAddress = "127.0.0.1")
-        : m_answer(answer)
+    explicit StandInServer(Answer answer = Answer::Reply, const char* listenAddress = "127.0.0.1") : m_answer(answer)
     {
         m_listen.Create();
         m_listen.Bind(0, address(listenAddress));
@@ -117,8 +116,7 @@ private:
                 break;
             case Answer::Never:
                 // Holds the connection until the client gives up.
-                while (connection.Receive(buffer, sizeof buffer, 30s) > 0) {
-                }
+                while (connection.Receive(buffer, sizeof buffer, 30s) > 0) {}
                 break;
             }
         } catch (const net::CBlockingSocketException&) {
@@ -137,8 +135,8 @@ private:
 
 // Sends data to port on 127.0.0.1 from the given local address, in parts with a pause between them,
 // then closes.
-inline void SendLine(std::uint16_t nPort, const QByteArray& data, int nParts = 1,
-                     std::chrono::milliseconds pause = 0ms, const char* fromAddress = "127.0.0.1")
+inline void SendLine(std::uint16_t nPort, const QByteArray& data, int nParts = 1, std::chrono::milliseconds pause = 0ms,
+                     const char* fromAddress = "127.0.0.1")
 {
     net::CBlockingSocket client;
     client.Create();

@@ -9,8 +9,7 @@
 namespace testsupport {
 
 // body runs once the dialog is up; a dialog the body left open is rejected so the test cannot hang.
-template<class Dialog>
-int RunModal(Dialog& dialog, std::function<void()> body)
+template<class Dialog> int RunModal(Dialog& dialog, std::function<void()> body)
 {
     QTimer::singleShot(0, &dialog, [&dialog, body] {
         body();

@@ -48,7 +48,8 @@ PgTestDatabase::PgTestDatabase()
 
     QString program = QFileInfo(QCoreApplication::applicationFilePath()).baseName().toLower();
     program.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
-    m_name = QStringLiteral("qt_%1_%2_%3").arg(program.left(30)).arg(QCoreApplication::applicationPid()).arg(tag.left(6));
+    m_name =
+        QStringLiteral("qt_%1_%2_%3").arg(program.left(30)).arg(QCoreApplication::applicationPid()).arg(tag.left(6));
 
     QSqlDatabase admin = connect(m_admin, m_port, QStringLiteral("postgres"), m_error);
     if (!admin.isOpen())
@@ -117,10 +118,11 @@ int PgTestDatabase::terminateBackends()
         QString error;
         QSqlDatabase db = connect(name, m_port, QStringLiteral("postgres"), error);
         QSqlQuery query(db);
-        const QString sql = QStringLiteral(
-            "select count(pg_terminate_backend(pid)) from pg_stat_activity where datname = '%1' and pid <> "
-            "pg_backend_pid() and application_name <> 'pgtest-own'")
-                                .arg(m_name);
+        const QString sql =
+            QStringLiteral(
+                "select count(pg_terminate_backend(pid)) from pg_stat_activity where datname = '%1' and pid <> "
+                "pg_backend_pid() and application_name <> 'pgtest-own'")
+                .arg(m_name);
         if (db.isOpen() && query.exec(sql) && query.next())
             count = query.value(0).toInt();
         db.close();

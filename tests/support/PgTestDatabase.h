@@ -31,8 +31,8 @@ public:
 private:
     bool adminExecute(const QString& sql);
 
-    QString m_admin;  // connection name to the maintenance database
-    QString m_own;    // connection name to the test database
+    QString m_admin; // connection name to the maintenance database
+    QString m_own;   // connection name to the test database
     QString m_name;
     QString m_error;
     int m_port = 0;

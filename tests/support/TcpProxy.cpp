@@ -33,13 +33,13 @@ struct TcpProxy::Pair
     int client = -1;
     int server = -1;
     bool frozen = false;
-    std::string toClient;          // read from the server, not sent yet
-    std::size_t parsed = 0;        // bytes of toClient that are whole messages
-    std::size_t holdAt = std::string::npos;  // the pair freezes once this much of toClient is sent
-    bool first = true;             // before the server's first byte
+    std::string toClient;                   // read from the server, not sent yet
+    std::size_t parsed = 0;                 // bytes of toClient that are whole messages
+    std::size_t holdAt = std::string::npos; // the pair freezes once this much of toClient is sent
+    bool first = true;                      // before the server's first byte
     bool loggedIn = false;
-    bool failed = false;           // an error came since the flag was set
-    std::int64_t sent = 0;         // to the client, since the rate was last set
+    bool failed = false;   // an error came since the flag was set
+    std::int64_t sent = 0; // to the client, since the rate was last set
     std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
 };
 

@@ -61,8 +61,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<std::int64_t> m_serverBytes{0};
     std::mutex m_lock;
-    std::vector<Pair*> m_pairs;  // under m_lock
-    std::vector<int> m_unanswered;  // taken while dead
+    std::vector<Pair*> m_pairs;    // under m_lock
+    std::vector<int> m_unanswered; // taken while dead
     bool m_freezeRequested = false;
     bool m_dropRequested = false;
     bool m_stallAfterLogin = false;

@@ -46,10 +46,10 @@ QByteArray TransparentPng(quint32 width, quint32 height)
     QByteArray header(13, '\0');
     qToBigEndian<quint32>(width, header.data());
     qToBigEndian<quint32>(height, header.data() + 4);
-    header[8] = 8;  // bit depth
-    header[9] = 6;  // RGBA
+    header[8] = 8; // bit depth
+    header[9] = 6; // RGBA
     appendChunk(png, "IHDR", header);
-    const quint64 total = quint64(height) * (1 + quint64(width) * 4);  // a filter byte per row
+    const quint64 total = quint64(height) * (1 + quint64(width) * 4); // a filter byte per row
     constexpr qsizetype unit = 1 << 20;
     const QByteArray block = deflateZeros(unit, Z_FULL_FLUSH);
     QByteArray data("\x78\xda", 2);
@@ -57,7 +57,7 @@ QByteArray TransparentPng(quint32 width, quint32 height)
     for (; total - done > quint64(unit); done += unit)
         data += block;
     data += deflateZeros(qsizetype(total - done), Z_FINISH);
-    char adler[4];  // of zeros only: a stays 1, b is the count
+    char adler[4]; // of zeros only: a stays 1, b is the count
     qToBigEndian<quint32>(quint32(total % 65521) << 16 | 1u, adler);
     data.append(adler, 4);
     appendChunk(png, "IDAT", data);

@@ -38,7 +38,7 @@ std::shared_ptr<platform::oleauto::GlobalBlock> ReadBmpFrame(const QString& path
         && fileHeader + headerAndPalette <= bytes.size()) {
         packed = bytes.mid(fileHeader, static_cast<qsizetype>(headerAndPalette)) + bytes.mid(bitsOffset);
     } else {
-        packed = bytes.mid(fileHeader);  // left to the writer's checks
+        packed = bytes.mid(fileHeader); // left to the writer's checks
     }
     auto block = platform::oleauto::GlobalBlock::Alloc(packed.size());
     if (!block) {

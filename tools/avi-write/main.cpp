@@ -27,8 +27,9 @@ struct Options
 
 int Usage(const QString& problem)
 {
-    std::fprintf(stderr, "avi-write: %s\nusage: avi-write --codec FOURCC --quality Q --rate R [--text TEXT] OUT.avi "
-                         "FRAME.bmp...\n",
+    std::fprintf(stderr,
+                 "avi-write: %s\nusage: avi-write --codec FOURCC --quality Q --rate R [--text TEXT] OUT.avi "
+                 "FRAME.bmp...\n",
                  qPrintable(problem));
     return 2;
 }
@@ -47,7 +48,7 @@ bool Parse(const QStringList& args, Options& options, QString* problem)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         const bool takesValue = arg == QLatin1String("--codec") || arg == QLatin1String("--quality")
-            || arg == QLatin1String("--rate") || arg == QLatin1String("--text");
+                                || arg == QLatin1String("--rate") || arg == QLatin1String("--text");
         if (takesValue && i + 1 >= args.size()) {
             *problem = arg + QStringLiteral(" needs a value");
             return false;
@@ -117,7 +118,7 @@ int Record(const Options& options)
     if (ok && options.hasText) {
         std::shared_ptr<AviStream> text;
         ok = AviCreateTextStream(g_pAviFile.get(), &text, width, 0, height)
-            && AviWriteText(text.get(), 0, options.text.toUtf8().constData());
+             && AviWriteText(text.get(), 0, options.text.toUtf8().constData());
         if (!ok)
             std::fprintf(stderr, "avi-write: the text was not written\n");
     }

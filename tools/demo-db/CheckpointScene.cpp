@@ -6,8 +6,7 @@
 #include <QRadialGradient>
 #include <QRandomGenerator>
 
-QImage CheckpointScene::paint(QRandomGenerator& random, const QString& time, const QString& card,
-                              const QString& camera)
+QImage CheckpointScene::paint(QRandomGenerator& random, const QString& time, const QString& card, const QString& camera)
 {
     QImage image(Width, Height, QImage::Format_RGB32);
     QPainter p(&image);

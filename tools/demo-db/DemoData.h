@@ -20,13 +20,13 @@ struct DemoEmployee
     QString firstName;
     QString lastName;
     int departmentId = 0;
-    std::optional<QByteArray> photo;  // JPEG bytes; nullopt is a NULL photo
+    std::optional<QByteArray> photo; // JPEG bytes; nullopt is a NULL photo
 };
 
 // A medium held by an employee from validFrom (inclusive) to validTo (exclusive, nullopt: open).
 struct DemoAssignment
 {
-    QString mediaId;  // 16 characters: 6 leading, the card's 8, 2 trailing
+    QString mediaId; // 16 characters: 6 leading, the card's 8, 2 trailing
     int employeeId = 0;
     QDateTime validFrom;
     std::optional<QDateTime> validTo;
@@ -55,8 +55,8 @@ struct DemoDoorAssignment
 struct DemoRegistration
 {
     QDateTime time;
-    std::optional<QString> card;       // as the terminal sent it, blanks included
-    std::optional<int> eventCode;      // 15: no person; nullopt: unknown
+    std::optional<QString> card;  // as the terminal sent it, blanks included
+    std::optional<int> eventCode; // 15: no person; nullopt: unknown
     std::optional<int> activityId;
     QString terminalId;
 };
@@ -64,7 +64,7 @@ struct DemoRegistration
 struct DemoCheckpointPhoto
 {
     QString card;
-    QDateTime minute;  // seconds 00
+    QDateTime minute; // seconds 00
     QByteArray jpeg;
 };
 
@@ -77,6 +77,6 @@ struct DemoData
     std::vector<DemoTerminal> terminals;
     std::vector<DemoCode> doors;
     std::vector<DemoDoorAssignment> doorAssignments;
-    std::vector<DemoRegistration> registrations;  // in time order
+    std::vector<DemoRegistration> registrations; // in time order
     std::vector<DemoCheckpointPhoto> checkpointPhotos;
 };

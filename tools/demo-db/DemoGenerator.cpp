@@ -40,9 +40,7 @@ bool hasCamera(const QString& terminal)
 
 } // namespace
 
-DemoGenerator::DemoGenerator(DemoOptions options)
-    : m_options(std::move(options))
-    , m_random(m_options.seed)
+DemoGenerator::DemoGenerator(DemoOptions options) : m_options(std::move(options)), m_random(m_options.seed)
 {
     if (!m_options.now.isValid()) {
         const QDateTime local = QDateTime::currentDateTime();
@@ -89,7 +87,9 @@ void DemoGenerator::addEmployees(DemoData& data)
                                           : last.at(m_random.bounded(static_cast<int>(last.size())));
         // Big departments: production and the warehouse.
         const int roll = m_random.bounded(100);
-        employee.departmentId = roll < 30 ? 3 : roll < 45 ? 5 : 1 + m_random.bounded(static_cast<int>(data.departments.size()));
+        employee.departmentId = roll < 30   ? 3
+                                : roll < 45 ? 5
+                                            : 1 + m_random.bounded(static_cast<int>(data.departments.size()));
         // Some have no photo at all, one has an empty field.
         if (i == 13)
             employee.photo = QByteArray();
@@ -114,7 +114,8 @@ void DemoGenerator::addCards(DemoData& data)
 {
     m_assignmentsOf.assign(data.employees.size(), {});
     auto assign = [&](std::size_t employee, const QString& card, QDateTime from, std::optional<QDateTime> to) {
-        const QString media = QStringLiteral("000100") + card + QStringLiteral("%1").arg(m_random.bounded(100), 2, 10, QLatin1Char('0'));
+        const QString media =
+            QStringLiteral("000100") + card + QStringLiteral("%1").arg(m_random.bounded(100), 2, 10, QLatin1Char('0'));
         m_assignmentsOf[employee].push_back(data.assignments.size());
         data.assignments.push_back({media, data.employees[employee].id, std::move(from), std::move(to)});
     };
@@ -126,7 +127,7 @@ void DemoGenerator::addCards(DemoData& data)
         const int roll = m_random.bounded(100);
         if (i < leavers * 2) {
             if (i % 2 == 1)
-                continue;  // the newcomer's card comes with the leaver's
+                continue; // the newcomer's card comes with the leaver's
             const QString card = newCardNumber();
             const QDateTime left = m_firstDay.addSecs(monthSeconds / 3 + m_random.bounded(int(monthSeconds / 3)));
             assign(i, card, hired, left);
@@ -154,10 +155,14 @@ void DemoGenerator::addCards(DemoData& data)
 void DemoGenerator::addCodes(DemoData& data)
 {
     data.activities = {
-        {1, QStringLiteral("Ulaz na posao")}, {2, QStringLiteral("Izlaz s posla")},
-        {3, QStringLiteral("Službeni izlaz")}, {4, QStringLiteral("Privatni izlaz")},
-        {5, QStringLiteral("Povratak sa pauze")}, {10, QStringLiteral("Otvorena vrata")},
-        {11, QStringLiteral("Nasilno otvaranje vrata")}, {12, QStringLiteral("Vrata predugo otvorena")},
+        {1, QStringLiteral("Ulaz na posao")},
+        {2, QStringLiteral("Izlaz s posla")},
+        {3, QStringLiteral("Službeni izlaz")},
+        {4, QStringLiteral("Privatni izlaz")},
+        {5, QStringLiteral("Povratak sa pauze")},
+        {10, QStringLiteral("Otvorena vrata")},
+        {11, QStringLiteral("Nasilno otvaranje vrata")},
+        {12, QStringLiteral("Vrata predugo otvorena")},
         {13, QStringLiteral("Nepoznat događaj")},
     };
     data.terminals = {
@@ -175,10 +180,15 @@ void DemoGenerator::addCodes(DemoData& data)
         {QStringLiteral("M2"), QStringLiteral("Ručni terminal obezbeđenja")},
     };
     data.doors = {
-        {1, QStringLiteral("Glavni ulaz")}, {2, QStringLiteral("Bočni ulaz")},
-        {3, QStringLiteral("Magacin - stara vrata")}, {4, QStringLiteral("Magacin - nova vrata")},
-        {5, QStringLiteral("Hala A")}, {6, QStringLiteral("Kantina")}, {7, QStringLiteral("Server sala")},
-        {8, QStringLiteral("Rampa")}, {9, QStringLiteral("Portirnica")},
+        {1, QStringLiteral("Glavni ulaz")},
+        {2, QStringLiteral("Bočni ulaz")},
+        {3, QStringLiteral("Magacin - stara vrata")},
+        {4, QStringLiteral("Magacin - nova vrata")},
+        {5, QStringLiteral("Hala A")},
+        {6, QStringLiteral("Kantina")},
+        {7, QStringLiteral("Server sala")},
+        {8, QStringLiteral("Rampa")},
+        {9, QStringLiteral("Portirnica")},
     };
     const QDateTime installed = m_firstDay.addDays(-400);
     const QHash<QString, int> doorOf = {
@@ -276,18 +286,19 @@ DemoRegistration DemoGenerator::sampleRegistration(const DemoData& data)
                                              QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
                                              QStringLiteral("07"), QStringLiteral("08")};
     const int roll = m_random.bounded(1000);
-    const Kind kind = roll < 330 ? Kind::Arrival
-                    : roll < 650 ? Kind::Departure
-                    : roll < 870 ? Kind::Midday
-                    : roll < 880 ? Kind::Manual
-                    : roll < 930 ? Kind::Sensor
-                    : roll < 950 ? Kind::UnknownCode
-                                 : Kind::Stranger;
+    const Kind kind = roll < 330   ? Kind::Arrival
+                      : roll < 650 ? Kind::Departure
+                      : roll < 870 ? Kind::Midday
+                      : roll < 880 ? Kind::Manual
+                      : roll < 930 ? Kind::Sensor
+                      : roll < 950 ? Kind::UnknownCode
+                                   : Kind::Stranger;
     DemoRegistration reg;
     reg.time = sampleTime(kind);
     auto employeeCard = [&]() -> std::optional<QString> {
         for (int attempt = 0; attempt < 20; ++attempt) {
-            const QString card = cardHeldAt(data, m_random.bounded(static_cast<quint32>(data.employees.size())), reg.time);
+            const QString card =
+                cardHeldAt(data, m_random.bounded(static_cast<quint32>(data.employees.size())), reg.time);
             if (!card.isEmpty())
                 return decorate(card);
         }

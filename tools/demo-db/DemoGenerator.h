@@ -12,12 +12,12 @@
 struct DemoOptions
 {
     int registrations = 30000;
-    int employees = 0;            // 0: chosen from the number of registrations
-    int employeePhotos = 400;     // portraits for at most this many employees
-    int checkpointPhotos = -1;    // photos of card reads at the camera terminals, latest first; -1: all
-    int days = 30;                // the registrations cover these days before today, and today
+    int employees = 0;         // 0: chosen from the number of registrations
+    int employeePhotos = 400;  // portraits for at most this many employees
+    int checkpointPhotos = -1; // photos of card reads at the camera terminals, latest first; -1: all
+    int days = 30;             // the registrations cover these days before today, and today
     quint32 seed = 20240315;
-    QDateTime now;                // wall-clock time held as Qt::UTC; invalid: the current local time
+    QDateTime now; // wall-clock time held as Qt::UTC; invalid: the current local time
 };
 
 class DemoGenerator
@@ -47,13 +47,15 @@ private:
     QString cardHeldAt(const DemoData& data, std::size_t employee, const QDateTime& time) const;
     QString decorate(const QString& card);
     double normal(double mean, double deviation);
-    template <typename T>
-    const T& pick(const std::vector<T>& items) { return items[m_random.bounded(static_cast<quint32>(items.size()))]; }
+    template<typename T> const T& pick(const std::vector<T>& items)
+    {
+        return items[m_random.bounded(static_cast<quint32>(items.size()))];
+    }
 
     DemoOptions m_options;
     QRandomGenerator m_random;
     QDateTime m_firstDay;
     std::vector<QString> m_strangerCards;
-    std::vector<std::vector<std::size_t>> m_assignmentsOf;  // per employee index, into data.assignments
+    std::vector<std::vector<std::size_t>> m_assignmentsOf; // per employee index, into data.assignments
     QSet<QString> m_usedCards;
 };

@@ -15,9 +15,9 @@ bool DemoWriter::writeScript(const DemoData& data, QIODevice* out)
         copy.field(qint64(d.id)).field(d.name);
         copy.nextRow();
     }
-    copy.begin(QStringLiteral("Zaposleni"), {QStringLiteral("IDZaposlenog"), QStringLiteral("Ime"),
-                                             QStringLiteral("Prezime"), QStringLiteral("IDSektora"),
-                                             QStringLiteral("Fotografija")});
+    copy.begin(QStringLiteral("Zaposleni"),
+               {QStringLiteral("IDZaposlenog"), QStringLiteral("Ime"), QStringLiteral("Prezime"),
+                QStringLiteral("IDSektora"), QStringLiteral("Fotografija")});
     for (const DemoEmployee& e : data.employees) {
         copy.field(qint64(e.id)).field(e.firstName).field(e.lastName).field(qint64(e.departmentId)).bytes(e.photo);
         copy.nextRow();
@@ -28,7 +28,8 @@ bool DemoWriter::writeScript(const DemoData& data, QIODevice* out)
         copy.field(a.mediaId).field(qint64(a.employeeId)).field(a.validFrom).field(a.validTo);
         copy.nextRow();
     }
-    copy.begin(QStringLiteral("LogickaAktivnost"), {QStringLiteral("IDLogickeAktivnosti"), QStringLiteral("OpisLogAkt")});
+    copy.begin(QStringLiteral("LogickaAktivnost"),
+               {QStringLiteral("IDLogickeAktivnosti"), QStringLiteral("OpisLogAkt")});
     for (const DemoCode& c : data.activities) {
         copy.field(qint64(c.id)).field(c.text);
         copy.nextRow();
@@ -49,15 +50,15 @@ bool DemoWriter::writeScript(const DemoData& data, QIODevice* out)
         copy.field(d.terminalId).field(qint64(d.eventCode)).field(d.validFrom).field(qint64(d.doorId));
         copy.nextRow();
     }
-    copy.begin(QStringLiteral("tblReg"), {QStringLiteral("TerminalskoVremeRegistracije"), QStringLiteral("IDNo"),
-                                          QStringLiteral("IDHACT"), QStringLiteral("IDLogickeAktivnosti"),
-                                          QStringLiteral("IDTerminala")});
+    copy.begin(QStringLiteral("tblReg"),
+               {QStringLiteral("TerminalskoVremeRegistracije"), QStringLiteral("IDNo"), QStringLiteral("IDHACT"),
+                QStringLiteral("IDLogickeAktivnosti"), QStringLiteral("IDTerminala")});
     for (const DemoRegistration& r : data.registrations) {
         copy.field(r.time).field(r.card).field(r.eventCode).field(r.activityId).field(r.terminalId);
         copy.nextRow();
     }
-    copy.begin(QStringLiteral("tblCheckPointImages"), {QStringLiteral("CardNo"), QStringLiteral("RegDateTime"),
-                                                       QStringLiteral("Picture")});
+    copy.begin(QStringLiteral("tblCheckPointImages"),
+               {QStringLiteral("CardNo"), QStringLiteral("RegDateTime"), QStringLiteral("Picture")});
     for (const DemoCheckpointPhoto& p : data.checkpointPhotos) {
         copy.field(p.card).field(p.minute).bytes(p.jpeg);
         copy.nextRow();

@@ -10,8 +10,7 @@
 
 namespace {
 
-template <typename T, std::size_t N>
-const T& pick(QRandomGenerator& random, const std::array<T, N>& items)
+template<typename T, std::size_t N> const T& pick(QRandomGenerator& random, const std::array<T, N>& items)
 {
     return items[random.bounded(static_cast<quint32>(N))];
 }
@@ -40,11 +39,11 @@ void paintHair(QPainter& p, const QColor& hair, int style, const QRectF& head)
 QImage PortraitPainter::paint(QRandomGenerator& random)
 {
     static const std::array<QColor, 6> skins = {QColor(255, 224, 196), QColor(241, 194, 167), QColor(224, 172, 138),
-                                                QColor(198, 144, 110), QColor(160, 110, 80), QColor(120, 82, 60)};
-    static const std::array<QColor, 6> hairs = {QColor(25, 20, 20), QColor(70, 45, 30), QColor(120, 80, 45),
+                                                QColor(198, 144, 110), QColor(160, 110, 80),  QColor(120, 82, 60)};
+    static const std::array<QColor, 6> hairs = {QColor(25, 20, 20),    QColor(70, 45, 30),    QColor(120, 80, 45),
                                                 QColor(210, 180, 110), QColor(150, 150, 150), QColor(160, 70, 30)};
-    static const std::array<QColor, 7> shirts = {QColor(30, 60, 120), QColor(120, 30, 40), QColor(40, 90, 60),
-                                                 QColor(60, 60, 60), QColor(200, 200, 210), QColor(90, 60, 120),
+    static const std::array<QColor, 7> shirts = {QColor(30, 60, 120), QColor(120, 30, 40),   QColor(40, 90, 60),
+                                                 QColor(60, 60, 60),  QColor(200, 200, 210), QColor(90, 60, 120),
                                                  QColor(180, 120, 40)};
 
     QImage image(Width, Height, QImage::Format_RGB32);

@@ -2,8 +2,8 @@
 
 #include "platform/profile/Profile.h"
 
-SettingsWriter::Result SettingsWriter::write(const QString& connection, const QString& photoFolder,
-                                             int photoStorage, bool reset)
+SettingsWriter::Result SettingsWriter::write(const QString& connection, const QString& photoFolder, int photoStorage,
+                                             bool reset)
 {
     platform::profile::Profile profile;
     const QString section = QStringLiteral("Settings");
@@ -14,7 +14,7 @@ SettingsWriter::Result SettingsWriter::write(const QString& connection, const QS
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     const bool written = profile.WriteProfileString(section, QStringLiteral("ConnectionString"), connection)
-        && profile.WriteProfileString(section, QStringLiteral("PhotoFolder"), folder)
-        && profile.WriteProfileInt(section, QStringLiteral("PhotoStorage"), photoStorage);
+                         && profile.WriteProfileString(section, QStringLiteral("PhotoFolder"), folder)
+                         && profile.WriteProfileInt(section, QStringLiteral("PhotoStorage"), photoStorage);
     return written ? Result::Written : Result::Failed;
 }

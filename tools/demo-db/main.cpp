@@ -63,7 +63,9 @@ int fill(const QCommandLineParser& parser)
     timer.start();
     const DemoData data = DemoGenerator(options).generate();
     say(QStringLiteral("%1 employees, %2 registrations, %3 checkpoint photos generated in %4 ms")
-            .arg(data.employees.size()).arg(data.registrations.size()).arg(data.checkpointPhotos.size())
+            .arg(data.employees.size())
+            .arg(data.registrations.size())
+            .arg(data.checkpointPhotos.size())
             .arg(timer.elapsed()));
 
     if (parser.isSet(QStringLiteral("photos"))) {
@@ -132,9 +134,9 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "demo-db fill: loads demo data into a database created with schema.sql (through psql).\n"
-        "demo-db settings: points the program's settings at a database."));
+    parser.setApplicationDescription(
+        QStringLiteral("demo-db fill: loads demo data into a database created with schema.sql (through psql).\n"
+                       "demo-db settings: points the program's settings at a database."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("fill or settings"));
     parser.addOptions({
@@ -142,20 +144,26 @@ int main(int argc, char** argv)
         {QStringLiteral("port"), QStringLiteral("fill: server port"), QStringLiteral("port")},
         {QStringLiteral("user"), QStringLiteral("fill: database user"), QStringLiteral("user")},
         {QStringLiteral("dbname"), QStringLiteral("fill: database name"), QStringLiteral("name")},
-        {QStringLiteral("psql"), QStringLiteral("fill: the psql program"), QStringLiteral("path"), QStringLiteral("psql")},
-        {QStringLiteral("photos"), QStringLiteral("fill: photo folder for the checkpoint photos"), QStringLiteral("folder")},
-        {QStringLiteral("script"), QStringLiteral("fill: write the load script here instead of running psql"), QStringLiteral("file")},
+        {QStringLiteral("psql"), QStringLiteral("fill: the psql program"), QStringLiteral("path"),
+         QStringLiteral("psql")},
+        {QStringLiteral("photos"), QStringLiteral("fill: photo folder for the checkpoint photos"),
+         QStringLiteral("folder")},
+        {QStringLiteral("script"), QStringLiteral("fill: write the load script here instead of running psql"),
+         QStringLiteral("file")},
         {QStringLiteral("registrations"), QStringLiteral("fill: number of registrations"), QStringLiteral("n")},
         {QStringLiteral("employees"), QStringLiteral("fill: number of employees"), QStringLiteral("n")},
-        {QStringLiteral("employee-photos"), QStringLiteral("fill: portraits for at most this many employees"), QStringLiteral("n")},
+        {QStringLiteral("employee-photos"), QStringLiteral("fill: portraits for at most this many employees"),
+         QStringLiteral("n")},
         {QStringLiteral("checkpoint-photos"),
          QStringLiteral("fill: at most this many checkpoint photos, the latest (default: every camera read's)"),
          QStringLiteral("n")},
-        {QStringLiteral("days"), QStringLiteral("fill: days before today that the registrations cover"), QStringLiteral("n")},
+        {QStringLiteral("days"), QStringLiteral("fill: days before today that the registrations cover"),
+         QStringLiteral("n")},
         {QStringLiteral("seed"), QStringLiteral("fill: random seed"), QStringLiteral("n")},
         {QStringLiteral("connection"), QStringLiteral("settings: the connection string"), QStringLiteral("text")},
         {QStringLiteral("photo-folder"), QStringLiteral("settings: the photo folder"), QStringLiteral("folder")},
-        {QStringLiteral("photo-storage"), QStringLiteral("settings: 1 photos in the database, 0 in the folder"), QStringLiteral("n")},
+        {QStringLiteral("photo-storage"), QStringLiteral("settings: 1 photos in the database, 0 in the folder"),
+         QStringLiteral("n")},
         {QStringLiteral("reset"), QStringLiteral("settings: replace an existing connection string")},
     });
     parser.process(app);

@@ -14,14 +14,14 @@ enum class GlyphStyle { Normal, Disabled };
 // A strip of 16 x 16 glyphs; on magenta unless `alpha`, then on a transparent background.
 QImage toolbarStrip(GlyphStyle style, bool alpha);
 
-QImage notifierSkin();                   // 100 x 70, rounded panel on white
-QImage splash(Language language);        // 400 x 283
-QImage aboutBanner(Language language);   // 290 x 72
+QImage notifierSkin();                 // 100 x 70, rounded panel on white
+QImage splash(Language language);      // 400 x 283
+QImage aboutBanner(Language language); // 290 x 72
 
-QImage noSnapshot();                     // 200 x 150
-QImage noPhoto();                        // 188 x 235
-QImage unknownPerson();                  // 188 x 235
-QImage terminal();                       // 188 x 235
+QImage noSnapshot();    // 200 x 150
+QImage noPhoto();       // 188 x 235
+QImage unknownPerson(); // 188 x 235
+QImage terminal();      // 188 x 235
 
 QImage programIcon(int size);
 QImage trayIcon(int size);

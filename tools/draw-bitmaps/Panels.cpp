@@ -84,8 +84,8 @@ QImage splash(Language language)
                                                            : QStringLiteral("Registrations and photos browser");
     p.drawText(QRect(120, 128, 275, 24), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
     p.setFont(font(12, false));
-    const QString version = language == Language::Serbian ? QStringLiteral("Verzija 3.12.2")
-                                                          : QStringLiteral("Version 3.12.2");
+    const QString version =
+        language == Language::Serbian ? QStringLiteral("Verzija 3.12.2") : QStringLiteral("Version 3.12.2");
     p.drawText(QRect(16, 250, 200, 22), Qt::AlignLeft | Qt::AlignVCenter, version);
     p.drawText(QRect(184, 250, 200, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Tivalmor"));
     return image;

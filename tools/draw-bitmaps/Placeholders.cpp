@@ -107,7 +107,7 @@ QImage terminal()
         p.drawLine(QPointF(48, 40 + 16 * i), QPointF(150, 40 + 16 * i));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(24, 24, 28));
-    p.drawRect(QRectF(62, 50, 36, 26));            // processor
+    p.drawRect(QRectF(62, 50, 36, 26)); // processor
     p.drawRect(QRectF(108, 52, 32, 14));
     p.drawRect(QRectF(108, 74, 32, 14));
     p.setBrush(QColor(230, 200, 60));

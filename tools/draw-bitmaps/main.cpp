@@ -29,18 +29,17 @@ bool writeSet(const QString& root, drawings::Language language)
     };
     const auto icon = [&](int id, const std::function<QImage(int)>& draw) {
         return save(draw(32), QStringLiteral("%1/icons/%2.png").arg(root).arg(id))
-            && save(draw(16), QStringLiteral("%1/icons/%2-16.png").arg(root).arg(id));
+               && save(draw(16), QStringLiteral("%1/icons/%2-16.png").arg(root).arg(id));
     };
     return bitmap(1111, notifierSkin()) && bitmap(1119, splash(language)) && bitmap(1120, aboutBanner(language))
-        && bitmap(1125, toolbarStrip(GlyphStyle::Normal, false))
-        && bitmap(1030, toolbarStrip(GlyphStyle::Normal, false))
-        && save(toolbarStrip(GlyphStyle::Normal, true), root + QStringLiteral("/bitmaps/1064.png"))
-        && bitmap(1055, toolbarStrip(GlyphStyle::Normal, false))
-        && bitmap(1065, toolbarStrip(GlyphStyle::Disabled, false))
-        && bitmap(1109, noSnapshot()) && bitmap(1039, noPhoto()) && bitmap(1122, unknownPerson())
-        && bitmap(1041, terminal())
-        && icon(1030, programIcon) && icon(1113, trayIcon) && icon(1070, previewIcon) && icon(1106, cameraIcon)
-        && icon(1032, checkpointIcon) && icon(1072, liveIcon) && icon(1091, videoIcon);
+           && bitmap(1125, toolbarStrip(GlyphStyle::Normal, false))
+           && bitmap(1030, toolbarStrip(GlyphStyle::Normal, false))
+           && save(toolbarStrip(GlyphStyle::Normal, true), root + QStringLiteral("/bitmaps/1064.png"))
+           && bitmap(1055, toolbarStrip(GlyphStyle::Normal, false))
+           && bitmap(1065, toolbarStrip(GlyphStyle::Disabled, false)) && bitmap(1109, noSnapshot())
+           && bitmap(1039, noPhoto()) && bitmap(1122, unknownPerson()) && bitmap(1041, terminal())
+           && icon(1030, programIcon) && icon(1113, trayIcon) && icon(1070, previewIcon) && icon(1106, cameraIcon)
+           && icon(1032, checkpointIcon) && icon(1072, liveIcon) && icon(1091, videoIcon);
 }
 
 } // namespace
@@ -57,6 +56,6 @@ int main(int argc, char** argv)
     }
     const QString root = args.at(1);
     const bool ok = writeSet(root, drawings::Language::Serbian)
-        && writeSet(root + QStringLiteral("/english"), drawings::Language::English);
+                    && writeSet(root + QStringLiteral("/english"), drawings::Language::English);
     return ok ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 #include "app/core/CTH_Log.h"
 
+#include "ResourceIds.h"
 #include "platform/core/Logging.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/UserName.h"
-#include "ResourceIds.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -26,7 +26,9 @@ class LogEvent : public QEvent
 {
 public:
     LogEvent(quintptr wParam, std::optional<QString> text)
-        : QEvent(LogEventType), m_wParam(wParam), m_text(std::move(text))
+        : QEvent(LogEventType)
+        , m_wParam(wParam)
+        , m_text(std::move(text))
     {
     }
     quintptr m_wParam;

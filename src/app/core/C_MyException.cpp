@@ -6,7 +6,9 @@ namespace {
 constexpr int WorkBufferSize = 200;
 }
 
-C_MyException::C_MyException(QString message, int nError) : m_nError(nError), m_strMessage(std::move(message)) {}
+C_MyException::C_MyException(QString message, int nError) : m_nError(nError), m_strMessage(std::move(message))
+{
+}
 
 C_MyException::~C_MyException() = default;
 

@@ -34,11 +34,15 @@ QString DefaultChooser(QFileDialog& dialog)
 
 } // namespace
 
-CRLang::CRLang(int nMax) : CRLang(QString(), nMax) {}
+CRLang::CRLang(int nMax) : CRLang(QString(), nMax)
+{
+}
 
 CRLang::CRLang(QString languageFolder, int nMax)
-    : m_nMax(nMax > 0 ? nMax : 0), m_pLanguages(static_cast<size_t>(m_nMax)),
-      m_strLanguageFolder(std::move(languageFolder)), m_fileChooser(DefaultChooser)
+    : m_nMax(nMax > 0 ? nMax : 0)
+    , m_pLanguages(static_cast<size_t>(m_nMax))
+    , m_strLanguageFolder(std::move(languageFolder))
+    , m_fileChooser(DefaultChooser)
 {
 }
 

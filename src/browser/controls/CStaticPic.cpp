@@ -38,8 +38,7 @@ void CStaticPic::OnPaint()
     const QRect client = rect();
     painter.fillRect(client, palette().color(QPalette::Button));
     if (m_img.IsValid()) {
-        const QRect target =
-            ImageRect(client.size(), QSize(int(m_img.GetWidth()), int(m_img.GetHeight())));
+        const QRect target = ImageRect(client.size(), QSize(int(m_img.GetWidth()), int(m_img.GetHeight())));
         if (!target.isEmpty())
             m_img.Draw(&painter, target.translated(client.topLeft()));
     }

@@ -13,7 +13,7 @@ struct FilterChoices
     bool m_bEmployees = true;
     bool m_bStrangers = true;
     bool m_bNonIdEvents = true;
-    int m_nScope = 2;  // 0 one employee, 1 one department, 2 all
+    int m_nScope = 2; // 0 one employee, 1 one department, 2 all
 
     // Ids resolved by the caller from the dialog's index and id list; nullopt when the index lies
     // outside the list. A missing id matches no employee or department.

@@ -3,13 +3,6 @@
 
 namespace browser {
 
-enum ListColumn {
-    ColumnDateTime,
-    ColumnName,
-    ColumnMediaId,
-    ColumnEvent,
-    ColumnTerminal,
-    ColumnCount
-};
+enum ListColumn { ColumnDateTime, ColumnName, ColumnMediaId, ColumnEvent, ColumnTerminal, ColumnCount };
 
 } // namespace browser

@@ -107,7 +107,8 @@ private:
     {
         if (cell.null)
             return 0;
-        return cell.encoding == platform::db::Cell::Utf8 ? m_out.internUtf8(cell.bytes()) : m_out.internUtf16(cell.bytes());
+        return cell.encoding == platform::db::Cell::Utf8 ? m_out.internUtf8(cell.bytes())
+                                                         : m_out.internUtf16(cell.bytes());
     }
 
     // The rules run once for each distinct first and last name, and each distinct terminal.
@@ -138,8 +139,8 @@ private:
     RowStore& m_out;
     const QString& m_manualText;
     const QString m_none;
-    std::pair<const char*, int> m_columns[9] = {{"Time", -1},       {"HardWareAct", -1}, {"FirstName", -1},
-                                                {"LastName", -1},   {"CardNo", -1},      {"TermNo", -1},
+    std::pair<const char*, int> m_columns[9] = {{"Time", -1},       {"HardWareAct", -1},   {"FirstName", -1},
+                                                {"LastName", -1},   {"CardNo", -1},        {"TermNo", -1},
                                                 {"OpisLogAkt", -1}, {"OpisTerminala", -1}, {"NazivVrata", -1}};
     bool m_timeIsDate = false;
     RowStore::TextId m_dash = 0;
@@ -149,8 +150,7 @@ private:
 
 } // namespace
 
-bool LoadRegistrations(platform::db::CADODatabase& db, const QString& query, const QString& manualText,
-                       RowStore& out)
+bool LoadRegistrations(platform::db::CADODatabase& db, const QString& query, const QString& manualText, RowStore& out)
 {
     out.clear();
     // The operator's own request: a connection that is not open is opened again first.
@@ -165,9 +165,9 @@ bool LoadRegistrations(platform::db::CADODatabase& db, const QString& query, con
 bool LoadUserRegistrations(platform::db::CADODatabase& db, const QString& query,
                            const platform::oleauto::COleDateTime& dateFrom,
                            const platform::oleauto::COleDateTime& timeFrom,
-                           const platform::oleauto::COleDateTime& dateTo,
-                           const platform::oleauto::COleDateTime& timeTo, const FilterChoices& choices,
-                           const UserDbFields& fields, const QString& manualText, RowStore& out)
+                           const platform::oleauto::COleDateTime& dateTo, const platform::oleauto::COleDateTime& timeTo,
+                           const FilterChoices& choices, const UserDbFields& fields, const QString& manualText,
+                           RowStore& out)
 {
     out.clear();
     db.Reconnect();

@@ -16,8 +16,7 @@ namespace browser {
 
 // Empties out, then fills it with a row for each result row. False when the query does not run or
 // a database failure (a lost connection) ends the walk; out is then empty.
-bool LoadRegistrations(platform::db::CADODatabase& db, const QString& query, const QString& manualText,
-                       RowStore& out);
+bool LoadRegistrations(platform::db::CADODatabase& db, const QString& query, const QString& manualText, RowStore& out);
 
 // The same for the second database mode: the user's query, its blank names set to one blank inside a
 // rolled-back transaction, the filter of the range and the choices applied to the fetched rows, sorted
@@ -26,8 +25,8 @@ bool LoadRegistrations(platform::db::CADODatabase& db, const QString& query, con
 bool LoadUserRegistrations(platform::db::CADODatabase& db, const QString& query,
                            const platform::oleauto::COleDateTime& dateFrom,
                            const platform::oleauto::COleDateTime& timeFrom,
-                           const platform::oleauto::COleDateTime& dateTo,
-                           const platform::oleauto::COleDateTime& timeTo, const FilterChoices& choices,
-                           const UserDbFields& fields, const QString& manualText, RowStore& out);
+                           const platform::oleauto::COleDateTime& dateTo, const platform::oleauto::COleDateTime& timeTo,
+                           const FilterChoices& choices, const UserDbFields& fields, const QString& manualText,
+                           RowStore& out);
 
 } // namespace browser

@@ -12,9 +12,9 @@ class CADORecordset;
 namespace browser {
 
 enum class PictureRead {
-    Empty,     // the field's length is 0
-    NotBytes,  // its value is not an array of bytes
-    Read,      // the image was set from the bytes (an empty image when they do not decode)
+    Empty,    // the field's length is 0
+    NotBytes, // its value is not an array of bytes
+    Read,     // the image was set from the bytes (an empty image when they do not decode)
 };
 
 // Reads the field's bytes by their actual size and decodes them into image. Raises the database

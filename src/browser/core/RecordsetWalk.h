@@ -14,10 +14,10 @@ class CADORecordset;
 namespace browser {
 
 enum class WalkResult {
-    NotOpened,  // the query did not run (no connection, SQL error)
-    NoRows,     // it ran and gave no row
-    Walked,     // each row was handed over, or the visitor stopped the walk
-    Failed,     // a database failure (a lost connection) ended the walk
+    NotOpened, // the query did not run (no connection, SQL error)
+    NoRows,    // it ran and gave no row
+    Walked,    // each row was handed over, or the visitor stopped the walk
+    Failed,    // a database failure (a lost connection) ended the walk
 };
 
 // Handed each row from the first one; false stops the walk.

@@ -50,8 +50,8 @@ QString DateTimeTextOfText(platform::db::CADORecordset& rs, const QString& colum
 {
     QString text;
     rs.GetFieldValue(column, text);
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
-                               "yyyy-MM-dd"}) {
+    for (const char* format :
+         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         const QDateTime value = QDateTime::fromString(text.trimmed(), QLatin1String(format));
         if (value.isValid())
             return value.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -74,8 +74,8 @@ QString BuildFirstClause(const FilterChoices& c)
         return QStringLiteral("and viewMediaIDHist.IDZaposlenog is null ");
     if (!c.m_bEmployees)
         return QStringLiteral("and tblReg.IDHACT = 15 ");
-    const QString other = c.m_bStrangers ? QStringLiteral("viewMediaIDHist.IDZaposlenog is null")
-                                         : QStringLiteral("tblReg.IDHACT = 15");
+    const QString other =
+        c.m_bStrangers ? QStringLiteral("viewMediaIDHist.IDZaposlenog is null") : QStringLiteral("tblReg.IDHACT = 15");
     switch (c.m_nScope) {
     case 0:
         return QStringLiteral("and (%1 or %2) ").arg(IdTest("viewMediaIDHist.IDZaposlenog", c.employeeId), other);
@@ -95,8 +95,8 @@ QString BuildSecondClause(const FilterChoices& c)
     return QStringLiteral("and (tblReg.IDHACT <> 15 or tblReg.IDHACT is null) ");
 }
 
-QString BuildRegistrationQuery(const COleDateTime& dateFrom, const COleDateTime& timeFrom,
-                               const COleDateTime& dateTo, const COleDateTime& timeTo, const FilterChoices& choices)
+QString BuildRegistrationQuery(const COleDateTime& dateFrom, const COleDateTime& timeFrom, const COleDateTime& dateTo,
+                               const COleDateTime& timeTo, const FilterChoices& choices)
 {
     return Fill(RegistrationQueryFormat,
                 {dateFrom.Format("%Y-%m-%d"), timeFrom.Format("%H:%M:00"), dateTo.Format("%Y-%m-%d"),
@@ -122,8 +122,8 @@ QString CheckpointPhotoPath(const QString& photoFolder, const QString& dateTimeT
     const QString hour = dateTimeText.mid(11, 2);
     const QString minute = dateTimeText.mid(14, 2);
     return photoFolder
-        + QStringLiteral("%1-%2-%3/%4-%5-%6.jpg")
-              .arg(year, month, day, year + month + day, hour + minute + QStringLiteral("00"), card);
+           + QStringLiteral("%1-%2-%3/%4-%5-%6.jpg")
+                 .arg(year, month, day, year + month + day, hour + minute + QStringLiteral("00"), card);
 }
 
 QString BuildDepartmentQuery()

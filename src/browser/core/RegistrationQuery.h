@@ -25,9 +25,8 @@ QString BuildFirstClause(const FilterChoices& choices);
 QString BuildSecondClause(const FilterChoices& choices);
 
 // Dates give their date part ("%Y-%m-%d"), times their time of day ("%H:%M:00").
-QString BuildRegistrationQuery(const COleDateTime& dateFrom, const COleDateTime& timeFrom,
-                               const COleDateTime& dateTo, const COleDateTime& timeTo,
-                               const FilterChoices& choices);
+QString BuildRegistrationQuery(const COleDateTime& dateFrom, const COleDateTime& timeFrom, const COleDateTime& dateTo,
+                               const COleDateTime& timeTo, const FilterChoices& choices);
 
 // The photo look-ups of a selected registration, their values apart from the text; time is the row's
 // "%Y-%m-%d %H:%M" text, used unchanged.
@@ -41,9 +40,8 @@ QString BuildDepartmentQuery();
 QString BuildEmployeeQuery();
 
 // The filter text of the second database mode.
-QString BuildUserFilter(const COleDateTime& dateFrom, const COleDateTime& timeFrom,
-                        const COleDateTime& dateTo, const COleDateTime& timeTo,
-                        const FilterChoices& choices, const UserDbFields& fields);
+QString BuildUserFilter(const COleDateTime& dateFrom, const COleDateTime& timeFrom, const COleDateTime& dateTo,
+                        const COleDateTime& timeTo, const FilterChoices& choices, const UserDbFields& fields);
 
 // The rules of a row. The terminal as the list shows it: manualText for the numbers of manual
 // entries, else the number.

@@ -41,16 +41,15 @@ QString RowStore::timeText(std::int32_t date, std::uint16_t minute)
 {
     char buffer[17];
     const int y = date / 10000, mo = date / 100 % 100, d = date % 100, h = minute / 60, mi = minute % 60;
-    const int values[] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, -1, mo / 10, mo % 10, -1, d / 10, d % 10, -2,
-                          h / 10, h % 10, -3, mi / 10, mi % 10};
+    const int values[] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, -1,     mo / 10, mo % 10, -1,
+                          d / 10,   d % 10,       -2,          h / 10, h % 10, -3,      mi / 10, mi % 10};
     for (int i = 0; i < 16; ++i)
         buffer[i] = values[i] >= 0 ? char('0' + values[i]) : values[i] == -1 ? '-' : values[i] == -2 ? ' ' : ':';
     buffer[16] = 0;
     return QString::fromLatin1(buffer, 16);
 }
 
-template <typename Decode>
-RowStore::TextId RowStore::find(Index& index, std::string_view bytes, Decode decode)
+template<typename Decode> RowStore::TextId RowStore::find(Index& index, std::string_view bytes, Decode decode)
 {
     if (bytes.empty())
         return 0;
@@ -77,8 +76,8 @@ RowStore::TextId RowStore::internUtf16(std::string_view bytes)
 
 RowStore::TextId RowStore::intern(const QString& text)
 {
-    return internUtf16(std::string_view(reinterpret_cast<const char*>(text.constData()),
-                                        std::size_t(text.size()) * sizeof(QChar)));
+    return internUtf16(
+        std::string_view(reinterpret_cast<const char*>(text.constData()), std::size_t(text.size()) * sizeof(QChar)));
 }
 
 void RowStore::append(const RowData& row)
@@ -115,8 +114,8 @@ QString RowStore::rowText(const PackedRow& row, int slot) const
 RowData RowStore::at(std::size_t index) const
 {
     const PackedRow& row = m_rows.at(index);
-    return RowData{rowText(row, SlotDateTime), rowText(row, SlotEvent), rowText(row, SlotEventText),
-                   rowText(row, SlotName), rowText(row, SlotCard), rowText(row, SlotTerminal),
+    return RowData{rowText(row, SlotDateTime),     rowText(row, SlotEvent), rowText(row, SlotEventText),
+                   rowText(row, SlotName),         rowText(row, SlotCard),  rowText(row, SlotTerminal),
                    rowText(row, SlotTerminalText), rowText(row, SlotDoor)};
 }
 
@@ -133,12 +132,18 @@ QString RowStore::columnText(std::size_t index, int column) const
         return {};
     const PackedRow& row = m_rows[index];
     switch (column) {
-    case ColumnDateTime: return rowText(row, SlotDateTime);
-    case ColumnName: return rowText(row, SlotName);
-    case ColumnMediaId: return rowText(row, SlotCard);
-    case ColumnEvent: return rowText(row, SlotEvent);
-    case ColumnTerminal: return rowText(row, SlotTerminal);
-    default: return {};
+    case ColumnDateTime:
+        return rowText(row, SlotDateTime);
+    case ColumnName:
+        return rowText(row, SlotName);
+    case ColumnMediaId:
+        return rowText(row, SlotCard);
+    case ColumnEvent:
+        return rowText(row, SlotEvent);
+    case ColumnTerminal:
+        return rowText(row, SlotTerminal);
+    default:
+        return {};
     }
 }
 

@@ -25,8 +25,8 @@ public:
     struct PackedRow
     {
         TextId texts[8] = {};
-        std::int32_t date = 0;      // yyyymmdd; 0 without a time, -1 when the time is texts[0]
-        std::uint16_t minute = 0;   // hour * 60 + minute
+        std::int32_t date = 0;    // yyyymmdd; 0 without a time, -1 when the time is texts[0]
+        std::uint16_t minute = 0; // hour * 60 + minute
     };
     enum Slot { SlotDateTime, SlotEvent, SlotEventText, SlotName, SlotCard, SlotTerminal, SlotTerminalText, SlotDoor };
 
@@ -52,7 +52,6 @@ public:
     TextId internUtf16(std::string_view bytes);
     const QString& text(TextId id) const { return m_texts[id]; }
 
-
     // An estimate of the memory the rows and their texts take.
     std::size_t memoryBytes() const;
 
@@ -68,8 +67,7 @@ private:
     using Index = std::unordered_map<std::string, TextId, Hash, std::equal_to<>>;
 
     // The id of the bytes in index, decoded into a new text when they are new.
-    template <typename Decode>
-    TextId find(Index& index, std::string_view bytes, Decode decode);
+    template<typename Decode> TextId find(Index& index, std::string_view bytes, Decode decode);
     QString rowText(const PackedRow& row, int slot) const;
 
     std::vector<PackedRow> m_rows;

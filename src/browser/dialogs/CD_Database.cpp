@@ -8,8 +8,7 @@ namespace browser {
 
 using namespace platform::framework;
 
-CD_Database::CD_Database(QWidget* parent)
-    : CDialog(ids::IDD_DATABASE, parent)
+CD_Database::CD_Database(QWidget* parent) : CDialog(ids::IDD_DATABASE, parent)
 {
     MapClicked(ids::IDC_DB_MODIFY, [this] { OnModify(); });
 }

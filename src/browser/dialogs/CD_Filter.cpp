@@ -42,8 +42,7 @@ std::optional<QString> IdAt(const std::vector<QString>& ids, int index)
 
 // Runs query on the application's connection and hands each row to row; false on a failed open, an
 // empty result or a database error while walking. sortField, when given, sorts the result first.
-bool FillFromQuery(const QString& query, const std::function<void(CADORecordset&)>& row,
-                   const QString& sortField = {})
+bool FillFromQuery(const QString& query, const std::function<void(CADORecordset&)>& row, const QString& sortField = {})
 {
     CADORecordset rs(&theApp.m_db);
     const auto visit = [&row](CADORecordset& current) {
@@ -66,8 +65,7 @@ QString FieldText(CADORecordset& rs, const QString& field)
 
 } // namespace
 
-CD_Filter::CD_Filter(QWidget* parent)
-    : CDialog(ids::IDD_FILTER, parent)
+CD_Filter::CD_Filter(QWidget* parent) : CDialog(ids::IDD_FILTER, parent)
 {
     ConnectMessageMap();
 }
@@ -156,8 +154,7 @@ bool CD_Filter::LoadList(const ListParts& list)
         return false;
     list.combo->clear();
     list.ids.clear();
-    const bool filled =
-        theApp.m_nDatabaseType == 1 ? LoadUserList(list.combo, list.userField) : (this->*list.fill)();
+    const bool filled = theApp.m_nDatabaseType == 1 ? LoadUserList(list.combo, list.userField) : (this->*list.fill)();
     if (!filled)
         return false;
     list.text = SelectEntry(list.combo, list.index);
@@ -178,8 +175,8 @@ bool CD_Filter::FillDepartments()
 
 bool CD_Filter::LoadEmployees()
 {
-    return LoadList({m_comboEmployee, m_employeeIds, theApp.m_strNameField, &CD_Filter::FillEmployees, m_strEmployee,
-                     m_nEmployee});
+    return LoadList(
+        {m_comboEmployee, m_employeeIds, theApp.m_strNameField, &CD_Filter::FillEmployees, m_strEmployee, m_nEmployee});
 }
 
 bool CD_Filter::FillEmployees()
@@ -196,7 +193,7 @@ QString CD_Filter::UserListQuery(const QString& userSql, const QString& field)
 {
     const QString upper = userSql.toUpper();
     const qsizetype from = upper.indexOf(QLatin1String("FROM"));
-    constexpr qsizetype keyword = 6;  // the length of the leading SELECT
+    constexpr qsizetype keyword = 6; // the length of the leading SELECT
     if (from <= keyword)
         return {};
     const QString columns = upper.mid(keyword, from - keyword);
@@ -253,8 +250,8 @@ void CD_Filter::OnCancel()
 
 void CD_Filter::RememberChoices()
 {
-    m_opened = {m_bEmployees, m_bStrangers, m_bNonIdEvents, m_bPersonEvents, m_nDepartment, m_nEmployee,
-                m_bRefreshNow, m_nScope, m_strEmployee, m_strDepartment};
+    m_opened = {m_bEmployees, m_bStrangers,  m_bNonIdEvents, m_bPersonEvents, m_nDepartment,
+                m_nEmployee,  m_bRefreshNow, m_nScope,       m_strEmployee,   m_strDepartment};
 }
 
 void CD_Filter::RestoreChoices()

@@ -28,14 +28,14 @@ public:
     bool m_bStrangers = true;
     bool m_bNonIdEvents = true;
     bool m_bPersonEvents = true;
-    int m_nDepartment = 0;                 // position in m_comboDepartment, -1 for none
-    int m_nEmployee = 0;                   // position in m_comboEmployee, -1 for none
+    int m_nDepartment = 0; // position in m_comboDepartment, -1 for none
+    int m_nEmployee = 0;   // position in m_comboEmployee, -1 for none
     bool m_bRefreshNow = true;
-    int m_nScope = 2;                      // 0 the chosen employee, 1 the chosen department, 2 all
+    int m_nScope = 2; // 0 the chosen employee, 1 the chosen department, 2 all
     QString m_strEmployee;
     QString m_strDepartment;
-    std::vector<QString> m_employeeIds;    // parallel to m_comboEmployee
-    std::vector<QString> m_departmentIds;  // parallel to m_comboDepartment
+    std::vector<QString> m_employeeIds;   // parallel to m_comboEmployee
+    std::vector<QString> m_departmentIds; // parallel to m_comboDepartment
 
     // The id of the chosen entry, empty when no entry is chosen or the position has no id.
     QString SelectedEmployeeId() const;

@@ -92,7 +92,7 @@ void CD_UserDatabase::DoDataExchange(CDataExchange* pDX)
 
 QComboBox* CD_UserDatabase::List(int field) const
 {
-    const std::array<QComboBox*, FieldCount> lists{m_cbDateTime, m_cbName,     m_cbMediaID, m_cbEvent,
+    const std::array<QComboBox*, FieldCount> lists{m_cbDateTime, m_cbName,       m_cbMediaID, m_cbEvent,
                                                    m_cbTerminal, m_cbDepartment, m_cbPhoto};
     return lists[static_cast<size_t>(field)];
 }

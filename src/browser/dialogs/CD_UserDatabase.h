@@ -51,18 +51,18 @@ public:
     QPlainTextEdit* m_edSQL = nullptr;
     QPushButton* m_btnRunQuery = nullptr;
     QComboBox* m_cbTable = nullptr;
-    int m_nMode = 0;  // 0 table mode, 1 SQL mode
+    int m_nMode = 0; // 0 table mode, 1 SQL mode
     QString m_strSQL;
     bool m_bNoPhoto = false;
     bool m_bImagePath = false;
-    bool m_bTableFound = false;   // the stored table was found when the dialog opened
+    bool m_bTableFound = false; // the stored table was found when the dialog opened
     bool m_bInitialising = false;
     std::array<short, FieldCount> m_nTableFieldIndex{};
     std::array<short, FieldCount> m_nSqlFieldIndex{};
     short m_nLastTable = 0;
     QString m_strLastSQL;
     platform::db::CADODatabase m_dbUser;
-    platform::db::CADORecordset m_rsSchema;  // both on m_dbUser
+    platform::db::CADORecordset m_rsSchema; // both on m_dbUser
     platform::db::CADORecordset m_rsData;
 
     // The placeholder bitmap the photo preview shows, 0 when it shows the column's picture.

@@ -21,8 +21,7 @@ CDataSourceLocator::PromptHook CDataSourceLocator::SetPromptForTesting(PromptHoo
     return previous;
 }
 
-CDataSourceLocator::CDataSourceLocator(QWidget* owner)
-    : m_pLocator(std::make_unique<DataLinkDialog>(owner))
+CDataSourceLocator::CDataSourceLocator(QWidget* owner) : m_pLocator(std::make_unique<DataLinkDialog>(owner))
 {
 }
 

@@ -20,7 +20,7 @@ public:
 
     QPushButton* m_btnSelect = nullptr;
     QString m_strConnection;
-    QString m_strSavedConnection;  // theApp's connection string when the page was built
+    QString m_strSavedConnection; // theApp's connection string when the page was built
 
     void DoDataExchange(platform::framework::CDataExchange* pDX) override;
     bool OnInitDialog() override;

@@ -13,9 +13,7 @@ namespace browser {
 
 using namespace platform::framework;
 
-CPP_PhotoStorage::CPP_PhotoStorage()
-    : CPropertyPage(ids::IDD_PHOTO_PAGE)
-    , m_strPhotoFolder(theApp.m_strPhotoFolder)
+CPP_PhotoStorage::CPP_PhotoStorage() : CPropertyPage(ids::IDD_PHOTO_PAGE), m_strPhotoFolder(theApp.m_strPhotoFolder)
 {
     ConnectMessageMap();
 }

@@ -10,8 +10,7 @@ namespace browser {
 
 using namespace platform::framework;
 
-CPS_Options::CPS_Options(int captionId, QWidget* parent, int selectPage)
-    : CPropertySheet(captionId, parent, selectPage)
+CPS_Options::CPS_Options(int captionId, QWidget* parent, int selectPage) : CPropertySheet(captionId, parent, selectPage)
 {
     AddPage(&m_pageDataBase);
     AddPage(&m_pagePhotoStorage);

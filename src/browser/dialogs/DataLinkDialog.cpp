@@ -1,8 +1,8 @@
 #include "browser/dialogs/DataLinkDialog.h"
 
 #include "browser/dialogs/DataLinkTexts.h"
-#include "platform/db/OdbcCatalog.h"
 #include "platform/db/ADODatabase.h"
+#include "platform/db/OdbcCatalog.h"
 #include "platform/framework/CWaitCursor.h"
 #include "platform/framework/MessageBox.h"
 
@@ -35,8 +35,7 @@ QList<Field> FieldsOf(Provider provider)
     case DataLinkFields::SQLite:
         return {Field::DatabaseFile};
     case DataLinkFields::ODBC:
-        return {Field::DataSourceName, Field::Driver, Field::Server, Field::Database, Field::UserName,
-                Field::Password};
+        return {Field::DataSourceName, Field::Driver, Field::Server, Field::Database, Field::UserName, Field::Password};
     case DataLinkFields::Unknown:
         break;
     }
@@ -54,8 +53,7 @@ QComboBox* ListCombo(const QStringList& names)
 
 } // namespace
 
-DataLinkDialog::DataLinkDialog(QWidget* parent)
-    : QDialog(parent)
+DataLinkDialog::DataLinkDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(DataLinkString(DataLinkText::Caption));
     m_tabs = new QTabWidget;
@@ -161,14 +159,22 @@ void DataLinkDialog::AddRow(Field, DataLinkText label, QWidget* widget)
 QLineEdit* DataLinkDialog::FieldEdit(Field field) const
 {
     switch (field) {
-    case Field::DataSourceName: return m_dsn->lineEdit();
-    case Field::Driver: return m_driver->lineEdit();
-    case Field::Server: return m_server;
-    case Field::Port: return m_port;
-    case Field::Database: return m_database;
-    case Field::DatabaseFile: return m_databaseFile;
-    case Field::UserName: return m_user;
-    case Field::Password: return m_password;
+    case Field::DataSourceName:
+        return m_dsn->lineEdit();
+    case Field::Driver:
+        return m_driver->lineEdit();
+    case Field::Server:
+        return m_server;
+    case Field::Port:
+        return m_port;
+    case Field::Database:
+        return m_database;
+    case Field::DatabaseFile:
+        return m_databaseFile;
+    case Field::UserName:
+        return m_user;
+    case Field::Password:
+        return m_password;
     }
     return nullptr;
 }
@@ -194,8 +200,8 @@ void DataLinkDialog::OnProviderChanged()
 {
     const Provider provider = CurrentProvider();
     const QList<Field> shown = FieldsOf(provider);
-    const QList<Field> all = {Field::DataSourceName, Field::Driver, Field::Server, Field::Port,
-                              Field::Database, Field::DatabaseFile, Field::UserName, Field::Password};
+    const QList<Field> all = {Field::DataSourceName, Field::Driver,       Field::Server,   Field::Port,
+                              Field::Database,       Field::DatabaseFile, Field::UserName, Field::Password};
     for (int row = 0; row < all.size(); ++row)
         m_form->setRowVisible(row, shown.contains(all.at(row)));
     const bool unknown = provider == DataLinkFields::Unknown;
@@ -241,8 +247,8 @@ DataLinkFields DataLinkDialog::CollectFields() const
     fields.driver = m_driver->currentText().trimmed();
     fields.server = m_server->text().trimmed();
     fields.port = m_port->text().trimmed();
-    fields.database = fields.provider == DataLinkFields::SQLite ? m_databaseFile->text().trimmed()
-                                                                : m_database->text().trimmed();
+    fields.database =
+        fields.provider == DataLinkFields::SQLite ? m_databaseFile->text().trimmed() : m_database->text().trimmed();
     fields.user = m_user->text().trimmed();
     fields.password = m_password->text();
     return fields;

@@ -24,12 +24,12 @@ public:
     Provider provider = PostgreSQL;
     QString server;
     QString port;
-    QString database;    // PostgreSQL and ODBC database name; SQLite file
+    QString database; // PostgreSQL and ODBC database name; SQLite file
     QString user;
     QString password;
-    QString dsn;         // ODBC
-    QString driver;      // ODBC
-    QString original;    // the text read
+    QString dsn;      // ODBC
+    QString driver;   // ODBC
+    QString original; // the text read
 
 private:
     platform::db::ConnectionString m_pairs;

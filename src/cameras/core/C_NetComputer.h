@@ -7,6 +7,6 @@
 class C_NetComputer
 {
 public:
-    quint32 m_dwAddress = 0;  // network byte order, as the look-up gives it
-    QString m_strName;        // without the two leading backslashes
+    quint32 m_dwAddress = 0; // network byte order, as the look-up gives it
+    QString m_strName;       // without the two leading backslashes
 };

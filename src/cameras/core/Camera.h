@@ -16,8 +16,8 @@ public:
     C_Camera& operator=(const C_Camera&) = default;
     ~C_Camera() = default;
 
-    int m_nType = 1;       // 0 Axis, 1 GeoVision, 2 ACTi
-    int m_nCameraID = 1;   // position in the list "01" to "16"
+    int m_nType = 1;     // 0 Axis, 1 GeoVision, 2 ACTi
+    int m_nCameraID = 1; // position in the list "01" to "16"
     int m_nPort = 21;
     bool m_bAxisDefaults = false;
     QString m_strFileName = QStringLiteral("cam0.jpg");

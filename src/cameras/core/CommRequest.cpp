@@ -5,8 +5,7 @@ namespace {
 bool ValidValues(int nTerminal, int nLocalPort, int nPort)
 {
     // The terminal travels as one byte, terminal plus 32; ports are 16-bit.
-    return nTerminal >= 0 && nTerminal <= 223 && nLocalPort >= 0 && nLocalPort <= 65535 && nPort >= 0
-        && nPort <= 65535;
+    return nTerminal >= 0 && nTerminal <= 223 && nLocalPort >= 0 && nLocalPort <= 65535 && nPort >= 0 && nPort <= 65535;
 }
 
 } // namespace

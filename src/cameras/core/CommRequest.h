@@ -28,10 +28,10 @@ public:
     static QByteArray Message(const char* command, int nTerminal, const QString& strAddress, int nLocalPort);
 
     bool m_bStarted = false;
-    platform::net::CBlockingSocket m_hSocket;     // the exchange under way
-    platform::net::SocketAddress m_addr;          // the server's first address and port
+    platform::net::CBlockingSocket m_hSocket; // the exchange under way
+    platform::net::SocketAddress m_addr;      // the server's first address and port
     std::optional<platform::net::HostEntry> m_pHost;
-    std::uint32_t m_nAddr = 0;                    // the server's address when m_strHost is dotted
+    std::uint32_t m_nAddr = 0; // the server's address when m_strHost is dotted
     QString m_strAddress;
     int m_nLocalPort = 0;
     QString m_strHost;

@@ -208,8 +208,8 @@ private:
     // Network names do not depend on case; a container met again (a loop, or a second path) is skipped.
     bool FirstVisit(const NetResource& container)
     {
-        const QString key = QString::number(container.dwDisplayType) + QLatin1Char(':')
-                            + container.strRemoteName.toCaseFolded();
+        const QString key =
+            QString::number(container.dwDisplayType) + QLatin1Char(':') + container.strRemoteName.toCaseFolded();
         if (m_visited.contains(key))
             return false;
         m_visited.insert(key);

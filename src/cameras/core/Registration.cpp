@@ -55,7 +55,9 @@ bool ReadHex(const char* text, int nLength, std::uint64_t& value)
     int i = 0;
     while (i < nLength && IsSpaceChar(text[i]))
         ++i;
-    const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+    const auto isHex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
     if (i + 2 < nLength && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && isHex(text[i + 2]))
         i += 2;
     if (i >= nLength || !isHex(text[i]))
@@ -113,8 +115,8 @@ int ParseRegistration(const char* line, C_Registration& registration)
     if (registration.m_nTerminal == 0)
         return -4;
 
-    if (line[35] != ',' || line[44] != ',' || line[53] != ',' || line[56] != ',' || line[38] != '.'
-        || line[41] != '.' || line[47] != ':' || line[50] != ':')
+    if (line[35] != ',' || line[44] != ',' || line[53] != ',' || line[56] != ',' || line[38] != '.' || line[41] != '.'
+        || line[47] != ':' || line[50] != ':')
         return -5;
 
     // Kind and card come from the line as a zero-terminated text: a zero byte before them cuts them short.

@@ -15,18 +15,18 @@ public:
     C_Registration& operator=(const C_Registration&) = default;
     virtual ~C_Registration();
 
-    QString m_strCard;           // columns 27-34 as text, unchanged
-    std::uint64_t m_nCard = 0;   // m_strCard read as hexadecimal
+    QString m_strCard;         // columns 27-34 as text, unchanged
+    std::uint64_t m_nCard = 0; // m_strCard read as hexadecimal
     unsigned char m_nDay = 0;
     unsigned char m_nMonth = 0;
-    unsigned char m_nYear = 0;   // within the century
+    unsigned char m_nYear = 0; // within the century
     unsigned char m_nHour = 0;
     unsigned char m_nMinute = 0;
     unsigned char m_nSecond = 0;
     unsigned char m_nCode1 = 199;
     unsigned char m_nCode2 = 199;
     unsigned char m_nTerminal = 0;
-    bool m_bFlag = false;        // column 25 of a "REG" line
+    bool m_bFlag = false; // column 25 of a "REG" line
 };
 
 // The length of a registration line, and the buffer it is read into (one byte more for the terminating zero).

@@ -42,8 +42,8 @@ void RegistrationListenerProc(RegistrationListenerRecord* pRecord)
             if (!record.m_sListen.Accept(connection, peer))
                 break;
             if (record.m_nServerAddr && peer.nAddr != *record.m_nServerAddr) {
-                qCWarning(lcRegistration).noquote() << "connection from" << peer.toString()
-                                                   << "closed: not the communication server";
+                qCWarning(lcRegistration).noquote()
+                    << "connection from" << peer.toString() << "closed: not the communication server";
                 connection.Close();
                 continue;
             }

@@ -1,8 +1,8 @@
 // A view that shows the web page of the network camera, in Qt WebEngine's browser.
 #pragma once
 
-#include "platform/framework/CView.h"
 #include "platform/framework/CRuntimeClass.h"
+#include "platform/framework/CView.h"
 
 #include <QString>
 
@@ -35,5 +35,5 @@ private:
     // A plain GET: no flags, no target frame, no extra headers, no post data.
     void Navigate2(const QUrl& url);
 
-    QWebEngineView* m_pBrowser;  // owned as a child
+    QWebEngineView* m_pBrowser; // owned as a child
 };

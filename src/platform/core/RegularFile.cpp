@@ -21,7 +21,8 @@ RegularFile RegularFile::open(const QString& path, int flags, Links links, mode_
     }
     const QByteArray name = QFile::encodeName(path);
     const bool follow = links == Links::Follow;
-    struct stat info {};
+    struct stat info
+    {};
     const int looked = follow ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info);
     if (looked == 0) {
         if (S_ISLNK(info.st_mode)) {

@@ -50,7 +50,8 @@ private:
     int m_fd = -1;
     Status m_status = Status::Failed;
     int m_error = 0;
-    struct stat m_info {};
+    struct stat m_info
+    {};
 };
 
 // The bytes of path when it is (or, with Links::Follow, links to) a regular file of at most maxBytes;

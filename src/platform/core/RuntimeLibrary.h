@@ -22,8 +22,7 @@ public:
     void* resolve(const char* name) const;
     // Resolves name into function; without it, function is null, the name is added to missing and the
     // result is false.
-    template <typename Function>
-    bool resolve(const char* name, Function& function, QStringList& missing) const
+    template<typename Function> bool resolve(const char* name, Function& function, QStringList& missing) const
     {
         function = reinterpret_cast<Function>(resolve(name));
         if (!function)

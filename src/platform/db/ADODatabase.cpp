@@ -70,9 +70,9 @@ void* DriverHandle(const QSqlDatabase& db, std::initializer_list<const char*> ty
     if (!db.isOpen() || !db.driver())
         return nullptr;
     const QVariant handle = db.driver()->handle();
-    if (!handle.isValid()
-        || std::none_of(typeNames.begin(), typeNames.end(),
-                        [&handle](const char* name) { return qstrcmp(handle.typeName(), name) == 0; }))
+    if (!handle.isValid() || std::none_of(typeNames.begin(), typeNames.end(), [&handle](const char* name) {
+            return qstrcmp(handle.typeName(), name) == 0;
+        }))
         return nullptr;
     return *static_cast<void* const*>(handle.data());
 }
@@ -101,12 +101,12 @@ public:
 // set before the owner's wait for it ended (the name, the driver, the quotes).
 struct CADODatabase::Link
 {
-    QString name;  // QtSql's name of the connection
+    QString name; // QtSql's name of the connection
     QString driver;
     QSqlDatabase db;
-    void* pg = nullptr;    // libpq's PGconn with QPSQL
-    void* hdbc = nullptr;  // ODBC's HDBC with QODBC
-    int socket = -1;       // the ODBC driver's TCP socket, where it can be told
+    void* pg = nullptr;   // libpq's PGconn with QPSQL
+    void* hdbc = nullptr; // ODBC's HDBC with QODBC
+    int socket = -1;      // the ODBC driver's TCP socket, where it can be told
     PgStatements statements;
     QString quoteOpen = QStringLiteral("\"");
     QString quoteClose = QStringLiteral("\"");
@@ -157,11 +157,11 @@ struct CADODatabase::Link
 struct CADODatabase::OpenPlan
 {
     QString driver;
-    QString failure;  // set when the string cannot be opened at all
+    QString failure; // set when the string cannot be opened at all
     QStringList ignored;
     std::function<void(QSqlDatabase&)> configure;
     QStringList setup;
-    int meteredPort = -1;  // ODBC: the server's port (0 when the string names none); -1, no meter
+    int meteredPort = -1; // ODBC: the server's port (0 when the string names none); -1, no meter
 };
 
 void PrepareConnectionRegistry()
@@ -316,8 +316,7 @@ QString OpenOnThread(CADODatabase::Link& link, const CADODatabase::OpenPlan& pla
 
 } // namespace
 
-CADODatabase::OpenPlan CADODatabase::PlanOpen(const QString& connection, const QString& user,
-                                              const QString& password)
+CADODatabase::OpenPlan CADODatabase::PlanOpen(const QString& connection, const QString& user, const QString& password)
 {
     const ConnectionString cs = ConnectionString::parse(connection);
     m_secrets.clear();
@@ -329,7 +328,9 @@ CADODatabase::OpenPlan CADODatabase::PlanOpen(const QString& connection, const Q
         m_secrets << password;
 
     const QString provider = cs.value(QStringLiteral("Provider"));
-    const auto is = [&provider](const char* name) { return provider.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    const auto is = [&provider](const char* name) {
+        return provider.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
     if (is("PostgreSQL"))
         return PlanPostgres(cs, user, password, m_nConnectionTimeout, m_nCommandTimeout);
     if (is("SQLite"))

@@ -34,9 +34,9 @@ public:
 };
 
 enum class ReadResult {
-    NotOpened,  // no connection, or the query did not run
-    Done,       // every row was handed over, or the sink ended the read
-    Failed,     // a failure ended the rows; those handed over are incomplete
+    NotOpened, // no connection, or the query did not run
+    Done,      // every row was handed over, or the sink ended the read
+    Failed,    // a failure ended the rows; those handed over are incomplete
 };
 
 // Makes QtSql's list of connections now, so that it outlives a static database object made after it.
@@ -48,8 +48,8 @@ public:
     // Receives each failure text (passwords removed) and each ignored connection-string pair.
     using ErrorReporter = std::function<void(const QString& text)>;
 
-    static constexpr long DefaultConnectionTimeout = 15;  // seconds, as ADO's ConnectionTimeout
-    static constexpr long DefaultCommandTimeout = 30;     // seconds, as ADO's CommandTimeout
+    static constexpr long DefaultConnectionTimeout = 15; // seconds, as ADO's ConnectionTimeout
+    static constexpr long DefaultCommandTimeout = 30;    // seconds, as ADO's CommandTimeout
 
     CADODatabase();
     ~CADODatabase();
@@ -144,10 +144,10 @@ private:
     QStringList m_secrets;
     long m_nConnectionTimeout = DefaultConnectionTimeout;
     long m_nCommandTimeout = DefaultCommandTimeout;
-    std::shared_ptr<ConnectionThread> m_thread;  // the open connection's thread, null when none
-    std::shared_ptr<Link> m_link;                // the open connection, used on m_thread only
-    bool m_bWanted = false;     // Open was called and Close was not: the refresh may open it again
-    bool m_bConnected = false;  // an open succeeded since the last Open or Close of the program
+    std::shared_ptr<ConnectionThread> m_thread; // the open connection's thread, null when none
+    std::shared_ptr<Link> m_link;               // the open connection, used on m_thread only
+    bool m_bWanted = false;                     // Open was called and Close was not: the refresh may open it again
+    bool m_bConnected = false;                  // an open succeeded since the last Open or Close of the program
 };
 
 } // namespace platform::db

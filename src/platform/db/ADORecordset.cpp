@@ -2,8 +2,8 @@
 
 #include "platform/db/ADODatabase.h"
 #include "platform/db/ComError.h"
-#include "platform/db/MemoryTable.h"
 #include "platform/db/Cursor.h"
+#include "platform/db/MemoryTable.h"
 #include "platform/db/RowFilter.h"
 
 #include <QDateTime>
@@ -29,7 +29,9 @@ COleDateTime ToOleDate(const QVariant& value)
 
 CADORecordset::CADORecordset() = default;
 
-CADORecordset::CADORecordset(CADODatabase* database) : m_database(database) {}
+CADORecordset::CADORecordset(CADODatabase* database) : m_database(database)
+{
+}
 
 CADORecordset::~CADORecordset()
 {

@@ -92,13 +92,13 @@ private:
 
     CADODatabase* m_database = nullptr;
     QString m_query;
-    std::unique_ptr<MemoryTable> m_table;  // the rows of the result or of the schema rowset
-    QHash<QString, int> m_fieldCache;       // names as asked for -> column index
+    std::unique_ptr<MemoryTable> m_table; // the rows of the result or of the schema rowset
+    QHash<QString, int> m_fieldCache;     // names as asked for -> column index
     QStringList m_fieldNames;
-    long m_position = 0;  // visible row of m_table
+    long m_position = 0; // visible row of m_table
     bool m_editing = false;
     bool m_open = false;
-    bool m_fromQuery = false;  // the rows of a query: walking them needs the connection open
+    bool m_fromQuery = false; // the rows of a query: walking them needs the connection open
     bool m_eof = true;
     bool m_bof = true;
 };

@@ -2,7 +2,9 @@
 
 namespace platform::db {
 
-ComError::ComError(const QString& description, long error) : m_description(description), m_error(error) {}
+ComError::ComError(const QString& description, long error) : m_description(description), m_error(error)
+{
+}
 
 QString ComError::Text() const
 {

@@ -114,7 +114,8 @@ QString ConnectionString::toString() const
     for (int i = 0; i < m_pairs.size(); ++i) {
         const QString& value = m_pairs.at(i).second;
         const bool wrap = m_braced.at(i) || value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{'))
-            || value.contains(QLatin1Char('}')) || value.contains(QLatin1Char('"')) || value != value.trimmed();
+                          || value.contains(QLatin1Char('}')) || value.contains(QLatin1Char('"'))
+                          || value != value.trimmed();
         if (wrap) {
             QString escaped = value;
             escaped.replace(QLatin1String("}"), QLatin1String("}}"));

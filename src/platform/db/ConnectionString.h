@@ -27,7 +27,7 @@ public:
 
 private:
     QList<QPair<QString, QString>> m_pairs;
-    QList<bool> m_braced;  // the value was written in {}; kept so when the string is written again
+    QList<bool> m_braced; // the value was written in {}; kept so when the string is written again
 };
 
 } // namespace platform::db

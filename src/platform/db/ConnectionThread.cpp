@@ -13,7 +13,7 @@ constexpr std::chrono::milliseconds kCancelGrace{1000};
 constexpr std::chrono::milliseconds kMeterInterval{200};
 
 // Waits on wake until pred holds or deadline passes; true when pred holds.
-template <typename Pred>
+template<typename Pred>
 bool waitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& guard, QDeadlineTimer deadline, Pred pred)
 {
     if (deadline.isForever()) {
@@ -26,7 +26,9 @@ bool waitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& guar
 } // namespace
 
 CallLimit::CallLimit(std::chrono::milliseconds limit, Kind kind)
-    : m_limit(limit), m_kind(kind), m_last(Clock::now().time_since_epoch().count())
+    : m_limit(limit)
+    , m_kind(kind)
+    , m_last(Clock::now().time_since_epoch().count())
 {
 }
 
@@ -97,12 +99,12 @@ struct ConnectionThread::State
 {
     std::mutex lock;
     std::condition_variable wake;
-    std::function<void()> task;  // handed over, not yet taken
-    bool running = false;        // a task runs
-    bool abandoned = false;      // the owner gave up on the task that runs
+    std::function<void()> task; // handed over, not yet taken
+    bool running = false;       // a task runs
+    bool abandoned = false;     // the owner gave up on the task that runs
     bool retired = false;
     bool ended = false;
-    int cancels = 0;  // cancels still on their way
+    int cancels = 0; // cancels still on their way
     std::function<void()> last;
 
     void loop()
@@ -117,7 +119,7 @@ struct ConnectionThread::State
             running = true;
             guard.unlock();
             step();
-            step = nullptr;  // what the task held is let go here, on this thread
+            step = nullptr; // what the task held is let go here, on this thread
             guard.lock();
             running = false;
             abandoned = false;

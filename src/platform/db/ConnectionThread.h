@@ -43,8 +43,7 @@ public:
 
     // On the connection's thread: runs f, which touches what the owner holds (a sink of rows), unless
     // the owner has given up; the owner does not give up while f runs.
-    template <typename F>
-    bool withOwner(F&& f)
+    template<typename F> bool withOwner(F&& f)
     {
         const std::lock_guard guard(m_ownerLock);
         if (m_ownerGone)
@@ -64,13 +63,13 @@ private:
     using Clock = std::chrono::steady_clock;
     const std::chrono::milliseconds m_limit;
     const Kind m_kind;
-    std::atomic<Clock::rep> m_last;  // the start, or the last progress
+    std::atomic<Clock::rep> m_last; // the start, or the last progress
     std::atomic<bool> m_expired{false};
     std::mutex m_ownerLock;
-    bool m_ownerGone = false;  // under m_ownerLock
+    bool m_ownerGone = false; // under m_ownerLock
     mutable std::mutex m_cancelLock;
-    std::function<void()> m_cancel;  // under m_cancelLock
-    std::function<std::uint64_t()> m_meter;  // set before the call, read by the owner
+    std::function<void()> m_cancel;         // under m_cancelLock
+    std::function<std::uint64_t()> m_meter; // set before the call, read by the owner
     std::uint64_t m_metered = 0;
 };
 

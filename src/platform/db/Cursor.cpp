@@ -78,7 +78,9 @@ QString TextOfValue(const QVariant& value, const QString& dateFormat)
         return {};
     const int type = value.metaType().id();
     if (type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime)
-        return DateTimeOfValue(value).value_or(oleauto::COleDateTime()).Format(dateFormat.isEmpty() ? QStringLiteral("%Y-%m-%d %H:%M:%S") : dateFormat);
+        return DateTimeOfValue(value)
+            .value_or(oleauto::COleDateTime())
+            .Format(dateFormat.isEmpty() ? QStringLiteral("%Y-%m-%d %H:%M:%S") : dateFormat);
     switch (type) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");

@@ -19,7 +19,7 @@ struct Cell
     enum Encoding { Utf8, Utf16 };
 
     const char* data = nullptr;
-    qsizetype size = 0;  // in bytes
+    qsizetype size = 0; // in bytes
     Encoding encoding = Utf8;
     bool null = true;
 
@@ -33,9 +33,9 @@ public:
     // How a failure left the connection.
     enum class Failure {
         None,
-        Query,     // the statement failed; the connection is fine
-        Lost,      // the connection is gone: open it again and the read may run once more
-        Deadline,  // the command limit passed; the connection counts as lost
+        Query,    // the statement failed; the connection is fine
+        Lost,     // the connection is gone: open it again and the read may run once more
+        Deadline, // the command limit passed; the connection counts as lost
     };
 
     virtual ~Cursor() = default;
@@ -44,7 +44,10 @@ public:
     // The position of a column, found without regard to case; -1 when the result has none.
     int column(const QString& name) const;
     // True for the columns whose values are dates, times or time stamps.
-    bool isDateColumn(int column) const { return column >= 0 && column < m_dateColumns.size() && m_dateColumns[column]; }
+    bool isDateColumn(int column) const
+    {
+        return column >= 0 && column < m_dateColumns.size() && m_dateColumns[column];
+    }
 
     // Moves to the next row; false at the end or on a failure (failure() tells which).
     virtual bool next() = 0;

@@ -16,8 +16,9 @@ bool sameKey(const QString& a, const char* b)
 // Pairs of OLE DB and of ADO itself that mean nothing to these drivers.
 bool isAdoOnly(const QString& key)
 {
-    static const char* const keys[] = {"Provider", "Persist Security Info", "Mode", "Extended Properties",
-                                       "OLE DB Services", "Prompt", "Locale Identifier", "Window Handle"};
+    static const char* const keys[] = {
+        "Provider", "Persist Security Info", "Mode",         "Extended Properties", "OLE DB Services",
+        "Prompt",   "Locale Identifier",     "Window Handle"};
     for (const char* k : keys) {
         if (sameKey(key, k))
             return true;
@@ -33,15 +34,27 @@ struct KeyMap
 
 // ADO's names, then libpq's own keywords that no other field covers.
 const KeyMap PostgresOptions[] = {
-    {"Application Name", "application_name"}, {"SSL Mode", "sslmode"}, {"application_name", "application_name"},
-    {"sslmode", "sslmode"}, {"sslrootcert", "sslrootcert"}, {"sslcert", "sslcert"}, {"sslkey", "sslkey"},
-    {"sslcrl", "sslcrl"}, {"target_session_attrs", "target_session_attrs"}, {"keepalives", "keepalives"},
-    {"keepalives_idle", "keepalives_idle"}, {"keepalives_interval", "keepalives_interval"},
-    {"keepalives_count", "keepalives_count"}, {"tcp_user_timeout", "tcp_user_timeout"},
+    {"Application Name", "application_name"},
+    {"SSL Mode", "sslmode"},
+    {"application_name", "application_name"},
+    {"sslmode", "sslmode"},
+    {"sslrootcert", "sslrootcert"},
+    {"sslcert", "sslcert"},
+    {"sslkey", "sslkey"},
+    {"sslcrl", "sslcrl"},
+    {"target_session_attrs", "target_session_attrs"},
+    {"keepalives", "keepalives"},
+    {"keepalives_idle", "keepalives_idle"},
+    {"keepalives_interval", "keepalives_interval"},
+    {"keepalives_count", "keepalives_count"},
+    {"tcp_user_timeout", "tcp_user_timeout"},
 };
 
 const KeyMap OdbcNames[] = {
-    {"User ID", "UID"}, {"Password", "PWD"}, {"Initial Catalog", "Database"}, {"Data Source", "DSN"},
+    {"User ID", "UID"},
+    {"Password", "PWD"},
+    {"Initial Catalog", "Database"},
+    {"Data Source", "DSN"},
 };
 
 } // namespace
@@ -96,11 +109,11 @@ QString PostgresConnection::optionText(long connectTimeout) const
 PostgresConnection MapPostgresConnection(const ConnectionString& cs)
 {
     PostgresConnection pg;
-    const std::pair<const char*, QString*> fields[] = {
-        {"Server", &pg.host},         {"Data Source", &pg.host}, {"Host", &pg.host},
-        {"Port", &pg.port},           {"Database", &pg.database}, {"Initial Catalog", &pg.database},
-        {"User ID", &pg.user},        {"UID", &pg.user},          {"Password", &pg.password},
-        {"PWD", &pg.password}};
+    const std::pair<const char*, QString*> fields[] = {{"Server", &pg.host},       {"Data Source", &pg.host},
+                                                       {"Host", &pg.host},         {"Port", &pg.port},
+                                                       {"Database", &pg.database}, {"Initial Catalog", &pg.database},
+                                                       {"User ID", &pg.user},      {"UID", &pg.user},
+                                                       {"Password", &pg.password}, {"PWD", &pg.password}};
     // The first pair for a setting wins, as the connection string reads it.
     QSet<const QString*> givenFields;
     QSet<QString> givenOptions;
@@ -149,9 +162,10 @@ QString MapOdbcConnection(const ConnectionString& cs)
                 key = QString::fromLatin1(name.driverKey);
         }
         // Driver names are written in braces by convention, whatever they hold.
-        const QString quoted = sameKey(key, "Driver") && !value.isEmpty()
-            ? QLatin1Char('{') + QString(value).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1Char('}')
-            : QuoteOdbcValue(value);
+        const QString quoted =
+            sameKey(key, "Driver") && !value.isEmpty()
+                ? QLatin1Char('{') + QString(value).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1Char('}')
+                : QuoteOdbcValue(value);
         parts << key + QLatin1Char('=') + quoted;
     }
     return parts.join(QLatin1Char(';'));

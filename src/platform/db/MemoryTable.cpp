@@ -14,12 +14,14 @@ bool lessThan(const QVariant& a, const QVariant& b)
     if (a.isNull() || b.isNull())
         return a.isNull() && !b.isNull();
     return QVariant::compare(a, b) == QPartialOrdering::Less
-        || (QVariant::compare(a, b) == QPartialOrdering::Unordered && a.toString() < b.toString());
+           || (QVariant::compare(a, b) == QPartialOrdering::Unordered && a.toString() < b.toString());
 }
 
 } // namespace
 
-MemoryTable::MemoryTable(QStringList columns) : m_columns(std::move(columns)) {}
+MemoryTable::MemoryTable(QStringList columns) : m_columns(std::move(columns))
+{
+}
 
 void MemoryTable::appendRow(QVariantList row)
 {

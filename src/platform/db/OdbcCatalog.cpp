@@ -33,8 +33,7 @@ private:
     SQLHENV m_env = SQL_NULL_HENV;
 };
 
-template<class Fetch>
-QStringList Collect(Fetch fetch)
+template<class Fetch> QStringList Collect(Fetch fetch)
 {
     Environment env;
     QStringList names;
@@ -47,8 +46,7 @@ QStringList Collect(Fetch fetch)
         SQLSMALLINT nameLength = 0;
         SQLSMALLINT detailLength = 0;
         const SQLRETURN rc = fetch(env.handle(), direction, name.data(), static_cast<SQLSMALLINT>(name.size()),
-                                   &nameLength, detail.data(), static_cast<SQLSMALLINT>(detail.size()),
-                                   &detailLength);
+                                   &nameLength, detail.data(), static_cast<SQLSMALLINT>(detail.size()), &detailLength);
         if (!SQL_SUCCEEDED(rc))
             break;
         names << QString::fromUtf8(reinterpret_cast<const char*>(name.data()));

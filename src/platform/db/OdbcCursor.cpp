@@ -19,14 +19,19 @@ static_assert(std::is_same_v<SQLULEN, unsigned long> && std::is_same_v<SQLHSTMT,
 
 namespace {
 
-constexpr SQLLEN kLongestBoundText = 8190;        // characters; longer columns are read cell by cell
-constexpr std::size_t kBlockBytes = 4 << 20;      // the bound buffers of one block
+constexpr SQLLEN kLongestBoundText = 8190;   // characters; longer columns are read cell by cell
+constexpr std::size_t kBlockBytes = 4 << 20; // the bound buffers of one block
 constexpr unsigned long kMostBlockRows = 1024;
 
 bool isTextType(SQLSMALLINT type)
 {
     switch (type) {
-    case SQL_CHAR: case SQL_VARCHAR: case SQL_LONGVARCHAR: case SQL_WCHAR: case SQL_WVARCHAR: case SQL_WLONGVARCHAR:
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
         return true;
     default:
         return false;
@@ -41,7 +46,7 @@ bool isBinaryType(SQLSMALLINT type)
 bool isDateType(SQLSMALLINT type)
 {
     return type == SQL_TYPE_DATE || type == SQL_TYPE_TIME || type == SQL_TYPE_TIMESTAMP || type == SQL_DATE
-        || type == SQL_TIME || type == SQL_TIMESTAMP;
+           || type == SQL_TIME || type == SQL_TIMESTAMP;
 }
 
 QString fromWide(const SQLWCHAR* text, SQLSMALLINT length)
@@ -103,7 +108,7 @@ public:
 
 private:
     std::mutex m_lock;
-    SQLHSTMT m_hstmt;  // null once released; under m_lock for a cancel
+    SQLHSTMT m_hstmt; // null once released; under m_lock for a cancel
     std::atomic<bool> m_cancelled{false};
 };
 
@@ -125,7 +130,7 @@ void OdbcCursor::failFrom(short handleType, void* handle, const char* step)
         if (!text.isEmpty())
             text += QLatin1Char(' ');
         text += fromWide(message, qMin<SQLSMALLINT>(length, SQLSMALLINT(std::size(message) - 1))).trimmed()
-              + QStringLiteral(" (%1)").arg(stateText);
+                + QStringLiteral(" (%1)").arg(stateText);
     }
     if (text.isEmpty())
         text = QStringLiteral("%1 failed").arg(QLatin1String(step));
@@ -139,7 +144,9 @@ void OdbcCursor::failFrom(short handleType, void* handle, const char* step)
         fail(Failure::Query, text);
 }
 
-OdbcCursor::OdbcCursor(void* hdbc, CallLimit& limit) : m_hdbc(hdbc), m_limit(limit) {}
+OdbcCursor::OdbcCursor(void* hdbc, CallLimit& limit) : m_hdbc(hdbc), m_limit(limit)
+{
+}
 
 OdbcCursor::~OdbcCursor()
 {
@@ -178,8 +185,8 @@ bool OdbcCursor::start(const QString& sql, bool blocks)
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0, digits = 0, nullable = 0;
         OdbcColumn& column = m_columnInfo[i];
-        if (!SQL_SUCCEEDED(SQLDescribeColW(m_hstmt, SQLUSMALLINT(i + 1), name, SQLSMALLINT(std::size(name)), &nameLength,
-                                           &column.sqlType, &column.size, &digits, &nullable))) {
+        if (!SQL_SUCCEEDED(SQLDescribeColW(m_hstmt, SQLUSMALLINT(i + 1), name, SQLSMALLINT(std::size(name)),
+                                           &nameLength, &column.sqlType, &column.size, &digits, &nullable))) {
             failFrom(SQL_HANDLE_STMT, m_hstmt, "SQLDescribeCol");
             return false;
         }
@@ -211,7 +218,8 @@ bool OdbcCursor::bindBlocks()
             return false;
         } else {
             // Texts, and numbers as the driver writes them; the size of a number is its precision.
-            const SQLLEN characters = isTextType(column.sqlType) ? SQLLEN(column.size) : SQLLEN(qMax<SQLULEN>(column.size, 40)) + 3;
+            const SQLLEN characters =
+                isTextType(column.sqlType) ? SQLLEN(column.size) : SQLLEN(qMax<SQLULEN>(column.size, 40)) + 3;
             if (characters <= 0 || characters > kLongestBoundText)
                 return false;
             column.cType = SQL_C_WCHAR;
@@ -220,8 +228,10 @@ bool OdbcCursor::bindBlocks()
         rowBytes += std::size_t(column.elementBytes) + sizeof(SQLLEN);
     }
     m_blockRows = qBound<unsigned long>(1, kBlockBytes / qMax<std::size_t>(rowBytes, 1), kMostBlockRows);
-    if (!SQL_SUCCEEDED(SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
-        || !SQL_SUCCEEDED(SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(m_blockRows)), 0))
+    if (!SQL_SUCCEEDED(
+            SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
+        || !SQL_SUCCEEDED(
+            SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(m_blockRows)), 0))
         || !SQL_SUCCEEDED(SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0))) {
         // A driver without block cursors: one row at a time, cells read in turn.
         SQLSetStmtAttr(m_hstmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
@@ -293,7 +303,8 @@ bool OdbcCursor::readRow()
         SQLLEN indicator = 0;
         SQLRETURN got = SQL_SUCCESS;
         QVariant& value = m_values[i];
-        if (type == SQL_BIT || type == SQL_TINYINT || type == SQL_SMALLINT || type == SQL_INTEGER || type == SQL_BIGINT) {
+        if (type == SQL_BIT || type == SQL_TINYINT || type == SQL_SMALLINT || type == SQL_INTEGER
+            || type == SQL_BIGINT) {
             SQLBIGINT n = 0;
             got = SQLGetData(m_hstmt, number, SQL_C_SBIGINT, &n, 0, &indicator);
             if (SQL_SUCCEEDED(got) && indicator != SQL_NULL_DATA) {
@@ -304,7 +315,8 @@ bool OdbcCursor::readRow()
                 else
                     value = QVariant(int(n));
             }
-        } else if (type == SQL_REAL || type == SQL_FLOAT || type == SQL_DOUBLE || type == SQL_NUMERIC || type == SQL_DECIMAL) {
+        } else if (type == SQL_REAL || type == SQL_FLOAT || type == SQL_DOUBLE || type == SQL_NUMERIC
+                   || type == SQL_DECIMAL) {
             double d = 0;
             got = SQLGetData(m_hstmt, number, SQL_C_DOUBLE, &d, 0, &indicator);
             if (SQL_SUCCEEDED(got) && indicator != SQL_NULL_DATA)
@@ -383,7 +395,7 @@ Cell OdbcCursor::cell(int column) const
     if (!m_blocks) {
         m_texts.resize(m_columnInfo.size());
         return CellOfValue(m_values.size() > std::size_t(column) ? m_values[std::size_t(column)] : QVariant(),
-                      m_texts[std::size_t(column)]);
+                           m_texts[std::size_t(column)]);
     }
     const OdbcColumn& info = m_columnInfo[std::size_t(column)];
     const SQLLEN indicator = info.indicators[m_row];
@@ -487,7 +499,7 @@ bool OdbcCursor::connectionAlive()
         return true;
     const QString probeState = fromWide(state, 5);
     return !probeState.startsWith(QLatin1String("08")) && !m_statement->cancelled()
-        && probeState != QLatin1String("HYT00") && probeState != QLatin1String("HYT01");
+           && probeState != QLatin1String("HYT00") && probeState != QLatin1String("HYT01");
 }
 
 } // namespace platform::db

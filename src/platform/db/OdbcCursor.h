@@ -48,18 +48,18 @@ private:
 
     void* m_hdbc;
     CallLimit& m_limit;
-    std::shared_ptr<OdbcStatementHandle> m_statement;  // shared with the cancel
+    std::shared_ptr<OdbcStatementHandle> m_statement; // shared with the cancel
     void* m_hstmt = nullptr;
-    QString m_sqlState;  // of the last failure
+    QString m_sqlState; // of the last failure
     std::vector<OdbcColumn> m_columnInfo;
-    bool m_blocks = false;  // columns bound, rows fetched a block at a time
+    bool m_blocks = false; // columns bound, rows fetched a block at a time
     unsigned long m_blockRows = 0;
-    unsigned long m_fetched = 0;  // rows of the current block (the driver's SQLULEN)
-    unsigned long m_row = 0;      // the current row within the block
+    unsigned long m_fetched = 0; // rows of the current block (the driver's SQLULEN)
+    unsigned long m_row = 0;     // the current row within the block
     bool m_started = false;
     bool m_atEnd = false;
-    std::vector<QVariant> m_values;        // the current row, when cells are read in turn
-    mutable std::vector<QString> m_texts;  // cells of m_values that are no strings, as text
+    std::vector<QVariant> m_values;       // the current row, when cells are read in turn
+    mutable std::vector<QString> m_texts; // cells of m_values that are no strings, as text
 };
 
 } // namespace platform::db

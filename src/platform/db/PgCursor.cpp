@@ -23,9 +23,20 @@ const PqFunctions& Pq()
 
 // Type oids of the server's catalogue.
 enum : unsigned {
-    BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700,
-    Float8Oid = 701, DateOid = 1082, TimeOid = 1083, TimestampOid = 1114, TimestampTzOid = 1184,
-    TimeTzOid = 1266, NumericOid = 1700,
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    TimeTzOid = 1266,
+    NumericOid = 1700,
 };
 
 bool isDateOid(unsigned oid)
@@ -96,13 +107,15 @@ QString sqlState(const PGresult* result)
 // Class 08 (connection exception) and the server's ends of a session: the connection is gone.
 bool isConnectionState(const QString& state)
 {
-    return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
-        || state == QLatin1String("57P02") || state == QLatin1String("57P03");
+    return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
+           || state == QLatin1String("57P03");
 }
 
 } // namespace
 
-PgCursor::PgCursor(void* conn, CallLimit& limit) : m_conn(conn), m_limit(limit) {}
+PgCursor::PgCursor(void* conn, CallLimit& limit) : m_conn(conn), m_limit(limit)
+{
+}
 
 PgCursor::~PgCursor()
 {
@@ -129,7 +142,8 @@ std::optional<oleauto::COleDateTime> PgCursor::parseDateTime(const char* s, bool
         // A time stamp with a zone reads as the local time of that instant.
         QString iso = QString::fromLatin1(s, qsizetype(length));
         iso[10] = QLatin1Char('T');
-        if (iso.size() > 3 && (iso.at(iso.size() - 3) == QLatin1Char('+') || iso.at(iso.size() - 3) == QLatin1Char('-')))
+        if (iso.size() > 3
+            && (iso.at(iso.size() - 3) == QLatin1Char('+') || iso.at(iso.size() - 3) == QLatin1Char('-')))
             iso += QLatin1String(":00");
         const QDateTime instant = QDateTime::fromString(iso, Qt::ISODateWithMs);
         if (!instant.isValid())
@@ -219,8 +233,8 @@ bool PgCursor::execute(const QByteArray& name, const QStringList& values)
         texts.push_back(value.toUtf8());
         pointers.push_back(texts.back().constData());
     }
-    if (!Pq().PQsendQueryPrepared(static_cast<PGconn*>(m_conn), name.constData(), int(pointers.size()),
-                                  pointers.data(), nullptr, nullptr, 0)) {
+    if (!Pq().PQsendQueryPrepared(static_cast<PGconn*>(m_conn), name.constData(), int(pointers.size()), pointers.data(),
+                                  nullptr, nullptr, 0)) {
         failFromConnection({});
         return false;
     }

@@ -59,7 +59,7 @@ private:
     bool execute(const QByteArray& name, const QStringList& values);
     void reset();
     bool waitForResult();
-    void *takeResult();
+    void* takeResult();
     bool handleResult(void* result);
     void failFromResult(void* result);
     void failFromConnection(const QString& prefix);
@@ -68,11 +68,11 @@ private:
     void* m_conn;
     CallLimit& m_limit;
     void* m_result = nullptr;  // the PGresult of the current row
-    bool m_pendingRow = false;  // the first row, taken by start(), is not handed out yet
-    bool m_running = false;     // results of the query may still come
+    bool m_pendingRow = false; // the first row, taken by start(), is not handed out yet
+    bool m_running = false;    // results of the query may still come
     bool m_atEnd = false;
-    std::vector<unsigned> m_types;  // the columns' type oids
-    QString m_sqlState;             // of the last failure the server reported
+    std::vector<unsigned> m_types; // the columns' type oids
+    QString m_sqlState;            // of the last failure the server reported
 };
 
 } // namespace platform::db

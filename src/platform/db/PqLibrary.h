@@ -7,31 +7,31 @@
 
 namespace platform::db {
 
-#define QUORVANEL_PQ_FUNCTIONS(X)                                                                                  \
-    X(PQcancel)                                                                                                    \
-    X(PQclear)                                                                                                     \
-    X(PQconsumeInput)                                                                                              \
-    X(PQerrorMessage)                                                                                              \
-    X(PQfname)                                                                                                     \
-    X(PQfreeCancel)                                                                                                \
-    X(PQfreemem)                                                                                                   \
-    X(PQftype)                                                                                                     \
-    X(PQgetCancel)                                                                                                 \
-    X(PQgetResult)                                                                                                 \
-    X(PQgetisnull)                                                                                                 \
-    X(PQgetlength)                                                                                                 \
-    X(PQgetvalue)                                                                                                  \
-    X(PQisBusy)                                                                                                    \
-    X(PQnfields)                                                                                                   \
-    X(PQresultErrorField)                                                                                          \
-    X(PQresultErrorMessage)                                                                                        \
-    X(PQresultStatus)                                                                                              \
-    X(PQsendPrepare)                                                                                               \
-    X(PQsendQuery)                                                                                                 \
-    X(PQsendQueryPrepared)                                                                                         \
-    X(PQsetSingleRowMode)                                                                                          \
-    X(PQsocket)                                                                                                    \
-    X(PQstatus)                                                                                                    \
+#define QUORVANEL_PQ_FUNCTIONS(X)                                                                                      \
+    X(PQcancel)                                                                                                        \
+    X(PQclear)                                                                                                         \
+    X(PQconsumeInput)                                                                                                  \
+    X(PQerrorMessage)                                                                                                  \
+    X(PQfname)                                                                                                         \
+    X(PQfreeCancel)                                                                                                    \
+    X(PQfreemem)                                                                                                       \
+    X(PQftype)                                                                                                         \
+    X(PQgetCancel)                                                                                                     \
+    X(PQgetResult)                                                                                                     \
+    X(PQgetisnull)                                                                                                     \
+    X(PQgetlength)                                                                                                     \
+    X(PQgetvalue)                                                                                                      \
+    X(PQisBusy)                                                                                                        \
+    X(PQnfields)                                                                                                       \
+    X(PQresultErrorField)                                                                                              \
+    X(PQresultErrorMessage)                                                                                            \
+    X(PQresultStatus)                                                                                                  \
+    X(PQsendPrepare)                                                                                                   \
+    X(PQsendQuery)                                                                                                     \
+    X(PQsendQueryPrepared)                                                                                             \
+    X(PQsetSingleRowMode)                                                                                              \
+    X(PQsocket)                                                                                                        \
+    X(PQstatus)                                                                                                        \
     X(PQunescapeBytea)
 
 struct PqFunctions

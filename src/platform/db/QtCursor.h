@@ -26,8 +26,8 @@ public:
 
 private:
     std::unique_ptr<QSqlQuery> m_query;
-    QList<QVariant> m_values;  // the current row
-    mutable std::vector<QString> m_texts;  // cells of m_values that are no strings, as text
+    QList<QVariant> m_values;             // the current row
+    mutable std::vector<QString> m_texts; // cells of m_values that are no strings, as text
 };
 
 } // namespace platform::db

@@ -57,7 +57,8 @@ std::vector<Token> tokenize(const QString& s, bool& ok)
         } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=') || c == QLatin1Char('!')) {
             QString op(c);
             ++i;
-            if (i < s.size() && (s.at(i) == QLatin1Char('=') || (c == QLatin1Char('<') && s.at(i) == QLatin1Char('>')))) {
+            if (i < s.size()
+                && (s.at(i) == QLatin1Char('=') || (c == QLatin1Char('<') && s.at(i) == QLatin1Char('>')))) {
                 op += s.at(i);
                 ++i;
             }
@@ -80,7 +81,8 @@ std::vector<Token> tokenize(const QString& s, bool& ok)
             i = j;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             qsizetype j = i + 1;
-            while (j < s.size() && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_') || s.at(j) == QLatin1Char('.')))
+            while (j < s.size()
+                   && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_') || s.at(j) == QLatin1Char('.')))
                 ++j;
             tokens.push_back({Token::Name, s.mid(i, j - i)});
             i = j;

@@ -32,13 +32,12 @@ const char* const kPgTables =
     " where c.relkind in ('r', 'p', 'f', 'v', 'm')"
     " and (n.nspname not like 'pg\\_temp\\_%' or n.oid = pg_catalog.pg_my_temp_schema())"
     " order by 3, 1, 2";
-const char* const kPgColumns =
-    "select n.nspname, c.relname, a.attname, a.attnum"
-    " from pg_catalog.pg_attribute a join pg_catalog.pg_class c on c.oid = a.attrelid"
-    " join pg_catalog.pg_namespace n on n.oid = c.relnamespace"
-    " where a.attnum > 0 and not a.attisdropped and c.relkind in ('r', 'p', 'f', 'v', 'm')"
-    " and (n.nspname not like 'pg\\_temp\\_%' or n.oid = pg_catalog.pg_my_temp_schema())%1"
-    " order by 1, 2, 4";
+const char* const kPgColumns = "select n.nspname, c.relname, a.attname, a.attnum"
+                               " from pg_catalog.pg_attribute a join pg_catalog.pg_class c on c.oid = a.attrelid"
+                               " join pg_catalog.pg_namespace n on n.oid = c.relnamespace"
+                               " where a.attnum > 0 and not a.attisdropped and c.relkind in ('r', 'p', 'f', 'v', 'm')"
+                               " and (n.nspname not like 'pg\\_temp\\_%' or n.oid = pg_catalog.pg_my_temp_schema())%1"
+                               " order by 1, 2, 4";
 const char* const kSqliteTables =
     "select 'main', name, case when name like 'sqlite\\_%' escape '\\' then 'SYSTEM TABLE'"
     " when type = 'view' then 'VIEW' else 'TABLE' end"
@@ -117,8 +116,8 @@ public:
         std::vector<SQLWCHAR> buffer(512);
         SQLLEN indicator = 0;
         while (true) {
-            const SQLRETURN rc = SQLGetData(m_stmt, n, SQL_C_WCHAR, buffer.data(),
-                                            SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &indicator);
+            const SQLRETURN rc =
+                SQLGetData(m_stmt, n, SQL_C_WCHAR, buffer.data(), SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &indicator);
             if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA)
                 return value;
             value += QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()));
@@ -145,10 +144,10 @@ QString OdbcPattern(void* hdbc, const QString& table)
 {
     SQLWCHAR escape[8] = {};
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfoW(static_cast<SQLHDBC>(hdbc), SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape,
-                                   &length))
+    if (!SQL_SUCCEEDED(
+            SQLGetInfoW(static_cast<SQLHDBC>(hdbc), SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape, &length))
         || escape[0] == 0)
-        return table;  // the rows are compared exactly afterwards
+        return table; // the rows are compared exactly afterwards
     const QChar e(escape[0]);
     QString pattern;
     for (const QChar c : table) {

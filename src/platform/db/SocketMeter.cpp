@@ -1,8 +1,8 @@
 #include "platform/db/SocketMeter.h"
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <linux/tcp.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

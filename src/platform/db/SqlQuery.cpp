@@ -24,7 +24,7 @@ QString FillMarks(const QString& text, const QStringList& values, Fill how)
             const int n = text.at(i + 1).digitValue();
             if (n >= 1 && n <= values.size()) {
                 const bool quoted = i > 0 && text.at(i - 1) == QLatin1Char('\'') && i + 2 < text.size()
-                    && text.at(i + 2) == QLatin1Char('\'');
+                                    && text.at(i + 2) == QLatin1Char('\'');
                 if (how == Fill::Parameters && quoted) {
                     out.chop(1);
                     out += QLatin1Char('$') + QString::number(n);

@@ -36,7 +36,6 @@ public:
     QString parameterized() const;
 
 private:
-
     QString m_format;
     QStringList m_values;
 };

@@ -25,7 +25,7 @@ bool CCmdTarget::OnCmdMsg(int id)
     const auto it = m_commands.constFind(id);
     if (it == m_commands.constEnd())
         return false;
-    const auto handler = *it;  // the handler may replace its own registration
+    const auto handler = *it; // the handler may replace its own registration
     handler();
     return true;
 }

@@ -20,13 +20,11 @@ public:
     // ON_COMMAND and ON_UPDATE_COMMAND_UI; a later registration for the same id replaces the earlier.
     void AddCommand(int id, std::function<void()> handler);
     void AddUpdateCommandUI(int id, std::function<void(CCmdUI*)> handler);
-    template<class T>
-    void AddCommand(int id, T* receiver, void (T::*handler)())
+    template<class T> void AddCommand(int id, T* receiver, void (T::*handler)())
     {
         AddCommand(id, [receiver, handler] { (receiver->*handler)(); });
     }
-    template<class T>
-    void AddUpdateCommandUI(int id, T* receiver, void (T::*handler)(CCmdUI*))
+    template<class T> void AddUpdateCommandUI(int id, T* receiver, void (T::*handler)(CCmdUI*))
     {
         AddUpdateCommandUI(id, [receiver, handler](CCmdUI* ui) { (receiver->*handler)(ui); });
     }

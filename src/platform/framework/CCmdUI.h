@@ -14,10 +14,10 @@ public:
     virtual ~CCmdUI() = default;
 
     int m_nID;
-    bool m_bEnableChanged = false;  // set by Enable; the router then leaves enabling to it
+    bool m_bEnableChanged = false; // set by Enable; the router then leaves enabling to it
 
     virtual void Enable(bool bOn = true);
-    virtual void SetCheck(int nCheck = 1);  // 0 unchecked, 1 checked
+    virtual void SetCheck(int nCheck = 1); // 0 unchecked, 1 checked
     virtual void SetText(const QString& text);
 
     bool IsEnabled() const { return m_bEnabled; }
@@ -26,7 +26,7 @@ public:
 private:
     QAction* m_pAction;
     bool m_bEnabled = true;
-    int m_nCheck = -1;  // -1: not set by the handler
+    int m_nCheck = -1; // -1: not set by the handler
 };
 
 } // namespace platform::framework

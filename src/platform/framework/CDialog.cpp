@@ -13,7 +13,8 @@ CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), DialogHost(
 }
 
 CDialog::CDialog(platform::resources::DialogTemplate dialog, QWidget* parent)
-    : QDialog(parent), DialogHost(this, std::move(dialog))
+    : QDialog(parent)
+    , DialogHost(this, std::move(dialog))
 {
 }
 
@@ -49,7 +50,7 @@ int CDialog::DoModal()
     if (!OnInitDialog())
         setFocus();
     if (!isVisible() && result() != 0)
-        return result();  // ended from OnInitDialog
+        return result(); // ended from OnInitDialog
     return exec();
 }
 

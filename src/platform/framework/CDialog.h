@@ -10,7 +10,9 @@ namespace platform::framework {
 // The controls are created on the first DoModal or Create; later runs reuse them.
 // Buttons with id 1 and 2 call OnOK and OnCancel; Esc and the close box call OnCancel; Enter clicks
 // the default button (OnOK when there is none). Caption and fixed size come from the template.
-class CDialog : public QDialog, public DialogHost
+class CDialog
+    : public QDialog
+    , public DialogHost
 {
     Q_OBJECT
 public:
@@ -27,12 +29,12 @@ public:
 
     void EndDialog(int result);
 
-    virtual bool OnInitDialog();  // base: UpdateData(false), true
-    virtual void OnOK();          // base: UpdateData(true); on success EndDialog(IDOK)
-    virtual void OnCancel();      // base: EndDialog(IDCANCEL)
+    virtual bool OnInitDialog(); // base: UpdateData(false), true
+    virtual void OnOK();         // base: UpdateData(true); on success EndDialog(IDOK)
+    virtual void OnCancel();     // base: EndDialog(IDCANCEL)
 
-    void reject() override;       // Esc and the close box: OnCancel
-    void accept() override;       // OnOK
+    void reject() override; // Esc and the close box: OnCancel
+    void accept() override; // OnOK
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

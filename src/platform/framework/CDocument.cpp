@@ -76,9 +76,12 @@ bool CDocument::SaveModified()
         return true;
     const QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
     switch (AfxMessageBox(QStringLiteral("Save changes to %1?").arg(name), MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDCANCEL: return false;
-    case IDYES: return !m_strPathName.isEmpty() && OnSaveDocument(m_strPathName);
-    default: return true;
+    case IDCANCEL:
+        return false;
+    case IDYES:
+        return !m_strPathName.isEmpty() && OnSaveDocument(m_strPathName);
+    default:
+        return true;
     }
 }
 

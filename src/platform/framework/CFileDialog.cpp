@@ -30,9 +30,10 @@ QStringList NameFiltersFromFilter(const QString& filter)
     return filters;
 }
 
-CFileDialog::CFileDialog(bool bOpenFileDialog, const QString& defaultExtension, const QString& fileName,
-                         unsigned flags, const QString& filter, QWidget* parent)
-    : QFileDialog(parent), m_dwFlags(flags)
+CFileDialog::CFileDialog(bool bOpenFileDialog, const QString& defaultExtension, const QString& fileName, unsigned flags,
+                         const QString& filter, QWidget* parent)
+    : QFileDialog(parent)
+    , m_dwFlags(flags)
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

@@ -9,7 +9,8 @@ CFormView::CFormView(int templateId, QWidget* parent) : CView(parent), DialogHos
 }
 
 CFormView::CFormView(platform::resources::DialogTemplate dialog, QWidget* parent)
-    : CView(parent), DialogHost(this, std::move(dialog))
+    : CView(parent)
+    , DialogHost(this, std::move(dialog))
 {
 }
 

@@ -6,15 +6,17 @@
 
 namespace platform::framework {
 
-class CFormView : public CView, public DialogHost
+class CFormView
+    : public CView
+    , public DialogHost
 {
     Q_OBJECT
 public:
     explicit CFormView(int templateId, QWidget* parent = nullptr);
     CFormView(platform::resources::DialogTemplate dialog, QWidget* parent = nullptr);
 
-    bool Create(QWidget* parent) override;        // instantiates the template
-    void OnInitialUpdate() override;              // base: UpdateData(false)
+    bool Create(QWidget* parent) override; // instantiates the template
+    void OnInitialUpdate() override;       // base: UpdateData(false)
     // Sizes the parent frame so the template fits its client area; with bShrinkOnly it only shrinks.
     void ResizeParentToFit(bool bShrinkOnly = true);
 

@@ -42,13 +42,13 @@ public:
     // Multiple selection: selects or deselects one item, or all with index -1.
     int SetSel(int index, bool select = true);
     int GetSelCount() const;
-    QList<int> GetSelItems() const;      // ascending
+    QList<int> GetSelItems() const; // ascending
     int GetCaretIndex() const;
     // Moves the focus rectangle without changing the selection.
     int SetCaretIndex(int index);
 
 signals:
-    void dblClk();  // LBN_DBLCLK
+    void dblClk(); // LBN_DBLCLK
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -169,8 +169,8 @@ bool CListCtrl::SetItemState(int item, unsigned state, unsigned mask)
         return false;
     const QModelIndex index = m_model->index(item, 0);
     if (mask & LVIS_SELECTED) {
-        const auto command = (state & LVIS_SELECTED) ? QItemSelectionModel::ClearAndSelect
-                                                     : QItemSelectionModel::Deselect;
+        const auto command =
+            (state & LVIS_SELECTED) ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Deselect;
         selectionModel()->select(index, command | QItemSelectionModel::Rows);
     }
     if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))

@@ -103,7 +103,7 @@ private:
     OwnerDataModel* m_model;
     unsigned m_style = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA;
     unsigned m_exStyle = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
-    QPalette m_palette;  // as shown with the focus
+    QPalette m_palette; // as shown with the focus
 };
 
 } // namespace platform::framework

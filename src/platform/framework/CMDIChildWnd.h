@@ -26,7 +26,9 @@ struct MINMAXINFO
 
 // Closing the frame (close box, 57602, CloseAllDocuments) destroys its view and, with the last
 // view, its document. A modified document is asked first (SaveModified).
-class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget
+class CMDIChildWnd
+    : public QMdiSubWindow
+    , public CCmdTarget
 {
     Q_OBJECT
 public:
@@ -74,10 +76,10 @@ private:
     void SendShowWindow(bool bShow, bool bWasVisible);
 
     friend class CMultiDocTemplate;
-    CView* m_pView = nullptr;         // owned as the frame's widget
-    CDocument* m_pPendingDoc = nullptr;  // the document OnCreate joins the new view to
+    CView* m_pView = nullptr;           // owned as the frame's widget
+    CDocument* m_pPendingDoc = nullptr; // the document OnCreate joins the new view to
     CMultiDocTemplate* m_pTemplate = nullptr;
-    std::optional<bool> m_bVisibleBeforeShow;  // set only while OnShowWindow runs
+    std::optional<bool> m_bVisibleBeforeShow; // set only while OnShowWindow runs
 };
 
 } // namespace platform::framework

@@ -15,15 +15,17 @@
 #include <QAction>
 #include <QEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMdiSubWindow>
 #include <QStatusBar>
 
 namespace platform::framework {
 
 CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
-    : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_router(new CommandRouter(this))
+    : QMainWindow(parent)
+    , m_mdiArea(new QMdiArea(this))
+    , m_router(new CommandRouter(this))
 {
     setCentralWidget(m_mdiArea);
     m_router->setRoute([this] {

@@ -19,7 +19,9 @@ class CommandRouter;
 // control bars registered with RegisterControlBar get a show/hide command with a check mark.
 // The menu bar shows the default menu while no child is open, else the active child's shared menu.
 // The route of commands: active view, its document, the child frame, this frame, the application.
-class CMDIFrameWnd : public QMainWindow, public CCmdTarget
+class CMDIFrameWnd
+    : public QMainWindow
+    , public CCmdTarget
 {
     Q_OBJECT
 public:
@@ -29,8 +31,8 @@ public:
     // Title string <id> (its first line), icon <id>, menu <id> as the default menu, accelerators
     // <id>; then OnCreate. False when OnCreate returns -1 or menu <id> is missing.
     bool LoadFrame(int resourceId);
-    virtual int OnCreate();          // base: 0
-    virtual bool PreTranslateMessage(QObject* watched, QEvent* event);  // base: false
+    virtual int OnCreate();                                            // base: 0
+    virtual bool PreTranslateMessage(QObject* watched, QEvent* event); // base: false
 
     QMdiArea* MDIClient() const { return m_mdiArea; }
     CMDIChildWnd* MDIGetActive() const;

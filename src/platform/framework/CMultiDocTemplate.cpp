@@ -13,11 +13,11 @@
 namespace platform::framework {
 
 CMultiDocTemplate::CMultiDocTemplate(int resourceId, DocFactory doc, FrameFactory frame, ViewFactory view)
-    : m_nIDResource(resourceId),
-      m_docFactory(std::move(doc)),
-      m_frameFactory(std::move(frame)),
-      m_viewFactory(std::move(view)),
-      m_strDocStrings(platform::resources::LoadStringRes(resourceId))
+    : m_nIDResource(resourceId)
+    , m_docFactory(std::move(doc))
+    , m_frameFactory(std::move(frame))
+    , m_viewFactory(std::move(view))
+    , m_strDocStrings(platform::resources::LoadStringRes(resourceId))
 {
 }
 

@@ -18,22 +18,19 @@ class CView;
 class CMultiDocTemplate
 {
 public:
-    enum DocStringIndex {
-        windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName
-    };
+    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
     using DocFactory = std::function<CDocument*()>;
     using FrameFactory = std::function<CMDIChildWnd*()>;
     using ViewFactory = std::function<CView*()>;
 
     // Document string <resourceId>, icon <resourceId>, shared menu <resourceId>.
     CMultiDocTemplate(int resourceId, DocFactory doc, FrameFactory frame, ViewFactory view);
-    template<class Doc, class Frame, class View>
-    static std::unique_ptr<CMultiDocTemplate> Make(int resourceId)
+    template<class Doc, class Frame, class View> static std::unique_ptr<CMultiDocTemplate> Make(int resourceId)
     {
         return std::make_unique<CMultiDocTemplate>(
             resourceId, [] { return new Doc; }, [] { return new Frame; }, [] { return new View; });
     }
-    ~CMultiDocTemplate();  // closes its open documents
+    ~CMultiDocTemplate(); // closes its open documents
     CMultiDocTemplate(const CMultiDocTemplate&) = delete;
     CMultiDocTemplate& operator=(const CMultiDocTemplate&) = delete;
 

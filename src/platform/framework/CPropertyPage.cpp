@@ -12,7 +12,8 @@ CPropertyPage::CPropertyPage(int templateId, QWidget* parent) : QWidget(parent),
 }
 
 CPropertyPage::CPropertyPage(platform::resources::DialogTemplate dialog, QWidget* parent)
-    : QWidget(parent), DialogHost(this, std::move(dialog))
+    : QWidget(parent)
+    , DialogHost(this, std::move(dialog))
 {
 }
 

@@ -10,7 +10,9 @@ namespace platform::framework {
 class CPropertySheet;
 
 // The controls are created when the page is first shown; OnInitDialog runs then.
-class CPropertyPage : public QWidget, public DialogHost
+class CPropertyPage
+    : public QWidget
+    , public DialogHost
 {
     Q_OBJECT
 public:
@@ -18,17 +20,17 @@ public:
     CPropertyPage(platform::resources::DialogTemplate dialog, QWidget* parent = nullptr);
     ~CPropertyPage() override;
 
-    virtual bool OnInitDialog();   // base: UpdateData(false), true
-    virtual bool OnSetActive();    // base: true
-    virtual bool OnKillActive();   // base: UpdateData(true); false keeps the page active
-    virtual void OnOK();           // OK of the sheet, for pages shown in that run; base: nothing
-    virtual void OnCancel();       // Cancel of the sheet, for pages shown in that run; base: nothing
+    virtual bool OnInitDialog(); // base: UpdateData(false), true
+    virtual bool OnSetActive();  // base: true
+    virtual bool OnKillActive(); // base: UpdateData(true); false keeps the page active
+    virtual void OnOK();         // OK of the sheet, for pages shown in that run; base: nothing
+    virtual void OnCancel();     // Cancel of the sheet, for pages shown in that run; base: nothing
     // WM_SHOWWINDOW: each time the page is shown (true) or hidden (false), after Qt's own handling;
     // in a sheet the first show comes after OnInitDialog and OnSetActive. nStatus is 0 for a show
     // or hide by the program. Base: nothing.
     virtual void OnShowWindow(bool bShow, unsigned nStatus);
 
-    QString GetTabText() const;    // the template's caption
+    QString GetTabText() const; // the template's caption
     CPropertySheet* GetSheet() const { return m_pSheet; }
     bool WasShown() const { return m_bShown; }
 
@@ -38,11 +40,11 @@ protected:
 
 private:
     friend class CPropertySheet;
-    bool Activate();               // instantiates and initialises on first use
+    bool Activate(); // instantiates and initialises on first use
     CPropertySheet* m_pSheet = nullptr;
-    bool m_bShown = false;         // shown during the current DoModal
+    bool m_bShown = false; // shown during the current DoModal
     bool m_bInitialised = false;
-    bool m_bShowPending = false;   // shown by the sheet before its first activation
+    bool m_bShowPending = false; // shown by the sheet before its first activation
 };
 
 } // namespace platform::framework

@@ -18,7 +18,8 @@ CPropertySheet::CPropertySheet(int captionId, QWidget* parent, int selectPage)
 }
 
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int selectPage)
-    : QDialog(parent), m_caption(caption)
+    : QDialog(parent)
+    , m_caption(caption)
 {
     m_psh.nStartPage = selectPage;
     setWindowTitle(caption);
@@ -175,10 +176,14 @@ QWidget* CPropertySheet::GetDlgItem(int id) const
 {
     const_cast<CPropertySheet*>(this)->Build();
     switch (id) {
-    case IDOK: return m_ok;
-    case IDCANCEL: return m_cancel;
-    case ID_APPLY_NOW: return m_apply;
-    default: return nullptr;
+    case IDOK:
+        return m_ok;
+    case IDCANCEL:
+        return m_cancel;
+    case ID_APPLY_NOW:
+        return m_apply;
+    default:
+        return nullptr;
     }
 }
 

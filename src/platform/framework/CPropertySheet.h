@@ -33,7 +33,7 @@ public:
     explicit CPropertySheet(const QString& caption, QWidget* parent = nullptr, int selectPage = 0);
     ~CPropertySheet() override;
 
-    void AddPage(CPropertyPage* page);      // not owned; in tab order
+    void AddPage(CPropertyPage* page); // not owned; in tab order
     // Gives the page back to its owner; a page destroyed before its sheet calls it itself.
     void RemovePage(CPropertyPage* page);
     int GetPageCount() const { return m_pages.size(); }
@@ -45,7 +45,7 @@ public:
     bool SetActivePage(int index);
     bool SetActivePage(CPropertyPage* page);
 
-    virtual int DoModal();                  // IDOK or IDCANCEL
+    virtual int DoModal(); // IDOK or IDCANCEL
     void EndDialog(int result);
 
     // OK (1), Cancel (2) and Apply (0x3021) buttons.
@@ -55,13 +55,13 @@ public:
     PROPSHEETHEADER m_psh;
 
 protected:
-    virtual bool OnInitDialog();            // base: true
+    virtual bool OnInitDialog(); // base: true
     // WM_COMMAND: id, notification (BN_CLICKED) and the control (nullptr when not from a control).
     // Base: 1 → OK, 2 → Cancel, 0x3021 → Apply; true when handled.
     virtual bool OnCommand(int id, int notification, QWidget* control);
 
-    void reject() override;                 // Esc and the close box: Cancel through OnCommand
-    void accept() override;                 // OK through OnCommand
+    void reject() override; // Esc and the close box: Cancel through OnCommand
+    void accept() override; // OK through OnCommand
 
 private:
     void Build();

@@ -2,13 +2,13 @@
 
 namespace platform::framework {
 
-CResizableFormView::CResizableFormView(int templateId, QWidget* parent)
-    : CFormView(templateId, parent), m_layout(this)
+CResizableFormView::CResizableFormView(int templateId, QWidget* parent) : CFormView(templateId, parent), m_layout(this)
 {
 }
 
 CResizableFormView::CResizableFormView(platform::resources::DialogTemplate dialog, QWidget* parent)
-    : CFormView(std::move(dialog), parent), m_layout(this)
+    : CFormView(std::move(dialog), parent)
+    , m_layout(this)
 {
 }
 

@@ -20,7 +20,8 @@ QList<const CRuntimeClass*>& RuntimeClasses()
 } // namespace
 
 CRuntimeClass::CRuntimeClass(const char* className, Factory factory)
-    : m_lpszClassName(className), m_pfnCreateObject(factory)
+    : m_lpszClassName(className)
+    , m_pfnCreateObject(factory)
 {
     if (FromName(className))
         qCWarning(lcFramework) << "runtime class" << className << "is registered twice";

@@ -30,15 +30,20 @@ public:
 } // namespace platform::framework
 
 // In the class body: the class's runtime class and its GetRuntimeClass.
-#define DECLARE_DYNCREATE(class_name)                                                          \
-public:                                                                                        \
-    static const ::platform::framework::CRuntimeClass class##class_name;                       \
-    static QObject* CreateObject();                                                            \
-    const ::platform::framework::CRuntimeClass* GetRuntimeClass() const { return &class##class_name; }
+#define DECLARE_DYNCREATE(class_name)                                                                                  \
+public:                                                                                                                \
+    static const ::platform::framework::CRuntimeClass class##class_name;                                               \
+    static QObject* CreateObject();                                                                                    \
+    const ::platform::framework::CRuntimeClass* GetRuntimeClass() const                                                \
+    {                                                                                                                  \
+        return &class##class_name;                                                                                     \
+    }
 
 // Once, in the class's source file: registers the class under its name.
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                       \
-    static_assert(std::is_base_of_v<base_class_name, class_name>);                             \
-    QObject* class_name::CreateObject() { return new class_name; }                             \
-    const ::platform::framework::CRuntimeClass class_name::class##class_name(#class_name,      \
-                                                                            &class_name::CreateObject);
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                               \
+    static_assert(std::is_base_of_v<base_class_name, class_name>);                                                     \
+    QObject* class_name::CreateObject()                                                                                \
+    {                                                                                                                  \
+        return new class_name;                                                                                         \
+    }                                                                                                                  \
+    const ::platform::framework::CRuntimeClass class_name::class##class_name(#class_name, &class_name::CreateObject);

@@ -10,7 +10,9 @@ namespace platform::framework {
 class CDocument;
 class CMDIChildWnd;
 
-class CView : public QWidget, public CCmdTarget
+class CView
+    : public QWidget
+    , public CCmdTarget
 {
     Q_OBJECT
 public:
@@ -20,8 +22,8 @@ public:
     // Creates the view's contents on `parent` (the frame); false fails the frame's creation.
     virtual bool Create(QWidget* parent);
     // Called once after the document and view are joined, before the frame is shown.
-    virtual void OnInitialUpdate();                 // base: OnUpdate(nullptr)
-    virtual void OnUpdate(CView* sender);           // base: update()
+    virtual void OnInitialUpdate();       // base: OnUpdate(nullptr)
+    virtual void OnUpdate(CView* sender); // base: update()
 
     CDocument* GetDocument() const { return m_pDocument; }
     CMDIChildWnd* GetParentFrame() const;

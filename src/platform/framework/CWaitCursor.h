@@ -11,7 +11,7 @@ public:
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 
-    void Restore();  // shows the wait cursor again (after a message box)
+    void Restore(); // shows the wait cursor again (after a message box)
 
 private:
     bool m_active = false;

@@ -20,10 +20,7 @@ class CWinApp::Filter : public QObject
 {
 public:
     explicit Filter(CWinApp& app) : m_app(app) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        return m_app.PreTranslateMessage(watched, event);
-    }
+    bool eventFilter(QObject* watched, QEvent* event) override { return m_app.PreTranslateMessage(watched, event); }
 
 private:
     CWinApp& m_app;

@@ -32,8 +32,8 @@ public:
     explicit CWinApp(QString appName = {});
     ~CWinApp() override;
 
-    virtual bool InitInstance();   // base: true
-    virtual int ExitInstance();    // base: 0
+    virtual bool InitInstance(); // base: true
+    virtual int ExitInstance();  // base: 0
     // Sees every event of the application before its receiver; true swallows it.
     // Base: offers it to the main window when that is a CMDIFrameWnd.
     virtual bool PreTranslateMessage(QObject* watched, QEvent* event);
@@ -59,11 +59,11 @@ public:
     // Opens a document with the first template.
     CDocument* OpenDocumentFile(const QString& path);
     void OnFileNew();
-    bool SaveAllModified();                      // false when the user cancelled
+    bool SaveAllModified(); // false when the user cancelled
     void CloseAllDocuments(bool bEndSession);
     void OnAppExit();
 
-    QWidget* m_pMainWnd = nullptr;               // not owned
+    QWidget* m_pMainWnd = nullptr; // not owned
     QString m_pszAppName;
     QString m_pszRegistryKey;
     QString m_pszProfileName;

@@ -53,7 +53,7 @@ QAction* CommandRouter::action(int id)
 
 void CommandRouter::setMenuText(int id, const QString& text)
 {
-    action(id)->setText(text);  // an explicit tooltip from the prompt stays
+    action(id)->setText(text); // an explicit tooltip from the prompt stays
 }
 
 void CommandRouter::loadAccelerators(int tableId)
@@ -119,7 +119,7 @@ void CommandRouter::updateMenu(QMenu* menu)
         return;
     for (QAction* act : menu->actions()) {
         if (act->menu())
-            continue;  // a popup updates itself when it opens
+            continue; // a popup updates itself when it opens
         if (!act->isSeparator() && act->data().isValid() && m_actions.value(act->data().toInt()) == act)
             applyUpdate(act->data().toInt(), act);
     }

@@ -15,12 +15,11 @@ class DialogHost;
 class CDataExchange
 {
 public:
-    CDataExchange(DialogHost* host, bool bSaveAndValidate)
-        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(host) {}
+    CDataExchange(DialogHost* host, bool bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(host) {}
 
     bool m_bSaveAndValidate;
     DialogHost* m_pDlgWnd;
-    QWidget* m_pLastControl = nullptr;  // the control of the last exchange; a DDV_ check reports on it
+    QWidget* m_pLastControl = nullptr; // the control of the last exchange; a DDV_ check reports on it
 
     // The control with this id; nullptr (logged) when the window has none. Becomes m_pLastControl.
     QWidget* PrepareCtrl(int id);
@@ -51,8 +50,7 @@ void DDX_DateTimeCtrl(CDataExchange* pDX, int id, platform::oleauto::COleDateTim
 
 // Binds member to the created control; the transfer fails when the control is not a T.
 QWidget* DDX_ControlWidget(CDataExchange* pDX, int id);
-template<class T>
-void DDX_Control(CDataExchange* pDX, int id, T*& member)
+template<class T> void DDX_Control(CDataExchange* pDX, int id, T*& member)
 {
     QWidget* widget = DDX_ControlWidget(pDX, id);
     T* typed = qobject_cast<T*>(widget);

@@ -26,12 +26,12 @@ QString TrimmedBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-template<class T>
-std::optional<T> Parse(const QString& text)
+template<class T> std::optional<T> Parse(const QString& text)
 {
     const QString number = TrimmedBlanks(text);
     // A sign may lead, digits must follow; no other base, no blanks between.
-    const qsizetype digits = !number.isEmpty() && (number[0] == QLatin1Char('+') || number[0] == QLatin1Char('-')) ? 1 : 0;
+    const qsizetype digits =
+        !number.isEmpty() && (number[0] == QLatin1Char('+') || number[0] == QLatin1Char('-')) ? 1 : 0;
     if (number.size() == digits)
         return std::nullopt;
     for (qsizetype i = digits; i < number.size(); ++i) {
@@ -57,8 +57,7 @@ void FailOnLastControl(CDataExchange* pDX, const QString& message)
     pDX->Fail(pDX->m_pLastControl);
 }
 
-template<class T>
-void ExchangeNumber(CDataExchange* pDX, int id, T& value, int parseMessage)
+template<class T> void ExchangeNumber(CDataExchange* pDX, int id, T& value, int parseMessage)
 {
     if (pDX->m_bSaveAndValidate && pDX->Failed())
         return;
@@ -78,8 +77,7 @@ void ExchangeNumber(CDataExchange* pDX, int id, T& value, int parseMessage)
         FailOnLastControl(pDX, LoadStringRes(parseMessage));
 }
 
-template<class T>
-void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal)
+template<class T> void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal)
 {
     if (!pDX->m_bSaveAndValidate || pDX->Failed())
         return;

@@ -117,10 +117,10 @@ QWidget* createListBox(const DialogControl& control, QWidget* parent)
     list->SetSorted(control.hasStyle(QStringLiteral("sort")));
     list->SetNotify(control.hasStyle(QStringLiteral("notify")));
     list->setVerticalScrollBarPolicy(control.hasStyle(QStringLiteral("disablenoscroll")) ? Qt::ScrollBarAlwaysOn
-                                     : control.hasStyle(QStringLiteral("vscroll"))      ? Qt::ScrollBarAsNeeded
-                                                                                        : Qt::ScrollBarAlwaysOff);
+                                     : control.hasStyle(QStringLiteral("vscroll"))       ? Qt::ScrollBarAsNeeded
+                                                                                         : Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(control.hasStyle(QStringLiteral("hscroll")) ? Qt::ScrollBarAsNeeded
-                                                                                    : Qt::ScrollBarAlwaysOff);
+                                                                                   : Qt::ScrollBarAlwaysOff);
     if (!control.hasStyle(QStringLiteral("border")))
         list->setFrameShape(QFrame::NoFrame);
     return list;
@@ -149,9 +149,8 @@ QWidget* createDateTime(const DialogControl& control, QWidget* parent)
 void applyListStyles(CListCtrl* list, const DialogControl& control)
 {
     const std::pair<const char*, unsigned> styles[] = {
-        {"singlesel", LVS_SINGLESEL},         {"showselalways", LVS_SHOWSELALWAYS},
-        {"ownerdata", LVS_OWNERDATA},         {"nocolumnheader", LVS_NOCOLUMNHEADER},
-        {"nosortheader", LVS_NOSORTHEADER},
+        {"singlesel", LVS_SINGLESEL},           {"showselalways", LVS_SHOWSELALWAYS}, {"ownerdata", LVS_OWNERDATA},
+        {"nocolumnheader", LVS_NOCOLUMNHEADER}, {"nosortheader", LVS_NOSORTHEADER},
     };
     unsigned style = LVS_REPORT;
     for (const auto& [name, bit] : styles) {
@@ -230,7 +229,8 @@ void fitStaticText(QLabel* label, const QList<QRect>& others, const QSize& clien
 } // namespace
 
 DialogBuilder::DialogBuilder(const platform::resources::DialogTemplate& dialog, const DialogUnits& units)
-    : m_dialog(dialog), m_units(units)
+    : m_dialog(dialog)
+    , m_units(units)
 {
 }
 

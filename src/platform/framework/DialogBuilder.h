@@ -15,8 +15,7 @@ class QWidget;
 namespace platform::framework {
 
 // Returns the widget for a control (parented to `parent`), or nullptr for the generic one.
-using ControlFactory =
-    std::function<QWidget*(const platform::resources::DialogControl& control, QWidget* parent)>;
+using ControlFactory = std::function<QWidget*(const platform::resources::DialogControl& control, QWidget* parent)>;
 
 // Control kinds and their widgets: static → QLabel (etched lines, black rectangles → QFrame),
 // button → QPushButton, check → QCheckBox, radio → QRadioButton (exclusive per group), group →
@@ -30,9 +29,9 @@ class DialogBuilder
 public:
     struct Result
     {
-        QList<QWidget*> controls;                 // template order, one per template control
-        QHash<int, QWidget*> byId;                // the first control of each id (id -1 skipped)
-        QList<QList<QRadioButton*>> radioGroups;  // each group in template order
+        QList<QWidget*> controls;                // template order, one per template control
+        QHash<int, QWidget*> byId;               // the first control of each id (id -1 skipped)
+        QList<QList<QRadioButton*>> radioGroups; // each group in template order
     };
 
     DialogBuilder(const platform::resources::DialogTemplate& dialog, const DialogUnits& units);

@@ -23,7 +23,10 @@ DialogHost::DialogHost(QWidget* self, int templateId) : m_self(self), m_template
 }
 
 DialogHost::DialogHost(QWidget* self, platform::resources::DialogTemplate dialog)
-    : m_self(self), m_templateId(dialog.id), m_template(std::move(dialog)), m_templateLoaded(true)
+    : m_self(self)
+    , m_templateId(dialog.id)
+    , m_template(std::move(dialog))
+    , m_templateLoaded(true)
 {
 }
 

@@ -35,13 +35,12 @@ public:
     // The template; nullptr when the resource module has no dialog of this id.
     const platform::resources::DialogTemplate* GetTemplate() const;
     DialogUnits GetDialogUnits() const;
-    QSize GetTemplatePixelSize() const;       // the template's size converted to pixels
+    QSize GetTemplatePixelSize() const; // the template's size converted to pixels
     bool IsInstantiated() const { return m_instantiated; }
 
     // Controls by id (the first control with the id); nullptr when there is none.
     QWidget* GetDlgItem(int id) const;
-    template<class T>
-    T* DlgItem(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+    template<class T> T* DlgItem(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
     QString GetDlgItemText(int id) const;
     void SetDlgItemText(int id, const QString& text);
     void EnableDlgItem(int id, bool enable = true);
@@ -57,12 +56,10 @@ public:
     virtual void DoDataExchange(CDataExchange* pDX);
 
     // Creates control `id` as a T(parent) in place of the generic widget. Call before instantiation.
-    template<class T>
-    void SubclassDlgItem(int id)
+    template<class T> void SubclassDlgItem(int id)
     {
-        m_factories.insert(id, [](const platform::resources::DialogControl&, QWidget* parent) -> QWidget* {
-            return new T(parent);
-        });
+        m_factories.insert(
+            id, [](const platform::resources::DialogControl&, QWidget* parent) -> QWidget* { return new T(parent); });
     }
     void SetControlFactory(int id, ControlFactory factory) { m_factories.insert(id, std::move(factory)); }
 
@@ -75,47 +72,40 @@ public:
     void MapListDblClk(int id, std::function<void()> handler);     // LBN_DBLCLK of a list box
     // LVN_ITEMCHANGED of an owner-data list: (item, old state, new state).
     void MapListItemChanged(int id, std::function<void(int, unsigned, unsigned)> handler);
-    void MapListDeleteItem(int id, std::function<void(int)> handler);          // LVN_DELETEITEM: item
-    void MapListDeleteAllItems(int id, std::function<void(long*)> handler);    // LVN_DELETEALLITEMS: result
-    void MapListClick(int id, std::function<void(int)> handler);               // NM_CLICK: item or -1
-    void MapListDblClk(int id, std::function<void(int)> handler);              // NM_DBLCLK: item or -1
+    void MapListDeleteItem(int id, std::function<void(int)> handler);       // LVN_DELETEITEM: item
+    void MapListDeleteAllItems(int id, std::function<void(long*)> handler); // LVN_DELETEALLITEMS: result
+    void MapListClick(int id, std::function<void(int)> handler);            // NM_CLICK: item or -1
+    void MapListDblClk(int id, std::function<void(int)> handler);           // NM_DBLCLK: item or -1
 
     // The same notifications of a list control, handled by a member of the window as its message map
     // names it: with the notification (item, new and old state) and a result that starts at 0, or with
     // the result only.
-    template<class W>
-    using ListHandler = void (W::*)(const NMLISTVIEW* pNMListView, long* pResult);
-    template<class W>
-    using ResultHandler = void (W::*)(long* pResult);
+    template<class W> using ListHandler = void (W::*)(const NMLISTVIEW* pNMListView, long* pResult);
+    template<class W> using ResultHandler = void (W::*)(long* pResult);
 
-    template<class W>
-    void MapListItemChanged(int id, ListHandler<W> handler)
+    template<class W> void MapListItemChanged(int id, ListHandler<W> handler)
     {
         auto* window = static_cast<W*>(this);
         MapListItemChanged(id, [window, handler](int item, unsigned oldState, unsigned newState) {
             CallListHandler(window, handler, item, oldState, newState);
         });
     }
-    template<class W>
-    void MapListDeleteItem(int id, ListHandler<W> handler)
+    template<class W> void MapListDeleteItem(int id, ListHandler<W> handler)
     {
         auto* window = static_cast<W*>(this);
         MapListDeleteItem(id, [window, handler](int item) { CallListHandler(window, handler, item, 0, 0); });
     }
-    template<class W>
-    void MapListDeleteAllItems(int id, ResultHandler<W> handler)
+    template<class W> void MapListDeleteAllItems(int id, ResultHandler<W> handler)
     {
         auto* window = static_cast<W*>(this);
         MapListDeleteAllItems(id, [window, handler](long* pResult) { (window->*handler)(pResult); });
     }
-    template<class W>
-    void MapListClick(int id, ResultHandler<W> handler)
+    template<class W> void MapListClick(int id, ResultHandler<W> handler)
     {
         auto* window = static_cast<W*>(this);
         MapListClick(id, [window, handler](int) { CallResultHandler(window, handler); });
     }
-    template<class W>
-    void MapListDblClk(int id, ResultHandler<W> handler)
+    template<class W> void MapListDblClk(int id, ResultHandler<W> handler)
     {
         auto* window = static_cast<W*>(this);
         MapListDblClk(id, [window, handler](int) { CallResultHandler(window, handler); });
@@ -129,8 +119,7 @@ private:
         long result = 0;
         (window->*handler)(&nm, &result);
     }
-    template<class W>
-    static void CallResultHandler(W* window, ResultHandler<W> handler)
+    template<class W> static void CallResultHandler(W* window, ResultHandler<W> handler)
     {
         long result = 0;
         (window->*handler)(&result);

@@ -30,7 +30,7 @@ public:
     int toPixelsX(int du) const;
     int toPixelsY(int du) const;
     QSize toPixels(const QSize& du) const;
-    QRect toPixels(const QRect& du) const;  // both corners converted, as the dialog manager does
+    QRect toPixels(const QRect& du) const; // both corners converted, as the dialog manager does
 
 private:
     int m_cx = 6;

@@ -9,8 +9,7 @@
 
 namespace platform::framework {
 
-FolderDialog::FolderDialog(QWidget* parent, const QString& initial)
-    : QFileDialog(parent)
+FolderDialog::FolderDialog(QWidget* parent, const QString& initial) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
     setOption(QFileDialog::ShowDirsOnly, true);

@@ -14,7 +14,7 @@ struct NMLVDISPINFO
     int iItem = 0;
     int iSubItem = 0;
     QChar* pszText = nullptr;
-    int cchTextMax = 0;  // buffer size in characters, the terminating zero included
+    int cchTextMax = 0; // buffer size in characters, the terminating zero included
 };
 
 // LVN_ITEMCHANGED.

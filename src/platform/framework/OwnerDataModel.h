@@ -21,7 +21,7 @@ public:
     // Owner data (the default) or held items; switch only while the model has no rows.
     void setOwnerData(bool ownerData);
     bool isOwnerData() const { return m_ownerData; }
-    void setItemCount(int count);        // owner data: resets the model
+    void setItemCount(int count); // owner data: resets the model
     int itemCount() const { return m_ownerData ? m_count : int(m_items.size()); }
     // Held items: the item's texts by column; an index past the end appends.
     int insertItem(int index, const QString& text);
@@ -29,7 +29,7 @@ public:
     void removeAllItems();
     bool setItemText(int item, int subItem, const QString& text);
     void insertColumn(int index, const QString& heading, Qt::Alignment alignment);
-    void refresh(int first, int last);   // the texts of these items changed
+    void refresh(int first, int last); // the texts of these items changed
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -51,7 +51,7 @@ void SortedItemModel::PlaceRows(const QModelIndex& parent, int first, int last)
         QMap<int, QVariant> data;
         Qt::ItemFlags flags;
     };
-    std::vector<Cell> cells;  // rows begin to end, as they stand
+    std::vector<Cell> cells; // rows begin to end, as they stand
     cells.reserve(static_cast<size_t>(end - begin) * static_cast<size_t>(columns));
     for (int row = begin; row < end; ++row) {
         for (int column = 0; column < columns; ++column) {
@@ -84,8 +84,7 @@ void SortedItemModel::PlaceRows(const QModelIndex& parent, int first, int last)
     QModelIndexList to;
     to.reserve(from.size());
     for (const QModelIndex& old : from)
-        to.append(old.parent().isValid() ? old
-                                         : index(placeOf[static_cast<size_t>(old.row())], old.column()));
+        to.append(old.parent().isValid() ? old : index(placeOf[static_cast<size_t>(old.row())], old.column()));
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

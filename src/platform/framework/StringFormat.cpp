@@ -47,8 +47,8 @@ QString FormatNumber(qlonglong value, const Directive& directive)
     const bool isSigned = c == u'd' || c == u'i';
     const int base = c == u'x' || c == u'X' ? 16 : c == u'o' ? 8 : 10;
     // Unsigned conversions see the 32-bit value of an int, as sprintf does.
-    const qulonglong magnitude = isSigned ? (value < 0 ? qulonglong(-(value + 1)) + 1 : qulonglong(value))
-                                          : qulonglong(value) & 0xFFFFFFFFull;
+    const qulonglong magnitude =
+        isSigned ? (value < 0 ? qulonglong(-(value + 1)) + 1 : qulonglong(value)) : qulonglong(value) & 0xFFFFFFFFull;
     QString digits = QString::number(magnitude, base);
     if (c == u'X')
         digits = digits.toUpper();
@@ -150,7 +150,7 @@ QString FormatString(const QString& format, std::initializer_list<FormatArg> arg
         } else if (directive.conversion == u'c') {
             out += Pad(arg.isText() ? arg.text().left(1) : QString(QChar(char16_t(arg.number()))), directive);
         } else if (arg.isText()) {
-            out += Pad(arg.text(), directive);  // a text where a number belongs stays a text
+            out += Pad(arg.text(), directive); // a text where a number belongs stays a text
         } else {
             out += FormatNumber(arg.number(), directive);
         }

@@ -22,8 +22,8 @@ public:
     FormatArg(const char16_t* value) : m_value(QString::fromUtf16(value)) {}
 
     bool isText() const { return std::holds_alternative<QString>(m_value); }
-    qlonglong number() const;      // a text reads as 0
-    QString text() const;          // a number reads as its decimal text
+    qlonglong number() const; // a text reads as 0
+    QString text() const;     // a number reads as its decimal text
 
 private:
     std::variant<qlonglong, QString> m_value;
@@ -35,8 +35,7 @@ private:
 // A conversion without an argument, or one that is not known, is copied as it stands (logged).
 QString FormatString(const QString& format, std::initializer_list<FormatArg> args);
 
-template<class... Args>
-QString Format(const QString& format, const Args&... args)
+template<class... Args> QString Format(const QString& format, const Args&... args)
 {
     return FormatString(format, {FormatArg(args)...});
 }
@@ -44,8 +43,7 @@ QString Format(const QString& format, const Args&... args)
 // The string `stringId` of the current resource module, formatted.
 QString FormatString(int stringId, std::initializer_list<FormatArg> args);
 
-template<class... Args>
-QString FormatResource(int stringId, const Args&... args)
+template<class... Args> QString FormatResource(int stringId, const Args&... args)
 {
     return FormatString(stringId, {FormatArg(args)...});
 }

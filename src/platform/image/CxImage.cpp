@@ -23,12 +23,18 @@ namespace {
 std::optional<QByteArray> FormatOf(DWORD imageType)
 {
     switch (imageType) {
-    case CXIMAGE_FORMAT_UNKNOWN: return QByteArray();
-    case CXIMAGE_FORMAT_BMP: return QByteArrayLiteral("bmp");
-    case CXIMAGE_FORMAT_GIF: return QByteArrayLiteral("gif");
-    case CXIMAGE_FORMAT_JPG: return QByteArrayLiteral("jpeg");
-    case CXIMAGE_FORMAT_PNG: return QByteArrayLiteral("png");
-    default: return std::nullopt;
+    case CXIMAGE_FORMAT_UNKNOWN:
+        return QByteArray();
+    case CXIMAGE_FORMAT_BMP:
+        return QByteArrayLiteral("bmp");
+    case CXIMAGE_FORMAT_GIF:
+        return QByteArrayLiteral("gif");
+    case CXIMAGE_FORMAT_JPG:
+        return QByteArrayLiteral("jpeg");
+    case CXIMAGE_FORMAT_PNG:
+        return QByteArrayLiteral("png");
+    default:
+        return std::nullopt;
     }
 }
 
@@ -65,8 +71,7 @@ bool WithinBudget(QSize size, const QByteArray& format)
 // Pixels in one of the two formats that QPainter draws without a conversion.
 QImage Drawable(QImage image)
 {
-    const QImage::Format target = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32;
+    const QImage::Format target = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (image.format() != target)
         image.convertTo(target);
     return image;

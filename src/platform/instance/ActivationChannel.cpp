@@ -57,7 +57,10 @@ class ActivationChannel::Connection final : public QObject
 {
 public:
     Connection(int fd, ActivationChannel& channel, int timeoutMs)
-        : QObject(&channel), m_fd(fd), m_channel(channel), m_notifier(fd, QSocketNotifier::Read, this)
+        : QObject(&channel)
+        , m_fd(fd)
+        , m_channel(channel)
+        , m_notifier(fd, QSocketNotifier::Read, this)
     {
         ++m_channel.m_nConnections;
         connect(&m_notifier, &QSocketNotifier::activated, this, [this] { onReadable(); });
@@ -80,7 +83,7 @@ public:
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                 return;
             if (n <= 0) {
-                end();  // the peer is done, or the connection failed
+                end(); // the peer is done, or the connection failed
                 return;
             }
             taken += n;
@@ -96,8 +99,10 @@ private:
     {
         qsizetype start = 0;
         for (qsizetype newline = m_buffer.indexOf('\n'); newline >= 0; newline = m_buffer.indexOf('\n', start)) {
-            const bool activate = newline + 1 - start == ActivateLine.size()
-                && std::memcmp(m_buffer.constData() + start, ActivateLine.constData(), std::size_t(ActivateLine.size())) == 0;
+            const bool activate =
+                newline + 1 - start == ActivateLine.size()
+                && std::memcmp(m_buffer.constData() + start, ActivateLine.constData(), std::size_t(ActivateLine.size()))
+                       == 0;
             start = newline + 1;
             // Handed on from the event loop, as a socket's own read would be: what the window system
             // has already sent (a state change of the window) comes first, and no handler runs inside
@@ -131,8 +136,7 @@ private:
     QByteArray m_buffer;
 };
 
-ActivationChannel::ActivationChannel(QObject* parent)
-    : QObject(parent)
+ActivationChannel::ActivationChannel(QObject* parent) : QObject(parent)
 {
 }
 
@@ -181,7 +185,8 @@ bool ActivationChannel::listen(const QString& name)
         return fail(error);
     const QByteArray file = QFile::encodeName(path);
     // A socket left by a crashed instance would make the bind fail; anything else at the path stays.
-    struct stat info {};
+    struct stat info
+    {};
     if (::lstat(file.constData(), &info) == 0 && S_ISSOCK(info.st_mode))
         ::unlink(file.constData());
     m_listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -219,7 +224,7 @@ void ActivationChannel::onNewConnection()
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return;  // none waiting (or out of descriptors: the peers wait in the queue)
+            return; // none waiting (or out of descriptors: the peers wait in the queue)
         }
         auto* connection = new Connection(fd, *this, m_nConnectionTimeoutMs);
         connection->onReadable();
@@ -272,8 +277,8 @@ bool ActivationChannel::sendActivate(int timeoutMs, const QString& name, QString
     for (qsizetype sent = 0; sent < ActivateLine.size();) {
         if (!limitWait())
             return fail(SystemError(errno));
-        const ssize_t n = ::send(fd, ActivateLine.constData() + sent, std::size_t(ActivateLine.size() - sent),
-                                 MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fd, ActivateLine.constData() + sent, std::size_t(ActivateLine.size() - sent), MSG_NOSIGNAL);
         if (n > 0)
             sent += n;
         else if (n == 0 || !retry())

@@ -56,7 +56,7 @@ private:
     void close();
     void onNewConnection();
 
-    int m_listenFd = -1;  // the listening socket, -1 when none
+    int m_listenFd = -1; // the listening socket, -1 when none
     QSocketNotifier* m_listenNotifier = nullptr;
     QString m_strPath;
     QString m_strError;

@@ -58,12 +58,14 @@ InstanceLock::InstanceLock(const QString& name)
             return;
         }
         // A holder that ended removes the file as it lets go: the lock must be on the file at the path.
-        struct stat held {}, named {};
+        struct stat held
+        {
+        }, named{};
         if (::fstat(fd, &held) == 0 && ::stat(file.constData(), &named) == 0 && held.st_dev == named.st_dev
             && held.st_ino == named.st_ino) {
             // Who holds it, for a person who looks; nothing depends on it.
             const QByteArray record = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
-                + QFile::encodeName(QCoreApplication::applicationName()) + '\n';
+                                      + QFile::encodeName(QCoreApplication::applicationName()) + '\n';
             [[maybe_unused]] const bool recorded =
                 ::ftruncate(fd, 0) == 0 && ::write(fd, record.constData(), std::size_t(record.size())) == record.size();
             m_fd = fd;

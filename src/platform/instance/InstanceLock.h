@@ -9,9 +9,9 @@ class InstanceLock
 {
 public:
     enum class State {
-        Locked,         // this process holds the lock
-        HeldElsewhere,  // another running instance holds it (ERROR_ALREADY_EXISTS)
-        Failed,         // it could not be tried: errorString() tells why
+        Locked,        // this process holds the lock
+        HeldElsewhere, // another running instance holds it (ERROR_ALREADY_EXISTS)
+        Failed,        // it could not be tried: errorString() tells why
     };
 
     // Tries once to take the lock named name in the per-user runtime folder. A lock left by a
@@ -31,7 +31,7 @@ public:
     static QString runtimeFolder();
 
 private:
-    int m_fd = -1;  // the locked file while held
+    int m_fd = -1; // the locked file while held
     QString m_path;
     State m_state = State::Failed;
     QString m_strError;

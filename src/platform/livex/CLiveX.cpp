@@ -6,7 +6,9 @@
 
 namespace platform::livex {
 
-CLiveX::CLiveX(QObject* parent) : QObject(parent) {}
+CLiveX::CLiveX(QObject* parent) : QObject(parent)
+{
+}
 
 CLiveX::~CLiveX() = default;
 

@@ -61,8 +61,15 @@ bool WaitFor(int hSocket, short events, Clock::time_point deadline, const char* 
 bool IsTransientAcceptError(int nError)
 {
     switch (nError) {
-    case ECONNABORTED: case EPROTO: case ENETDOWN: case ENOPROTOOPT: case EHOSTDOWN: case ENONET:
-    case EHOSTUNREACH: case EOPNOTSUPP: case ENETUNREACH:
+    case ECONNABORTED:
+    case EPROTO:
+    case ENETDOWN:
+    case ENOPROTOOPT:
+    case EHOSTDOWN:
+    case ENONET:
+    case EHOSTUNREACH:
+    case EOPNOTSUPP:
+    case ENETUNREACH:
         return true;
     default:
         return false;
@@ -72,7 +79,8 @@ bool IsTransientAcceptError(int nError)
 } // namespace
 
 CBlockingSocketException::CBlockingSocketException(QString strMessage, int nError)
-    : m_strMessage(std::move(strMessage)), m_nError(nError)
+    : m_strMessage(std::move(strMessage))
+    , m_nError(nError)
 {
 }
 
@@ -84,7 +92,8 @@ QString CBlockingSocketException::Describe() const
 }
 
 CBlockingSocket::CBlockingSocket(CBlockingSocket&& other) noexcept
-    : m_hSocket(other.m_hSocket.exchange(-1)), m_bInterrupted(other.m_bInterrupted.load())
+    : m_hSocket(other.m_hSocket.exchange(-1))
+    , m_bInterrupted(other.m_bInterrupted.load())
 {
 }
 

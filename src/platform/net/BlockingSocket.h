@@ -42,13 +42,13 @@ public:
     CBlockingSocket& operator=(CBlockingSocket&& other) noexcept;
     ~CBlockingSocket();
 
-    void Create();                                                  // "Create"
+    void Create(); // "Create"
     // Binds to the port on the address (network byte order), with address reuse.
     void Bind(std::uint16_t nPort, std::uint32_t nAddr = AnyAddress()); // "Bind"
-    void Listen(int nBacklog = 5);                                  // "Listen"
+    void Listen(int nBacklog = 5);                                      // "Listen"
     // Waits for a connection and accepts it into connection, the caller's address into peer. False,
     // without exception, when the wait was interrupted (a signal, or Interrupt()).
-    bool Accept(CBlockingSocket& connection, SocketAddress& peer);  // "Accept"
+    bool Accept(CBlockingSocket& connection, SocketAddress& peer); // "Accept"
     // Connects within the time-out.
     void Connect(const SocketAddress& address, std::chrono::milliseconds timeout); // "Connect", "Connect timeout"
     // Sends every byte within the time-out.
@@ -59,7 +59,7 @@ public:
     // Receives until nSize bytes, the peer's close or the deadline; returns the number received. Throws
     // "Receive timeout" only when nothing arrived before the deadline.
     int ReceiveFull(char* pBuffer, int nSize, std::chrono::milliseconds timeout);
-    SocketAddress GetSockAddr() const;                              // "GetSockName"
+    SocketAddress GetSockAddr() const; // "GetSockName"
 
     // Ends a wait in Accept from another thread: that Accept, and every later one, returns false.
     void Interrupt();

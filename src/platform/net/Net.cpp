@@ -13,8 +13,7 @@ std::atomic<bool> g_failStartup{false};
 void Release(std::atomic<int>& count)
 {
     int current = count.load();
-    while (current > 0 && !count.compare_exchange_weak(current, current - 1)) {
-    }
+    while (current > 0 && !count.compare_exchange_weak(current, current - 1)) {}
 }
 
 } // namespace

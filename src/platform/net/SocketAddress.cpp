@@ -27,7 +27,9 @@ std::uint32_t LoopbackAddress()
 std::optional<std::uint32_t> ParseDottedAddress(const QString& text)
 {
     // inet_aton ignores what follows white space; a dotted address is digits (octal, hex) and points only.
-    const auto isAddressChar = [](QChar c) { return c.isDigit() || c == u'.' || QStringLiteral("abcdefxABCDEFX").contains(c); };
+    const auto isAddressChar = [](QChar c) {
+        return c.isDigit() || c == u'.' || QStringLiteral("abcdefxABCDEFX").contains(c);
+    };
     if (text.isEmpty() || !std::all_of(text.begin(), text.end(), isAddressChar))
         return std::nullopt;
     in_addr address{};
@@ -79,7 +81,8 @@ std::optional<HostEntry> LookupHostByAddress(std::uint32_t nAddr)
     address.sin_addr.s_addr = nAddr;
     char host[NI_MAXHOST] = {};
     if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), sizeof address, host, sizeof host, nullptr, 0,
-                    NI_NAMEREQD) != 0)
+                    NI_NAMEREQD)
+        != 0)
         return std::nullopt;
     return HostEntry{QString::fromLocal8Bit(host), {nAddr}};
 }

@@ -28,7 +28,7 @@ inline constexpr unsigned RESOURCEUSAGE_CONNECTABLE = 0x1;
 inline constexpr unsigned RESOURCEUSAGE_CONTAINER = 0x2;
 
 inline constexpr unsigned RESOURCEDISPLAYTYPE_GENERIC = 0;
-inline constexpr unsigned RESOURCEDISPLAYTYPE_DOMAIN = 1;   // a domain or a workgroup
+inline constexpr unsigned RESOURCEDISPLAYTYPE_DOMAIN = 1; // a domain or a workgroup
 inline constexpr unsigned RESOURCEDISPLAYTYPE_SERVER = 2;
 inline constexpr unsigned RESOURCEDISPLAYTYPE_SHARE = 3;
 inline constexpr unsigned RESOURCEDISPLAYTYPE_NETWORK = 6;
@@ -38,13 +38,13 @@ struct NetResource
     unsigned dwType = RESOURCETYPE_ANY;
     unsigned dwDisplayType = RESOURCEDISPLAYTYPE_GENERIC;
     unsigned dwUsage = 0;
-    QString strRemoteName;  // a server as "\\NAME", a workgroup or domain as "NAME"
+    QString strRemoteName; // a server as "\\NAME", a workgroup or domain as "NAME"
     QString strComment;
 };
 
 enum class Scope {
-    GlobalNet,  // the whole network, under a parent
-    Context,    // the computers of this machine's own workgroup or domain
+    GlobalNet, // the whole network, under a parent
+    Context,   // the computers of this machine's own workgroup or domain
 };
 
 using Clock = std::chrono::steady_clock;
@@ -52,8 +52,8 @@ using Deadline = Clock::time_point;
 
 struct EnumResult
 {
-    std::vector<NetResource> entries;  // in the order the network gave them
-    bool complete = false;             // false: the listing failed or ran out of time after `entries`
+    std::vector<NetResource> entries; // in the order the network gave them
+    bool complete = false;            // false: the listing failed or ran out of time after `entries`
 };
 
 // One browsing session. Every call returns by its deadline, whatever the network does.

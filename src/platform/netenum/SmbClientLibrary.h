@@ -9,18 +9,18 @@
 namespace platform::netenum {
 
 // The functions the browser calls, resolved from the loaded library.
-#define QUORVANEL_SMBC_FUNCTIONS(X)                                                                                 \
-    X(smbc_new_context)                                                                                             \
-    X(smbc_free_context)                                                                                            \
-    X(smbc_init_context)                                                                                            \
-    X(smbc_setDebug)                                                                                                \
-    X(smbc_setTimeout)                                                                                              \
-    X(smbc_setFunctionAuthData)                                                                                     \
-    X(smbc_setOptionUseKerberos)                                                                                    \
-    X(smbc_setOptionProtocols)                                                                                      \
-    X(smbc_getWorkgroup)                                                                                            \
-    X(smbc_getFunctionOpendir)                                                                                      \
-    X(smbc_getFunctionReaddir)                                                                                      \
+#define QUORVANEL_SMBC_FUNCTIONS(X)                                                                                    \
+    X(smbc_new_context)                                                                                                \
+    X(smbc_free_context)                                                                                               \
+    X(smbc_init_context)                                                                                               \
+    X(smbc_setDebug)                                                                                                   \
+    X(smbc_setTimeout)                                                                                                 \
+    X(smbc_setFunctionAuthData)                                                                                        \
+    X(smbc_setOptionUseKerberos)                                                                                       \
+    X(smbc_setOptionProtocols)                                                                                         \
+    X(smbc_getWorkgroup)                                                                                               \
+    X(smbc_getFunctionOpendir)                                                                                         \
+    X(smbc_getFunctionReaddir)                                                                                         \
     X(smbc_getFunctionClosedir)
 
 struct SmbClientLibrary

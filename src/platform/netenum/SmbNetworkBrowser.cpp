@@ -13,8 +13,8 @@
 #include <sys/socket.h>
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -41,7 +41,7 @@ struct Stragglers
 
 Stragglers& SharedStragglers()
 {
-    static auto* const state = new Stragglers;  // never freed: a late thread may still report to it
+    static auto* const state = new Stragglers; // never freed: a late thread may still report to it
     return *state;
 }
 
@@ -88,7 +88,7 @@ struct Call
     std::condition_variable done;
     bool finished = false;
     std::atomic<bool> abandoned = false;
-    EnumResult result;  // guarded by mutex
+    EnumResult result; // guarded by mutex
 
     void Finish(bool complete)
     {
@@ -234,7 +234,7 @@ void List(const SmbClientLibrary* smb, SMBCCTX* context, const Job& job)
 // Held by a worker while it is inside libsmbclient.
 std::mutex& SmbClientLock()
 {
-    static auto* const lock = new std::mutex;  // never freed: a late worker may still hold it
+    static auto* const lock = new std::mutex; // never freed: a late worker may still hold it
     return *lock;
 }
 

@@ -4,7 +4,9 @@
 
 namespace platform::oleauto {
 
-GlobalBlock::GlobalBlock(std::unique_ptr<quint8[]> data, qsizetype size) : m_data(std::move(data)), m_size(size) {}
+GlobalBlock::GlobalBlock(std::unique_ptr<quint8[]> data, qsizetype size) : m_data(std::move(data)), m_size(size)
+{
+}
 
 std::shared_ptr<GlobalBlock> GlobalBlock::Alloc(qsizetype size)
 {

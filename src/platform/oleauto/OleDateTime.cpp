@@ -21,7 +21,7 @@ bool Split(double dt, qint64& day, qint64& seconds)
 {
     if (!std::isfinite(dt) || std::fabs(dt) > 3.0e6)
         return false;
-    day = static_cast<qint64>(dt);  // towards zero: -0.5 and 0.5 are the same day
+    day = static_cast<qint64>(dt); // towards zero: -0.5 and 0.5 are the same day
     seconds = std::llround(std::fabs(dt - static_cast<double>(day)) * SecondsPerDay);
     if (seconds >= SecondsPerDay) {
         seconds -= SecondsPerDay;
@@ -42,7 +42,9 @@ void AppendDigits(QString& out, int value, int width)
 
 } // namespace
 
-COleDateTime::COleDateTime(double date, DateTimeStatus status) : m_dt(date), m_status(status) {}
+COleDateTime::COleDateTime(double date, DateTimeStatus status) : m_dt(date), m_status(status)
+{
+}
 
 COleDateTime::COleDateTime(int year, int month, int day, int hour, int minute, int second)
 {
@@ -69,8 +71,8 @@ COleDateTime COleDateTime::GetCurrentTime()
 bool COleDateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second)
 {
     const QDate date(year, month, day);
-    if (year < 100 || year > 9999 || !date.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59
-        || second < 0 || second > 59) {
+    if (year < 100 || year > 9999 || !date.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0
+        || second > 59) {
         m_dt = 0.0;
         m_status = invalid;
         return false;
@@ -118,12 +120,30 @@ QDateTime COleDateTime::toQDateTime() const
     return QDateTime(d, time());
 }
 
-int COleDateTime::GetYear() const { return date().year(); }
-int COleDateTime::GetMonth() const { return date().month(); }
-int COleDateTime::GetDay() const { return date().day(); }
-int COleDateTime::GetHour() const { return time().hour(); }
-int COleDateTime::GetMinute() const { return time().minute(); }
-int COleDateTime::GetSecond() const { return time().second(); }
+int COleDateTime::GetYear() const
+{
+    return date().year();
+}
+int COleDateTime::GetMonth() const
+{
+    return date().month();
+}
+int COleDateTime::GetDay() const
+{
+    return date().day();
+}
+int COleDateTime::GetHour() const
+{
+    return time().hour();
+}
+int COleDateTime::GetMinute() const
+{
+    return time().minute();
+}
+int COleDateTime::GetSecond() const
+{
+    return time().second();
+}
 
 QString COleDateTime::Format(const char* format) const
 {
@@ -146,14 +166,30 @@ QString COleDateTime::Format(const QString& format) const
         }
         const QChar code = format.at(++i);
         switch (code.unicode()) {
-        case 'Y': AppendDigits(out, d.year(), 4); break;
-        case 'y': AppendDigits(out, d.year() % 100, 2); break;
-        case 'm': AppendDigits(out, d.month(), 2); break;
-        case 'd': AppendDigits(out, d.day(), 2); break;
-        case 'H': AppendDigits(out, t.hour(), 2); break;
-        case 'M': AppendDigits(out, t.minute(), 2); break;
-        case 'S': AppendDigits(out, t.second(), 2); break;
-        case '%': out += QLatin1Char('%'); break;
+        case 'Y':
+            AppendDigits(out, d.year(), 4);
+            break;
+        case 'y':
+            AppendDigits(out, d.year() % 100, 2);
+            break;
+        case 'm':
+            AppendDigits(out, d.month(), 2);
+            break;
+        case 'd':
+            AppendDigits(out, d.day(), 2);
+            break;
+        case 'H':
+            AppendDigits(out, t.hour(), 2);
+            break;
+        case 'M':
+            AppendDigits(out, t.minute(), 2);
+            break;
+        case 'S':
+            AppendDigits(out, t.second(), 2);
+            break;
+        case '%':
+            out += QLatin1Char('%');
+            break;
         default:
             out += c;
             out += code;

@@ -17,7 +17,7 @@ public:
     // Serialised size: little-endian double, then little-endian int32 status.
     static constexpr int ByteSize = 12;
 
-    COleDateTime() = default;  // 1899-12-30 00:00:00, valid
+    COleDateTime() = default; // 1899-12-30 00:00:00, valid
     explicit COleDateTime(double date, DateTimeStatus status = valid);
     COleDateTime(int year, int month, int day, int hour, int minute, int second);
     explicit COleDateTime(const QDateTime& dateTime);
@@ -34,7 +34,7 @@ public:
     // becomes invalid and false is returned.
     bool SetDateTime(int year, int month, int day, int hour, int minute, int second);
     bool SetDate(int year, int month, int day);
-    bool SetTime(int hour, int minute, int second);  // on 1899-12-30
+    bool SetTime(int hour, int minute, int second); // on 1899-12-30
 
     int GetYear() const;
     int GetMonth() const;

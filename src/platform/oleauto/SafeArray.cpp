@@ -5,11 +5,14 @@
 namespace platform::oleauto {
 
 SafeArray::SafeArray(qsizetype count, qint32 lowerBound)
-    : m_bytes(count > 0 ? count : 0, '\0'), m_lowerBound(lowerBound)
+    : m_bytes(count > 0 ? count : 0, '\0')
+    , m_lowerBound(lowerBound)
 {
 }
 
-SafeArray::SafeArray(const QByteArray& bytes, qint32 lowerBound) : m_bytes(bytes), m_lowerBound(lowerBound) {}
+SafeArray::SafeArray(const QByteArray& bytes, qint32 lowerBound) : m_bytes(bytes), m_lowerBound(lowerBound)
+{
+}
 
 std::unique_ptr<SafeArray> SafeArray::Create(qsizetype count, qint32 lowerBound)
 {

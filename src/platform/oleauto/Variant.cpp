@@ -5,8 +5,11 @@
 namespace platform::oleauto {
 
 Variant::Variant(const Variant& other)
-    : m_vt(other.m_vt), m_text(other.m_text), m_int(other.m_int), m_double(other.m_double),
-      m_array(other.m_array ? std::make_unique<SafeArray>(other.m_array->Bytes(), other.m_array->GetLowerBound())
+    : m_vt(other.m_vt)
+    , m_text(other.m_text)
+    , m_int(other.m_int)
+    , m_double(other.m_double)
+    , m_array(other.m_array ? std::make_unique<SafeArray>(other.m_array->Bytes(), other.m_array->GetLowerBound())
                             : nullptr)
 {
 }

@@ -25,12 +25,12 @@ enum VarType : quint16 {
     VT_ARRAY = 0x2000,
 };
 
-inline constexpr quint16 VT_BYTE_ARRAY = VT_ARRAY | VT_UI1;  // 0x2011
+inline constexpr quint16 VT_BYTE_ARRAY = VT_ARRAY | VT_UI1; // 0x2011
 
 class Variant
 {
 public:
-    Variant() = default;  // VT_EMPTY
+    Variant() = default; // VT_EMPTY
     Variant(const Variant& other);
     Variant& operator=(const Variant& other);
     Variant(Variant&&) noexcept = default;
@@ -39,7 +39,7 @@ public:
 
     static Variant makeNull();
     static Variant fromText(const QString& text);
-    static Variant fromInt(qint64 value);  // VT_I4 when it fits, else VT_I8
+    static Variant fromInt(qint64 value); // VT_I4 when it fits, else VT_I8
     static Variant fromDouble(double value);
     static Variant fromBool(bool value);
     static Variant fromDate(const COleDateTime& value);
@@ -60,7 +60,7 @@ public:
     SafeArray* parray() { return m_array.get(); }
     const SafeArray* parray() const { return m_array.get(); }
 
-    QString bstrVal() const { return m_text; }  // VT_BSTR only; empty otherwise
+    QString bstrVal() const { return m_text; } // VT_BSTR only; empty otherwise
     qint64 intVal() const { return m_int; }
     double dblVal() const { return m_double; }
     bool boolVal() const { return m_int != 0; }

@@ -55,8 +55,7 @@ SettingsFile ReadSettingsFile(const QString& path)
     file.text = std::move(*text);
     file.state = SettingsFile::State::Regular;
     // A file without its owner's write bit is read-only even for a user whom access() lets through.
-    file.writable = (opened.info().st_mode & S_IWUSR) != 0
-                    && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    file.writable = (opened.info().st_mode & S_IWUSR) != 0 && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
     return file;
 }
 
@@ -90,8 +89,7 @@ QString TextOf(const std::optional<ProfileValue>& value, const QString& def)
 
 } // namespace
 
-Profile::Profile(QString organization, QString application)
-    : m_fileName(SettingsFilePath(organization, application))
+Profile::Profile(QString organization, QString application) : m_fileName(SettingsFilePath(organization, application))
 {
 }
 

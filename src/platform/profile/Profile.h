@@ -27,8 +27,7 @@ public:
 
     // Entry names are found without regard to case within their section (an exact match first).
     int GetProfileInt(const QString& section, const QString& entry, int def) const;
-    QString GetProfileString(const QString& section, const QString& entry,
-                             const QString& def = {}) const;
+    QString GetProfileString(const QString& section, const QString& entry, const QString& def = {}) const;
     std::optional<QByteArray> GetProfileBinary(const QString& section, const QString& entry) const;
     // The names of the entries a section holds, in the file's order, each once.
     QStringList GetProfileEntries(const QString& section) const;

@@ -33,8 +33,8 @@ bool isBlank(char ch)
 
 bool isKeyCharacter(char16_t ch)
 {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'
-        || ch == '-' || ch == '.';
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-'
+           || ch == '.';
 }
 
 // A key as QSettings writes it: "/" becomes "\", anything but letters, digits and "_-." is %XX or %UXXXX.
@@ -85,9 +85,8 @@ QString decodeKey(const QByteArray& key)
             digits = 4;
         }
         bool ok = false;
-        const ushort code = first + digits <= decoded.size()
-            ? QStringView(decoded).sliced(first, digits).toUShort(&ok, 16)
-            : 0;
+        const ushort code =
+            first + digits <= decoded.size() ? QStringView(decoded).sliced(first, digits).toUShort(&ok, 16) : 0;
         if (!ok) {
             result += ch;
             ++i;
@@ -144,16 +143,37 @@ QByteArray escapeString(const QString& text, bool utf8)
         escapeNextIfDigit = false;
         const char* escape = nullptr;
         switch (ch) {
-        case '\0': escape = "\\0"; escapeNextIfDigit = true; break;
-        case '\a': escape = "\\a"; break;
-        case '\b': escape = "\\b"; break;
-        case '\f': escape = "\\f"; break;
-        case '\n': escape = "\\n"; break;
-        case '\r': escape = "\\r"; break;
-        case '\t': escape = "\\t"; break;
-        case '\v': escape = "\\v"; break;
-        case '"': escape = "\\\""; break;
-        case '\\': escape = "\\\\"; break;
+        case '\0':
+            escape = "\\0";
+            escapeNextIfDigit = true;
+            break;
+        case '\a':
+            escape = "\\a";
+            break;
+        case '\b':
+            escape = "\\b";
+            break;
+        case '\f':
+            escape = "\\f";
+            break;
+        case '\n':
+            escape = "\\n";
+            break;
+        case '\r':
+            escape = "\\r";
+            break;
+        case '\t':
+            escape = "\\t";
+            break;
+        case '\v':
+            escape = "\\v";
+            break;
+        case '"':
+            escape = "\\\"";
+            break;
+        case '\\':
+            escape = "\\\\";
+            break;
         default:
             if (ch <= 0x1F || (ch >= 0x7F && !utf8)) {
                 flush();
@@ -182,9 +202,8 @@ QByteArray escapeString(const QString& text, bool utf8)
 // written, so a hand-written value keeps it.
 QString unescape(QByteArrayView text)
 {
-    static constexpr char kSimple[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'},  {'n', '\n'},
-                                          {'r', '\r'}, {'t', '\t'}, {'v', '\v'},  {'"', '"'},
-                                          {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+    static constexpr char kSimple[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
+                                          {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
     QString result;
     qsizetype runStart = 0;
     const auto flush = [&](qsizetype end) { result += QString::fromUtf8(text.sliced(runStart, end - runStart)); };
@@ -195,8 +214,8 @@ QString unescape(QByteArrayView text)
             continue;
         }
         const char ch = text[i + 1];
-        const auto simple = std::find_if(std::begin(kSimple), std::end(kSimple),
-                                         [ch](const char(&code)[2]) { return code[0] == ch; });
+        const auto simple =
+            std::find_if(std::begin(kSimple), std::end(kSimple), [ch](const char(&code)[2]) { return code[0] == ch; });
         qsizetype next = i + 2;
         char32_t code = 0;
         if (simple != std::end(kSimple)) {
@@ -495,8 +514,7 @@ QByteArray ProfileDocument::encodeValue(const ProfileValue& value)
             return escapeString(QLatin1Char('@') + value.text, true);
         return escapeString(value.text, true);
     case ProfileValue::Kind::Binary:
-        return escapeString(QLatin1String("@ByteArray(") + QString::fromLatin1(value.bytes) + QLatin1Char(')'),
-                            false);
+        return escapeString(QLatin1String("@ByteArray(") + QString::fromLatin1(value.bytes) + QLatin1Char(')'), false);
     case ProfileValue::Kind::Other:
         break;
     }

@@ -12,8 +12,8 @@ namespace {
 // The members in their order on disk.
 std::array<std::int32_t*, 11> fieldsOf(WindowPlacement& p)
 {
-    return {&p.length, &p.flags, &p.showCmd, &p.minX, &p.minY, &p.maxX, &p.maxY,
-            &p.normalLeft, &p.normalTop, &p.normalRight, &p.normalBottom};
+    return {&p.length, &p.flags,      &p.showCmd,   &p.minX,        &p.minY,        &p.maxX,
+            &p.maxY,   &p.normalLeft, &p.normalTop, &p.normalRight, &p.normalBottom};
 }
 
 } // namespace
@@ -23,8 +23,8 @@ QByteArray WindowPlacement::toBytes() const
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    for (const std::int32_t field : {length, flags, showCmd, minX, minY, maxX, maxY,
-                                     normalLeft, normalTop, normalRight, normalBottom})
+    for (const std::int32_t field :
+         {length, flags, showCmd, minX, minY, maxX, maxY, normalLeft, normalTop, normalRight, normalBottom})
         out << qint32(field);
     return bytes;
 }

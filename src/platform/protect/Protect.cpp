@@ -38,12 +38,11 @@ bool SodiumReady()
     return ready;
 }
 
-enum class KeyFile
-{
-    Ready,      // key read
-    Missing,    // no file of that name
-    WrongSize,  // the user's own regular file, but no key: it may be replaced
-    Refused,    // a link, another user's file, a FIFO, device or folder, or unreadable: left alone
+enum class KeyFile {
+    Ready,     // key read
+    Missing,   // no file of that name
+    WrongSize, // the user's own regular file, but no key: it may be replaced
+    Refused,   // a link, another user's file, a FIFO, device or folder, or unreadable: left alone
 };
 
 QString Describe(const QString& path, const QString& what)
@@ -107,11 +106,11 @@ bool CreateKey(const QString& path, bool replace, QString& error)
     const QByteArray target = QFile::encodeName(path);
     unsigned char suffix[8];
     randombytes_buf(suffix, sizeof suffix);
-    const QByteArray temp = target + ".tmp-"
-                            + QByteArray(reinterpret_cast<const char*>(suffix), sizeof suffix).toHex();
+    const QByteArray temp = target + ".tmp-" + QByteArray(reinterpret_cast<const char*>(suffix), sizeof suffix).toHex();
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        error = Describe(path, QStringLiteral("cannot be created: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        error =
+            Describe(path, QStringLiteral("cannot be created: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
     Key key;
@@ -131,7 +130,8 @@ bool CreateKey(const QString& path, bool replace, QString& error)
     }
     ::unlink(temp.constData());
     if (!placed)
-        error = Describe(path, QStringLiteral("cannot be created: %1").arg(QString::fromLocal8Bit(std::strerror(failure))));
+        error =
+            Describe(path, QStringLiteral("cannot be created: %1").arg(QString::fromLocal8Bit(std::strerror(failure))));
     return placed;
 }
 
@@ -200,8 +200,8 @@ std::optional<QString> Unprotect(const QString& stored, QString* error)
     };
     if (!IsProtected(stored))
         return fail(QStringLiteral("the value is not protected"));
-    const auto result = QByteArray::fromBase64Encoding(
-        stored.mid(qsizetype(sizeof ProtectedPrefix - 1)).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto result = QByteArray::fromBase64Encoding(stored.mid(qsizetype(sizeof ProtectedPrefix - 1)).toLatin1(),
+                                                       QByteArray::AbortOnBase64DecodingErrors);
     const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     if (!result || result.decoded.size() < overhead)
         return fail(QStringLiteral("the protected value is damaged"));
@@ -212,10 +212,10 @@ std::optional<QString> Unprotect(const QString& stored, QString* error)
         return fail(reason);
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
     QByteArray message(sealed.size() - overhead, Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
-                                   nonce + crypto_secretbox_NONCEBYTES,
-                                   static_cast<unsigned long long>(sealed.size() - crypto_secretbox_NONCEBYTES),
-                                   nonce, key.bytes) != 0)
+    if (crypto_secretbox_open_easy(
+            reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
+            static_cast<unsigned long long>(sealed.size() - crypto_secretbox_NONCEBYTES), nonce, key.bytes)
+        != 0)
         return fail(QStringLiteral("the protected value does not open with the key (another key, or damaged)"));
     return QString::fromUtf8(message);
 }

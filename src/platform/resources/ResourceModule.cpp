@@ -100,8 +100,7 @@ LoadedLibraries& loadedLibraries()
     return held;
 }
 
-template<typename Table>
-QList<int> sortedKeys(const Table& table)
+template<typename Table> QList<int> sortedKeys(const Table& table)
 {
     QList<int> ids = table.keys();
     std::sort(ids.begin(), ids.end());
@@ -164,10 +163,10 @@ std::unique_ptr<ResourceModule> ResourceModule::loadLibrary(const QString& name)
             qCDebug(lcResources) << "cannot load" << candidate << library->errorString();
             continue;
         }
-        const auto languageName = reinterpret_cast<GetLanguageNameForTervixFn>(
-            library->resolve(QUORVANEL_LANGUAGE_NAME_EXPORT));
-        const auto resourceRoot = reinterpret_cast<QuorvanelResourceRootFn>(
-            library->resolve(QUORVANEL_RESOURCE_ROOT_EXPORT));
+        const auto languageName =
+            reinterpret_cast<GetLanguageNameForTervixFn>(library->resolve(QUORVANEL_LANGUAGE_NAME_EXPORT));
+        const auto resourceRoot =
+            reinterpret_cast<QuorvanelResourceRootFn>(library->resolve(QUORVANEL_RESOURCE_ROOT_EXPORT));
         const char* root = resourceRoot ? resourceRoot() : nullptr;
         if (!languageName || !root || !*root) {
             qCWarning(lcResources) << candidate << "is not a resource library";

@@ -28,8 +28,8 @@ public:
     ResourceModule(const ResourceModule&) = delete;
     ResourceModule& operator=(const ResourceModule&) = delete;
 
-    static ResourceModule& builtIn();          // the compiled-in Serbian module
-    static ResourceModule& current();          // builtIn() unless another module was made current
+    static ResourceModule& builtIn();               // the compiled-in Serbian module
+    static ResourceModule& current();               // builtIn() unless another module was made current
     static void setCurrent(ResourceModule* module); // nullptr = back to builtIn(); not owned
 
     // Loads a resource library by name or path. A bare name is looked for in the program's folder
@@ -37,18 +37,18 @@ public:
     // The library stays loaded until the process ends.
     static std::unique_ptr<ResourceModule> loadLibrary(const QString& name);
 
-    QString root() const;                      // ":/res" or the library's root
-    QString libraryPath() const;               // the loaded file; empty for the built-in module
-    QString languageName() const;              // the library's exported language name; empty when built in
+    QString root() const;         // ":/res" or the library's root
+    QString libraryPath() const;  // the loaded file; empty for the built-in module
+    QString languageName() const; // the library's exported language name; empty when built in
 
-    QString loadString(int id) const;          // empty when missing
+    QString loadString(int id) const; // empty when missing
     bool hasString(int id) const;
     std::optional<DialogTemplate> dialog(int id) const;
     std::optional<QList<MenuItem>> menu(int id) const;
     std::optional<ToolBarResource> toolBar(int id) const;
     QList<Accelerator> accelerators(int id) const;
-    QImage bitmap(int id) const;               // null when missing
-    QIcon icon(int id) const;                  // null when missing; includes <id>-16.png when present
+    QImage bitmap(int id) const;                // null when missing
+    QIcon icon(int id) const;                   // null when missing; includes <id>-16.png when present
     QImage iconImage(int id, QSize size) const; // null when missing
 
     // Every id of each kind (sorted), for checks that two modules answer the same ids.

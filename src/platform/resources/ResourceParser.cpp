@@ -112,7 +112,7 @@ std::optional<DialogControl> control(const QJsonValue& value)
 
 // A table keyed by decimal ids: read turns each entry into its value or nullopt (the entry is
 // dropped, with a warning naming what).
-template <class T, class Read>
+template<class T, class Read>
 QHash<int, T> idTable(const QByteArray& json, const QString& source, const char* what, Read read)
 {
     QHash<int, T> table;
@@ -150,38 +150,39 @@ QHash<int, QList<MenuItem>> menus(const QByteArray& json, const QString& source)
 
 QHash<int, ToolBarResource> toolBars(const QByteArray& json, const QString& source)
 {
-    return idTable<ToolBarResource>(json, source, "toolbar",
-                                    [](const QJsonValue& value, int) -> std::optional<ToolBarResource> {
-        const QJsonObject o = value.toObject();
-        int w = 0;
-        int h = 0;
-        if (!intPair(o.value(QLatin1String("size")), w, h) || !o.value(QLatin1String("buttons")).isArray())
-            return std::nullopt;
-        ToolBarResource bar;
-        bar.size = QSize(w, h);
-        for (const QJsonValue& b : o.value(QLatin1String("buttons")).toArray())
-            bar.buttons << b.toInt();
-        return bar;
-    });
+    return idTable<ToolBarResource>(
+        json, source, "toolbar", [](const QJsonValue& value, int) -> std::optional<ToolBarResource> {
+            const QJsonObject o = value.toObject();
+            int w = 0;
+            int h = 0;
+            if (!intPair(o.value(QLatin1String("size")), w, h) || !o.value(QLatin1String("buttons")).isArray())
+                return std::nullopt;
+            ToolBarResource bar;
+            bar.size = QSize(w, h);
+            for (const QJsonValue& b : o.value(QLatin1String("buttons")).toArray())
+                bar.buttons << b.toInt();
+            return bar;
+        });
 }
 
 QHash<int, QList<Accelerator>> accelerators(const QByteArray& json, const QString& source)
 {
-    return idTable<QList<Accelerator>>(json, source, "accelerator table",
-                                       [&source](const QJsonValue& value, int id) -> std::optional<QList<Accelerator>> {
-        QList<Accelerator> keys;
-        for (const QJsonValue& v : value.toArray()) {
-            const QJsonObject o = v.toObject();
-            const QKeySequence key = QKeySequence::fromString(o.value(QLatin1String("key")).toString(),
-                                                              QKeySequence::PortableText);
-            if (key.isEmpty() || !o.value(QLatin1String("id")).isDouble()) {
-                qCWarning(lcResources) << source << "has a malformed accelerator in table" << id;
-                continue;
+    return idTable<QList<Accelerator>>(
+        json, source, "accelerator table",
+        [&source](const QJsonValue& value, int id) -> std::optional<QList<Accelerator>> {
+            QList<Accelerator> keys;
+            for (const QJsonValue& v : value.toArray()) {
+                const QJsonObject o = v.toObject();
+                const QKeySequence key =
+                    QKeySequence::fromString(o.value(QLatin1String("key")).toString(), QKeySequence::PortableText);
+                if (key.isEmpty() || !o.value(QLatin1String("id")).isDouble()) {
+                    qCWarning(lcResources) << source << "has a malformed accelerator in table" << id;
+                    continue;
+                }
+                keys << Accelerator{key, o.value(QLatin1String("id")).toInt()};
             }
-            keys << Accelerator{key, o.value(QLatin1String("id")).toInt()};
-        }
-        return keys;
-    });
+            return keys;
+        });
 }
 
 std::optional<DialogTemplate> dialog(const QByteArray& json, const QString& source)
@@ -194,8 +195,8 @@ std::optional<DialogTemplate> dialog(const QByteArray& json, const QString& sour
     int w = 0;
     int h = 0;
     const QJsonArray font = o.value(QLatin1String("font")).toArray();
-    if (!o.value(QLatin1String("id")).isDouble() || !intPair(o.value(QLatin1String("size")), w, h)
-        || font.size() != 2 || !o.value(QLatin1String("controls")).isArray()) {
+    if (!o.value(QLatin1String("id")).isDouble() || !intPair(o.value(QLatin1String("size")), w, h) || font.size() != 2
+        || !o.value(QLatin1String("controls")).isArray()) {
         qCWarning(lcResources) << source << "is not a dialog template";
         return std::nullopt;
     }

@@ -14,14 +14,14 @@ namespace platform::resources {
 struct DialogControl
 {
     int id = -1;
-    QString kind;           // static, button, check, radio, group, edit, combo, listview, datetime, picture, ipaddress
+    QString kind; // static, button, check, radio, group, edit, combo, listview, datetime, picture, ipaddress
     QString text;
-    QRect rect;             // dialog units of the template font
+    QRect rect; // dialog units of the template font
     QStringList styles;
-    int image = 0;          // picture: the icon or bitmap id
-    QString imageKind;      // picture: "icon" or "bitmap"
-    QStringList items;      // combo: the list's entries, in order
-    QByteArray data;        // initialisation data: a hosted control's stored state, as compact JSON
+    int image = 0;     // picture: the icon or bitmap id
+    QString imageKind; // picture: "icon" or "bitmap"
+    QStringList items; // combo: the list's entries, in order
+    QByteArray data;   // initialisation data: a hosted control's stored state, as compact JSON
 
     bool hasStyle(const QString& style) const { return styles.contains(style); }
 };
@@ -30,7 +30,7 @@ struct DialogTemplate
 {
     int id = 0;
     QString caption;
-    QSize size;             // dialog units
+    QSize size; // dialog units
     QString fontFace;
     int fontPointSize = 8;
     QStringList styles;
@@ -55,13 +55,13 @@ struct MenuItem
     QString text;
     int id = 0;
     bool isDefault = false;
-    QList<MenuItem> items;  // a popup's items
+    QList<MenuItem> items; // a popup's items
 };
 
 struct ToolBarResource
 {
     QSize size;
-    QList<int> buttons;     // command ids; 0 is a separator
+    QList<int> buttons; // command ids; 0 is a separator
 };
 
 struct Accelerator

@@ -30,12 +30,11 @@ struct Watchdog
     std::atomic<int> firstSignal{0};
     std::mutex lock;
     std::condition_variable stopped;
-    bool bStop = false;  // guarded by lock
+    bool bStop = false; // guarded by lock
 
     void Run()
     {
-        while (::sem_wait(&signalled) != 0 && errno == EINTR) {
-        }
+        while (::sem_wait(&signalled) != 0 && errno == EINTR) {}
         std::unique_lock guard(lock);
         if (stopped.wait_for(guard, timeout, [this] { return bStop; }))
             return;
@@ -65,15 +64,15 @@ extern "C" void OnSignal(int signalNumber)
 
 } // namespace
 
-SignalExit::SignalExit(QObject* parent)
-    : QObject(parent)
+SignalExit::SignalExit(QObject* parent) : QObject(parent)
 {
 }
 
 SignalExit::~SignalExit()
 {
     if (m_notifier) {
-        struct sigaction action {};
+        struct sigaction action
+        {};
         action.sa_handler = SIG_DFL;
         for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
             ::sigaction(signalNumber, &action, nullptr);
@@ -115,7 +114,8 @@ bool SignalExit::Install()
     if (Watchdog* watchdog = g_watchdog.load(); watchdog && !watchdog->thread.joinable())
         watchdog->thread = std::thread([watchdog] { watchdog->Run(); });
 
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -19,8 +19,7 @@ unsigned CommandOf(const QAction* action)
 
 } // namespace
 
-CSystemTray::CSystemTray(QObject* parent)
-    : QObject(parent)
+CSystemTray::CSystemTray(QObject* parent) : QObject(parent)
 {
 }
 
@@ -31,8 +30,8 @@ bool CSystemTray::IsAvailable()
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-bool CSystemTray::CreateTrayIcon(QWidget* owner, unsigned callbackMessage, const QString& tip,
-                                 const QIcon& icon, unsigned id, bool hidden)
+bool CSystemTray::CreateTrayIcon(QWidget* owner, unsigned callbackMessage, const QString& tip, const QIcon& icon,
+                                 unsigned id, bool hidden)
 {
     m_owner = owner;
     m_callbackMessage = callbackMessage;

@@ -32,8 +32,8 @@ public:
 
     // Adds the icon to the notification area. False when the system has no notification area.
     // callbackMessage is kept for the owner's dispatch; id is the icon id reported with each event.
-    bool CreateTrayIcon(QWidget* owner, unsigned callbackMessage, const QString& tip, const QIcon& icon,
-                        unsigned id, bool hidden = false);
+    bool CreateTrayIcon(QWidget* owner, unsigned callbackMessage, const QString& tip, const QIcon& icon, unsigned id,
+                        bool hidden = false);
     void RemoveIcon();
     bool IsVisible() const;
 

@@ -42,8 +42,7 @@ QScreen* NotifierScreen()
 
 } // namespace
 
-CTaskbarNotifier::CTaskbarNotifier(QWidget* parent)
-    : QWidget(parent, NotifierFlags)
+CTaskbarNotifier::CTaskbarNotifier(QWidget* parent) : QWidget(parent, NotifierFlags)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_normalFont = m_hoverFont = font();
@@ -132,8 +131,7 @@ QRect CTaskbarNotifier::ShownGeometry() const
     case Edge::Left:
         return QRect(available.left(), available.bottom() + 1 - size.height(), visible, size.height());
     case Edge::Right:
-        return QRect(available.right() + 1 - visible, available.bottom() + 1 - size.height(), visible,
-                     size.height());
+        return QRect(available.right() + 1 - visible, available.bottom() + 1 - size.height(), visible, size.height());
     case Edge::Bottom:
         break;
     }

@@ -120,9 +120,8 @@ void ApplyPlacement(const WindowPlacement& placement, QWidget& widget)
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
-        widget.setWindowState((placement.flags & WPF_RESTORETOMAXIMIZED)
-                                  ? Qt::WindowMinimized | Qt::WindowMaximized
-                                  : Qt::WindowMinimized);
+        widget.setWindowState((placement.flags & WPF_RESTORETOMAXIMIZED) ? Qt::WindowMinimized | Qt::WindowMaximized
+                                                                         : Qt::WindowMinimized);
         widget.show();
         break;
     case SW_SHOWMAXIMIZED:

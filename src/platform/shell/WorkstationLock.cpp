@@ -38,7 +38,7 @@ bool LockWorkStation()
         starter = g_starter ? g_starter : DetachedStarter(&StartDetached);
     }
     return starter(QStringLiteral("loginctl"), {QStringLiteral("lock-session")})
-        || starter(QStringLiteral("xdg-screensaver"), {QStringLiteral("lock")});
+           || starter(QStringLiteral("xdg-screensaver"), {QStringLiteral("lock")});
 }
 
 } // namespace platform::shell

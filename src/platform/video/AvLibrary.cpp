@@ -15,7 +15,7 @@ namespace {
 struct State
 {
     QMutex mutex;
-    QString codecFileName;  // empty: libavcodec.so.<major built against>
+    QString codecFileName; // empty: libavcodec.so.<major built against>
     bool tried = false;
     bool loaded = false;
     int generation = 0;
@@ -37,7 +37,7 @@ bool OpenLibrary(core::RuntimeLibrary& library, QString& failure)
     return false;
 }
 
-template <typename Function>
+template<typename Function>
 bool Resolve(const core::RuntimeLibrary& library, const char* name, Function& function, QString& failure)
 {
     QStringList missing;

@@ -16,35 +16,35 @@ extern "C" {
 namespace platform::video {
 
 // The functions used, by the library that holds them.
-#define QUORVANEL_AVUTIL_FUNCTIONS(X)                                                                              \
-    X(av_log_set_level)                                                                                            \
-    X(av_frame_alloc)                                                                                              \
-    X(av_frame_free)                                                                                               \
-    X(av_frame_get_buffer)                                                                                         \
-    X(av_frame_make_writable)                                                                                      \
-    X(av_opt_set)                                                                                                  \
-    X(av_opt_set_double)                                                                                           \
-    X(av_opt_set_int)                                                                                              \
+#define QUORVANEL_AVUTIL_FUNCTIONS(X)                                                                                  \
+    X(av_log_set_level)                                                                                                \
+    X(av_frame_alloc)                                                                                                  \
+    X(av_frame_free)                                                                                                   \
+    X(av_frame_get_buffer)                                                                                             \
+    X(av_frame_make_writable)                                                                                          \
+    X(av_opt_set)                                                                                                      \
+    X(av_opt_set_double)                                                                                               \
+    X(av_opt_set_int)                                                                                                  \
     X(av_strerror)
-#define QUORVANEL_SWSCALE_FUNCTIONS(X)                                                                             \
-    X(sws_alloc_context)                                                                                           \
-    X(sws_init_context)                                                                                            \
-    X(sws_freeContext)                                                                                             \
-    X(sws_getCoefficients)                                                                                         \
-    X(sws_setColorspaceDetails)                                                                                    \
-    X(sws_scale)                                                                                                   \
+#define QUORVANEL_SWSCALE_FUNCTIONS(X)                                                                                 \
+    X(sws_alloc_context)                                                                                               \
+    X(sws_init_context)                                                                                                \
+    X(sws_freeContext)                                                                                                 \
+    X(sws_getCoefficients)                                                                                             \
+    X(sws_setColorspaceDetails)                                                                                        \
+    X(sws_scale)                                                                                                       \
     X(sws_scale_frame)
-#define QUORVANEL_AVCODEC_FUNCTIONS(X)                                                                             \
-    X(avcodec_version)                                                                                             \
-    X(avcodec_find_encoder_by_name)                                                                                \
-    X(avcodec_find_best_pix_fmt_of_list)                                                                           \
-    X(avcodec_alloc_context3)                                                                                      \
-    X(avcodec_free_context)                                                                                        \
-    X(avcodec_open2)                                                                                               \
-    X(avcodec_send_frame)                                                                                          \
-    X(avcodec_receive_packet)                                                                                      \
-    X(av_packet_alloc)                                                                                             \
-    X(av_packet_free)                                                                                              \
+#define QUORVANEL_AVCODEC_FUNCTIONS(X)                                                                                 \
+    X(avcodec_version)                                                                                                 \
+    X(avcodec_find_encoder_by_name)                                                                                    \
+    X(avcodec_find_best_pix_fmt_of_list)                                                                               \
+    X(avcodec_alloc_context3)                                                                                          \
+    X(avcodec_free_context)                                                                                            \
+    X(avcodec_open2)                                                                                                   \
+    X(avcodec_send_frame)                                                                                              \
+    X(avcodec_receive_packet)                                                                                          \
+    X(av_packet_alloc)                                                                                                 \
+    X(av_packet_free)                                                                                                  \
     X(av_packet_unref)
 
 struct AvFunctions

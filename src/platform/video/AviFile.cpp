@@ -72,13 +72,15 @@ FOURCC ChunkIdFor(int number, const AVISTREAMINFO& info)
         return mmioFOURCC(tens, ones, 't', 'x');
     if (info.fccType == streamtypeVIDEO)
         return SameFourCC(info.fccHandler, fccDIB) || info.fccHandler == 0 ? mmioFOURCC(tens, ones, 'd', 'b')
-                                                                  : mmioFOURCC(tens, ones, 'd', 'c');
+                                                                           : mmioFOURCC(tens, ones, 'd', 'c');
     return mmioFOURCC(tens, ones, 'd', 'c');
 }
 
 } // namespace
 
-AviStream::AviStream(const AVISTREAMINFO& info) : m_info(info) {}
+AviStream::AviStream(const AVISTREAMINFO& info) : m_info(info)
+{
+}
 
 HRESULT AviStream::SetFormat(qint32 pos, const QByteArray& format)
 {
@@ -186,8 +188,8 @@ HRESULT AviFile::WriteSample(AviStream& stream, qint32 pos, const void* data, qi
     qint64 at = m_end;
     for (qint64 i = 0; i < empty; ++i, at += 8)
         m_index.push_back({stream.m_chunkId, 0, static_cast<quint32>(at - kMoviFourCC), 0});
-    m_index.push_back({stream.m_chunkId, flags & AVIIF_KEYFRAME, static_cast<quint32>(at - kMoviFourCC),
-                       static_cast<quint32>(size)});
+    m_index.push_back(
+        {stream.m_chunkId, flags & AVIIF_KEYFRAME, static_cast<quint32>(at - kMoviFourCC), static_cast<quint32>(size)});
     m_end = newEnd;
     stream.m_length = pos + 1;
     stream.m_largestSample = std::max(stream.m_largestSample, static_cast<quint32>(size));
@@ -297,7 +299,7 @@ HRESULT AviFile::Finish()
     }
     const QByteArray head = BuildHeaders();
     const bool written = m_file.seek(m_end) && m_file.write(index) == index.size() && m_file.seek(0)
-        && m_file.write(head) == head.size() && m_file.flush();
+                         && m_file.write(head) == head.size() && m_file.flush();
     const bool closed = written && m_file.error() == QFileDevice::NoError;
     if (!closed)
         qCWarning(lcVideo) << "cannot finish" << m_file.fileName() << m_file.errorString();

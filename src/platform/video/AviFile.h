@@ -37,7 +37,7 @@ private:
 
     AVISTREAMINFO m_info;
     QByteArray m_format;
-    AviFile* m_file = nullptr;  // set while the stream belongs to an open file
+    AviFile* m_file = nullptr; // set while the stream belongs to an open file
     int m_number = -1;
     FOURCC m_chunkId = 0;
     qint32 m_length = 0;
@@ -81,7 +81,7 @@ private:
     {
         FOURCC chunkId;
         quint32 flags;
-        quint32 offset;  // from the movie list's "movi"
+        quint32 offset; // from the movie list's "movi"
         quint32 size;
     };
 
@@ -93,7 +93,7 @@ private:
     QFile m_file;
     std::vector<std::shared_ptr<AviStream>> m_streams;
     std::vector<IndexEntry> m_index;
-    qint64 m_end = 0;  // the end of the movie list
+    qint64 m_end = 0; // the end of the movie list
     bool m_finished = false;
 };
 

@@ -105,7 +105,7 @@ bool AviAddDibFrame(const std::shared_ptr<GlobalBlock>& frame, const QString& co
             const BlockLock lock(*frame);
             if (const auto dib = DibFrame::read(lock.data(), lock.size())) {
                 ready = AviCreateVideoStream(*dib, codec, rate) && AviMakeCompressedStream(*dib, codec, quality)
-                    && g_pAviFile->AddStream(g_pAviStream) == AVIERR_OK;
+                        && g_pAviFile->AddStream(g_pAviStream) == AVIERR_OK;
             }
         }
         if (!ready) {

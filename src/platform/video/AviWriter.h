@@ -13,9 +13,9 @@
 namespace platform::video {
 
 extern std::unique_ptr<AviFile> g_pAviFile;
-extern std::shared_ptr<AviStream> g_pAviStream;             // the video stream of the file
-extern std::shared_ptr<CompressedStream> g_pAviCompressed;  // frames are written to it
-extern int g_nAviFrames;                                    // frames written; the next frame's position
+extern std::shared_ptr<AviStream> g_pAviStream;            // the video stream of the file
+extern std::shared_ptr<CompressedStream> g_pAviCompressed; // frames are written to it
+extern int g_nAviFrames;                                   // frames written; the next frame's position
 
 // Checks the library's version and creates (or replaces) the file.
 bool AviStart(const QString& path);

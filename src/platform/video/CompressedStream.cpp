@@ -10,7 +10,7 @@ HRESULT CompressedStream::Make(std::shared_ptr<CompressedStream>& compressed, st
         return AVIERR_BADPARAM;
     if (!ICGetInfo(options.fccHandler, info))
         return AVIERR_NOCOMPRESSOR;
-    source->SetHandler(options.fccHandler);  // the dialog's choice when the caller named none
+    source->SetHandler(options.fccHandler); // the dialog's choice when the caller named none
     auto made = std::make_shared<CompressedStream>();
     made->m_source = std::move(source);
     made->m_options = options;
@@ -43,7 +43,7 @@ HRESULT CompressedStream::Write(qint32 pos, const DibFrame& frame, quint32 flags
     if (!m_compressor)
         return AVIERR_BADFORMAT;
     if (frame.shape() != m_input)
-        return AVIERR_BADFORMAT;  // the stream's format is the first frame's
+        return AVIERR_BADFORMAT; // the stream's format is the first frame's
     if (!m_source->IsAttached())
         return AVIERR_BADHANDLE;
     const HRESULT hr = m_compressor->Compress(frame, m_sample);

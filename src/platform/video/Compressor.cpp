@@ -22,8 +22,8 @@ struct Candidate
     FOURCC fcc;
     const char* encoder;
     Quality quality;
-    AVPixelFormat preferred;  // AV_PIX_FMT_NONE: the encoder's best match for the frames
-    bool fullRange = false;   // JPEG's full-range YUV
+    AVPixelFormat preferred; // AV_PIX_FMT_NONE: the encoder's best match for the frames
+    bool fullRange = false;  // JPEG's full-range YUV
 };
 
 // Encoders whose streams an AVI file holds under these codes, in the order the choice lists them.
@@ -162,7 +162,7 @@ public:
             return AVIERR_INTERNAL;
         m_frame->pts = m_pts++;
         m_frame->pict_type = AV_PICTURE_TYPE_I;
-        m_frame->quality = m_context->global_quality;  // a fixed scale is taken from each frame
+        m_frame->quality = m_context->global_quality; // a fixed scale is taken from each frame
 
         int rc = m_av.avcodec_send_frame(m_context, m_frame);
         if (rc >= 0)
@@ -207,7 +207,7 @@ private:
         ctx->pix_fmt = m_target;
         ctx->time_base = AVRational{1, rate};
         ctx->framerate = AVRational{rate, 1};
-        ctx->gop_size = 1;  // every sample a key frame
+        ctx->gop_size = 1; // every sample a key frame
         ctx->max_b_frames = 0;
         if (m_candidate.fullRange)
             ctx->color_range = AVCOL_RANGE_JPEG;
@@ -292,22 +292,22 @@ private:
     AVPixelFormat m_target = AV_PIX_FMT_NONE;
     AVCodecContext* m_context = nullptr;
     AVFrame* m_frame = nullptr;
-    AVFrame* m_sourceFrame = nullptr;  // wraps the rows of the frame being compressed
+    AVFrame* m_sourceFrame = nullptr; // wraps the rows of the frame being compressed
     AVPacket* m_packet = nullptr;
     SwsContext* m_sws = nullptr;
     AVPixelFormat m_source = AV_PIX_FMT_BGR24;
     bool m_threaded = false;
     QByteArray m_format;
     std::vector<uint8_t> m_bgr;
-    std::vector<RGBQUAD> m_palette;  // the stream's: every frame is read with the first frame's palette
+    std::vector<RGBQUAD> m_palette; // the stream's: every frame is read with the first frame's palette
     int64_t m_pts = 0;
 };
 
 QList<CompressorInfo> FindCompressors()
 {
     QList<CompressorInfo> list;
-    list.append({fccDIB, QStringLiteral("DIB "), QStringLiteral("Full Frames (Uncompressed)"), false,
-                 ICQUALITY_DEFAULT});
+    list.append(
+        {fccDIB, QStringLiteral("DIB "), QStringLiteral("Full Frames (Uncompressed)"), false, ICQUALITY_DEFAULT});
     const AvFunctions* av = AvLibrary();
     if (!av)
         return list;

@@ -15,10 +15,10 @@ namespace platform::video {
 struct CompressorInfo
 {
     FOURCC fccHandler = 0;
-    QString name;          // the encoder's short name ("mjpeg"), "DIB " for uncompressed frames
-    QString description;   // what the choice dialog shows
+    QString name;        // the encoder's short name ("mjpeg"), "DIB " for uncompressed frames
+    QString description; // what the choice dialog shows
     bool takesQuality = false;
-    qint32 defaultQuality = ICQUALITY_DEFAULT;  // 0 to 10000 when takesQuality
+    qint32 defaultQuality = ICQUALITY_DEFAULT; // 0 to 10000 when takesQuality
 };
 
 // The compressors present, "DIB " first.

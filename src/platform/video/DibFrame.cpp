@@ -61,7 +61,7 @@ void DibFrame::rowToBgr(int y, quint8* out, const RGBQUAD* palette, quint32 coun
             out[2] = in[2];
         }
         return;
-    case 16:  // X1R5G5B5, little-endian
+    case 16: // X1R5G5B5, little-endian
         for (int x = 0; x < w; ++x, in += 2, out += 3) {
             const quint16 v = static_cast<quint16>(in[0] | (in[1] << 8));
             const auto five = [](int c) { return static_cast<quint8>((c << 3) | (c >> 2)); };

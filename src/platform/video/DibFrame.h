@@ -30,7 +30,7 @@ public:
 
     const BITMAPINFOHEADER& header() const { return m_header; }
     int width() const { return m_header.biWidth; }
-    int height() const { return m_height; }          // rows, always positive
+    int height() const { return m_height; } // rows, always positive
     bool topDown() const { return m_header.biHeight < 0; }
     int bitCount() const { return m_header.biBitCount; }
     // biClrUsed, or 2^bits when that is 0 at 8 bits or fewer.

@@ -14,7 +14,8 @@ using HRESULT = qint32;
 constexpr FOURCC mmioFOURCC(char c0, char c1, char c2, char c3)
 {
     return static_cast<quint32>(static_cast<quint8>(c0)) | (static_cast<quint32>(static_cast<quint8>(c1)) << 8)
-        | (static_cast<quint32>(static_cast<quint8>(c2)) << 16) | (static_cast<quint32>(static_cast<quint8>(c3)) << 24);
+           | (static_cast<quint32>(static_cast<quint8>(c2)) << 16)
+           | (static_cast<quint32>(static_cast<quint8>(c3)) << 24);
 }
 
 // The first four characters of text, the first in the lowest byte; missing characters count as zero.
@@ -35,7 +36,10 @@ inline constexpr qint32 ICQUALITY_DEFAULT = -1;
 
 // Results: zero is success.
 inline constexpr HRESULT AVIERR_OK = 0;
-inline constexpr HRESULT MakeAviErr(int n) { return static_cast<HRESULT>(0x80040000u | (0x4000u + static_cast<quint32>(n))); }
+inline constexpr HRESULT MakeAviErr(int n)
+{
+    return static_cast<HRESULT>(0x80040000u | (0x4000u + static_cast<quint32>(n)));
+}
 inline constexpr HRESULT AVIERR_UNSUPPORTED = MakeAviErr(101);
 inline constexpr HRESULT AVIERR_BADFORMAT = MakeAviErr(102);
 inline constexpr HRESULT AVIERR_MEMORY = MakeAviErr(103);
@@ -56,7 +60,7 @@ struct BITMAPINFOHEADER
 {
     quint32 biSize = 40;
     qint32 biWidth = 0;
-    qint32 biHeight = 0;  // positive: bottom-up rows
+    qint32 biHeight = 0; // positive: bottom-up rows
     quint16 biPlanes = 1;
     quint16 biBitCount = 0;
     quint32 biCompression = BI_RGB;
@@ -108,10 +112,10 @@ struct AVICOMPRESSOPTIONS
     FOURCC fccType = 0;
     FOURCC fccHandler = 0;
     quint32 dwKeyFrameEvery = 0;
-    qint32 dwQuality = 0;  // 0 to 10000, or ICQUALITY_DEFAULT
+    qint32 dwQuality = 0; // 0 to 10000, or ICQUALITY_DEFAULT
     quint32 dwBytesPerSecond = 0;
     quint32 dwFlags = 0;
-    QByteArray format;     // filled by the options dialog only
+    QByteArray format; // filled by the options dialog only
     QByteArray params;
     quint32 dwInterleaveEvery = 0;
 };
@@ -126,12 +130,12 @@ inline constexpr quint32 ICMF_COMPVARS_VALID = 0x0001;
 struct COMPVARS
 {
     qint32 cbSize = 0;
-    quint32 dwFlags = 0;  // ICMF_COMPVARS_VALID once a choice is held
+    quint32 dwFlags = 0; // ICMF_COMPVARS_VALID once a choice is held
     FOURCC fccType = 0;
     FOURCC fccHandler = 0;
     qint32 lKey = 0;
     qint32 lDataRate = 0;
-    qint32 lQ = 0;        // 0 to 10000, or ICQUALITY_DEFAULT
+    qint32 lQ = 0; // 0 to 10000, or ICQUALITY_DEFAULT
 };
 
 } // namespace platform::video

@@ -39,7 +39,7 @@ void AVIFileInit()
 {
     if (g_useCount == 0) {
         if (const AvFunctions* av = AvLibrary())
-            av->av_log_set_level(AV_LOG_ERROR);  // the encoders' notes would flood the program's output
+            av->av_log_set_level(AV_LOG_ERROR); // the encoders' notes would flood the program's output
     }
     ++g_useCount;
 }

@@ -156,7 +156,8 @@ TEST_F(CTH_LogTest, UnwritableDirectoryReportsOnceDropsAndFreesTexts)
     log->Stop();
 
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(reported, QStringLiteral("Error creating/opening log:\n\n") + QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(reported,
+              QStringLiteral("Error creating/opening log:\n\n") + QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_FALSE(log->IsOpen());
     for (const QString& text : texts)
         EXPECT_TRUE(text.isDetached()) << text.toStdString();
@@ -179,7 +180,7 @@ TEST_F(CTH_LogTest, WrittenTextsAreFreedByTheThread)
     const QString text = QStringLiteral("owned %1").arg(1);
     ASSERT_TRUE(log->PostThreadMessage(ids::WM_LOGMESSAGE, 0, text));
     log->Stop();
-    EXPECT_TRUE(text.isDetached());  // the thread has let go of its copy before the object goes
+    EXPECT_TRUE(text.isDetached()); // the thread has let go of its copy before the object goes
     EXPECT_TRUE(logContents().contains(" owned 1\r\n"));
 }
 
@@ -193,7 +194,7 @@ TEST_F(CTH_LogTest, LogThatIsNoRegularFileIsNeitherFollowedNorWaitedFor)
         const char* name;
         std::function<void()> make;
         QString reason;
-        bool fifoReader;  // a reader holds the FIFO open
+        bool fifoReader; // a reader holds the FIFO open
     } cases[] = {
         {"FIFO", [&] { ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); }, QStringLiteral("Not a regular file"), false},
         {"FIFO with a reader", [&] { ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); },
@@ -219,7 +220,8 @@ TEST_F(CTH_LogTest, LogThatIsNoRegularFileIsNeitherFollowedNorWaitedFor)
         QFile::remove(target);
         c.make();
         const QByteArray before = QFile::exists(target) ? QByteArray("keep\n") : QByteArray();
-        struct stat made {};
+        struct stat made
+        {};
         ASSERT_EQ(::lstat(name.constData(), &made), 0);
         const int reader = c.fifoReader ? ::open(name.constData(), O_RDONLY | O_NONBLOCK) : -1;
 
@@ -236,7 +238,7 @@ TEST_F(CTH_LogTest, LogThatIsNoRegularFileIsNeitherFollowedNorWaitedFor)
         int unblock = -1;
         if (done.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
             ADD_FAILURE() << "the log thread hangs";
-            unblock = ::open(name.constData(), O_RDONLY | O_NONBLOCK);  // lets a waiting writer go on
+            unblock = ::open(name.constData(), O_RDONLY | O_NONBLOCK); // lets a waiting writer go on
         }
         done.wait();
         if (unblock >= 0)
@@ -247,7 +249,8 @@ TEST_F(CTH_LogTest, LogThatIsNoRegularFileIsNeitherFollowedNorWaitedFor)
         EXPECT_EQ(reports.join(QLatin1Char('|')).toStdString(),
                   (QStringLiteral("Error creating/opening log:\n\n") + c.reason).toStdString());
         EXPECT_FALSE(open);
-        struct stat after {};
+        struct stat after
+        {};
         ASSERT_EQ(::lstat(name.constData(), &after), 0);
         EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT);
         QFile file(target);
@@ -260,7 +263,7 @@ TEST_F(CTH_LogTest, LogThatIsNoRegularFileIsNeitherFollowedNorWaitedFor)
 
 TEST_F(CTH_LogTest, EndLineWrittenNowFromAnotherThreadComesOnceAndLast)
 {
-    EXPECT_FALSE(CTH_Log::WriteEndLineNow());  // no log running
+    EXPECT_FALSE(CTH_Log::WriteEndLineNow()); // no log running
     std::unique_ptr<CTH_Log> log = CTH_Log::Start();
     ASSERT_NE(log, nullptr);
     post(log.get(), QStringLiteral("before"));
@@ -270,7 +273,7 @@ TEST_F(CTH_LogTest, EndLineWrittenNowFromAnotherThreadComesOnceAndLast)
     std::thread other([&] { bWritten = CTH_Log::WriteEndLineNow(); });
     other.join();
     EXPECT_TRUE(bWritten);
-    EXPECT_FALSE(CTH_Log::WriteEndLineNow());  // already written
+    EXPECT_FALSE(CTH_Log::WriteEndLineNow()); // already written
     post(log.get(), QStringLiteral("after"));
     log->Stop();
     log.reset();
@@ -300,8 +303,7 @@ TEST_F(CTH_LogTest, EndLineWrittenNowWhileTheLogStartsComesAfterItsStart)
     const QStringList runs = QString::fromUtf8(logContents()).split(QStringLiteral("\r\n\r\n***\r\n"));
     ASSERT_EQ(runs.size(), Runs + 1) << "a START block garbled or missing";
     EXPECT_TRUE(runs.front().isEmpty()) << runs.front().toStdString();
-    const QRegularExpression oneRun(
-        QStringLiteral("^%1 START USER=[^\r\n]*\r\n%1 END\r\n$").arg(StampPattern));
+    const QRegularExpression oneRun(QStringLiteral("^%1 START USER=[^\r\n]*\r\n%1 END\r\n$").arg(StampPattern));
     int wrong = 0;
     for (qsizetype i = 1; i < runs.size(); ++i) {
         if (!oneRun.match(runs.at(i)).hasMatch() && ++wrong <= 3)

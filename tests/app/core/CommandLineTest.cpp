@@ -40,14 +40,29 @@ struct Case
 TEST(CommandLineTest, SwitchTable)
 {
     const std::vector<Case> cases = {
-        {"p05", {5}, {}},          {"-p05", {5}, {}},         {"/p05", {5}, {}},
-        {"P05", {}, {}},           {"p", {}, {}},             {"p0", {}, {}},
-        {"p-3", {}, {}},           {"pabc", {}, {}},          {"p3x", {3}, {}},
-        {"p2.txt", {2}, {}},       {"test.qnp", {}, {}},      {"l10", {}, {10}},
-        {"l0", {}, {}},            {"L10", {}, {}},           {"a5", {}, {}},
-        {"t5", {}, {}},            {"p99999999999", {INT_MAX}, {}},
-        {"p 7", {7}, {}},          {"p+4", {4}, {}},          {"p\t 8", {8}, {}},
-        {"--p5", {}, {}},          {"", {}, {}},              {"-", {}, {}},
+        {"p05", {5}, {}},
+        {"-p05", {5}, {}},
+        {"/p05", {5}, {}},
+        {"P05", {}, {}},
+        {"p", {}, {}},
+        {"p0", {}, {}},
+        {"p-3", {}, {}},
+        {"pabc", {}, {}},
+        {"p3x", {3}, {}},
+        {"p2.txt", {2}, {}},
+        {"test.qnp", {}, {}},
+        {"l10", {}, {10}},
+        {"l0", {}, {}},
+        {"L10", {}, {}},
+        {"a5", {}, {}},
+        {"t5", {}, {}},
+        {"p99999999999", {INT_MAX}, {}},
+        {"p 7", {7}, {}},
+        {"p+4", {4}, {}},
+        {"p\t 8", {8}, {}},
+        {"--p5", {}, {}},
+        {"", {}, {}},
+        {"-", {}, {}},
     };
     for (const Case& c : cases) {
         const Effects effects = parse({QString::fromLatin1(c.argument)});
@@ -75,7 +90,8 @@ TEST(CommandLineTest, DriverPassesFlagAndLast)
         }
     } recorder;
     ParseCommandLine(recorder, {QStringLiteral("-p5"), QStringLiteral("x"), QStringLiteral("/l2")});
-    EXPECT_EQ(recorder.seen, (QStringList{QStringLiteral("p5|1|0"), QStringLiteral("x|0|0"), QStringLiteral("l2|1|1")}));
+    EXPECT_EQ(recorder.seen,
+              (QStringList{QStringLiteral("p5|1|0"), QStringLiteral("x|0|0"), QStringLiteral("l2|1|1")}));
 }
 
 TEST(CommandLineTest, CountdownShowsEachSecondAndTakesTenSleepsPerSecond)

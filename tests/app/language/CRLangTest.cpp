@@ -30,7 +30,7 @@ protected:
     static QString savedLanguage()
     {
         return platform::profile::Profile().GetProfileString(QStringLiteral("Settings"), QStringLiteral("Language"),
-                                                           QStringLiteral("<none>"));
+                                                             QStringLiteral("<none>"));
     }
     static QStringList names(const CRLang& lang)
     {
@@ -45,12 +45,13 @@ TEST_F(CRLangTest, ScanSkipsBadFilesAndLoadsTheDefaultLanguage)
 {
     CRLang lang(LangDir + QStringLiteral("/"));
     EXPECT_TRUE(lang.LoadLanguages());
-    EXPECT_EQ(names(lang), (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Srpski")}));
+    EXPECT_EQ(names(lang),
+              (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Srpski")}));
     EXPECT_EQ(lang.Entry(2).m_strFile, QStringLiteral("srpski.so"));
     EXPECT_EQ(lang.Language(), QStringLiteral("Srpski"));
     EXPECT_EQ(lang.ScanSelection(), 2);
     EXPECT_EQ(lang.HeldLibrary(), LangDir + QStringLiteral("/srpski.so"));
-    EXPECT_TRUE(lang.LanguageFile().isEmpty()); // only a selection sets it
+    EXPECT_TRUE(lang.LanguageFile().isEmpty());           // only a selection sets it
     EXPECT_EQ(savedLanguage(), QStringLiteral("<none>")); // scanning writes nothing
 }
 
@@ -65,10 +66,10 @@ TEST_F(CRLangTest, SelectionTable)
         int selection;
     };
     const std::vector<Case> cases = {
-        {LangDir, QStringLiteral("srpski"), 100, 3, -1},  // letter case counts
+        {LangDir, QStringLiteral("srpski"), 100, 3, -1}, // letter case counts
         {LangDir, QStringLiteral("English"), 100, 3, 1},
-        {DupsDir, QStringLiteral("English"), 100, 2, 1},  // the later duplicate wins
-        {LangDir, QStringLiteral("Srpski"), 2, 2, -1},    // capacity reached before srpski.so
+        {DupsDir, QStringLiteral("English"), 100, 2, 1}, // the later duplicate wins
+        {LangDir, QStringLiteral("Srpski"), 2, 2, -1},   // capacity reached before srpski.so
         {LangDir + QStringLiteral("/missing"), QStringLiteral("Srpski"), 100, 0, -1},
     };
     for (const Case& c : cases) {
@@ -138,7 +139,8 @@ TEST_F(CRLangTest, SwitchSavesTheNameAsTextAndFailsOnAMissingLibrary)
 
     EXPECT_TRUE(lang.SwitchLanguage(0));
     EXPECT_EQ(savedLanguage(), QStringLiteral("English"));
-    EXPECT_EQ(platform::profile::Profile().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Language"), -1), -1);
+    EXPECT_EQ(platform::profile::Profile().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Language"), -1),
+              -1);
     EXPECT_EQ(lang.Language(), QStringLiteral("English"));
     EXPECT_EQ(lang.LanguageFile(), QStringLiteral("english.so"));
     EXPECT_EQ(lang.HeldLibrary(), dir.filePath(QStringLiteral("english.so")));

@@ -23,8 +23,7 @@
 
 namespace {
 
-template<class Dialog>
-Dialog* VisibleDialog()
+template<class Dialog> Dialog* VisibleDialog()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* dlg = qobject_cast<Dialog*>(widget); dlg && dlg->isVisible())
@@ -35,8 +34,7 @@ Dialog* VisibleDialog()
 
 // Runs fn on the dialog shown after delayMs. The returned timer bounds the request: one still pending
 // when it goes (its dialog ended sooner) never reaches a later dialog.
-template<class Dialog, class Fn>
-[[nodiscard]] std::unique_ptr<QTimer> WithDialogAfter(int delayMs, Fn fn)
+template<class Dialog, class Fn> [[nodiscard]] std::unique_ptr<QTimer> WithDialogAfter(int delayMs, Fn fn)
 {
     auto timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);
@@ -257,7 +255,8 @@ TEST(DelayStart, OnlyTheButtonEndsItEarly)
         EXPECT_GE(timer.elapsed(), 950);
     }
 
-    const auto clickLater = WithDialogAfter<CD_DelayStart>(300, [](CD_DelayStart* dlg) { dlg->DlgItem<QPushButton>(ids::IDCANCEL)->click(); });
+    const auto clickLater = WithDialogAfter<CD_DelayStart>(
+        300, [](CD_DelayStart* dlg) { dlg->DlgItem<QPushButton>(ids::IDCANCEL)->click(); });
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(CD_DelayStart::RunCountdown(30));

@@ -1,7 +1,7 @@
 // The main frame: bars, tray menu, placement, hiding, activation, drops and the image lists.
 #include "ResourceIds.h"
-#include "app/C_MainFrame.h"
 #include "ShellPreviewTemplate.h"
+#include "app/C_MainFrame.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
 #include "platform/framework/CMDIChildWnd.h"
@@ -15,19 +15,19 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QPointer>
-#include <QMenu>
-#include <QMenuBar>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QWindow>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
-#include <QTemporaryDir>
+#include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
 
 #include "TestEnvironment.h"
 
@@ -45,7 +45,7 @@ const QString kPlacement = QLatin1String(settings::kQNPlacement);
 struct Item
 {
     QString text;
-    int id;  // 0 separator, -1 popup
+    int id; // 0 separator, -1 popup
 };
 
 QList<Item> Items(const QMenu* menu)
@@ -115,24 +115,30 @@ TEST_F(MainFrameTest, MenusToolbarAndTrayCarryTheSerbianTextsAndIds)
     const QMenu* menu = frame->GetDefaultMenuHandle();
     ExpectItems(menu, {{QStringLiteral("&Fajl"), -1}, {QStringLiteral("&Vidi"), -1}, {QStringLiteral("P&omoć"), -1}});
     ExpectItems(menu->actions()[0]->menu(), {{QStringLiteral("Kraj"), ids::ID_APP_EXIT}});
-    ExpectItems(menu->actions()[1]->menu(),
-                {{QStringLiteral("&Toolbar"), ids::ID_VIEW_TOOLBAR}, {QStringLiteral("&Statusna linija"), ids::ID_VIEW_STATUS_BAR},
-                 {{}, 0}, {QStringLiteral("&Pregled"), ids::ID_VIEW_PREVIEW}, {QStringLiteral("Opcije..."), ids::ID_VIEW_OPTIONS},
-                 {QStringLiteral("Jezik/Language"), -1}});
+    ExpectItems(menu->actions()[1]->menu(), {{QStringLiteral("&Toolbar"), ids::ID_VIEW_TOOLBAR},
+                                             {QStringLiteral("&Statusna linija"), ids::ID_VIEW_STATUS_BAR},
+                                             {{}, 0},
+                                             {QStringLiteral("&Pregled"), ids::ID_VIEW_PREVIEW},
+                                             {QStringLiteral("Opcije..."), ids::ID_VIEW_OPTIONS},
+                                             {QStringLiteral("Jezik/Language"), -1}});
     ExpectItems(menu->actions()[2]->menu(), {{QStringLiteral("&O Quorvanel..."), ids::ID_APP_ABOUT}});
 
-    ExpectItems(frame->GetTrayMenu(),
-                {{QStringLiteral("&O Quorvanel..."), ids::ID_APP_ABOUT}, {QStringLiteral("Opcije..."), ids::ID_VIEW_OPTIONS},
-                 {{}, 0}, {QStringLiteral("Prikaži glavni prozor"), ids::ID_SHOW_MAINWINDOW}, {{}, 0},
-                 {QStringLiteral("Kraj"), ids::ID_APP_EXIT}});
+    ExpectItems(frame->GetTrayMenu(), {{QStringLiteral("&O Quorvanel..."), ids::ID_APP_ABOUT},
+                                       {QStringLiteral("Opcije..."), ids::ID_VIEW_OPTIONS},
+                                       {{}, 0},
+                                       {QStringLiteral("Prikaži glavni prozor"), ids::ID_SHOW_MAINWINDOW},
+                                       {{}, 0},
+                                       {QStringLiteral("Kraj"), ids::ID_APP_EXIT}});
     EXPECT_EQ(frame->m_TrayIcon.DefaultCommand(), unsigned(ids::ID_SHOW_MAINWINDOW));
     for (QAction* action : frame->GetTrayMenu()->actions())
-        EXPECT_EQ(action->font().bold(), action->data().toInt() == ids::ID_SHOW_MAINWINDOW) << action->text().toStdString();
+        EXPECT_EQ(action->font().bold(), action->data().toInt() == ids::ID_SHOW_MAINWINDOW)
+            << action->text().toStdString();
 
     QList<int> buttons;
     for (const QAction* action : frame->m_wndToolBar->actions())
         buttons.append(action->isSeparator() ? 0 : action->data().toInt());
-    EXPECT_EQ(buttons, (QList<int>{ids::ID_VIEW_PREVIEW, 0, ids::ID_WINDOW_CASCADE, ids::ID_WINDOW_TILE_HORZ, 0, ids::ID_APP_ABOUT}));
+    EXPECT_EQ(buttons, (QList<int>{ids::ID_VIEW_PREVIEW, 0, ids::ID_WINDOW_CASCADE, ids::ID_WINDOW_TILE_HORZ, 0,
+                                   ids::ID_APP_ABOUT}));
     EXPECT_EQ(frame->m_wndToolBar->windowTitle(), QStringLiteral("ToolBar"));
     EXPECT_FALSE(Action(ids::ID_VIEW_PREVIEW)->icon().isNull());
     EXPECT_FALSE(Action(ids::ID_APP_ABOUT)->icon().isNull());
@@ -268,7 +274,8 @@ TEST_F(MainFrameTest, ASecondStartsActivationShowsTheHiddenWindow)
     frame->OnSysCommand(C_MainFrame::SC_CLOSE);
     ASSERT_FALSE(frame->isVisible());
     ASSERT_TRUE(frame->m_wndHidden.IsListening());
-    EXPECT_TRUE(platform::instance::ActivationChannel::sendActivate(1000, QLatin1String(settings::kActivationWindowTitle)));
+    EXPECT_TRUE(
+        platform::instance::ActivationChannel::sendActivate(1000, QLatin1String(settings::kActivationWindowTitle)));
     QElapsedTimer timer;
     timer.start();
     while (!frame->isVisible() && timer.elapsed() < 2000)
@@ -357,7 +364,8 @@ TEST_F(MainFrameTest, ExitWhileHiddenComesBackMinimisedWithATaskBarEntry)
     ASSERT_FALSE(frame->isVisible());
     frame->GetCommandRouter().execute(ids::ID_APP_EXIT);
     Settle();
-    const auto saved = WindowPlacement::fromBytes(theApp.GetProfileBinary(settings::kSectionName, kPlacement).value_or(QByteArray()));
+    const auto saved =
+        WindowPlacement::fromBytes(theApp.GetProfileBinary(settings::kSectionName, kPlacement).value_or(QByteArray()));
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->showCmd, platform::profile::SW_SHOWMINIMIZED);
 
@@ -390,7 +398,12 @@ TEST_F(MainFrameTest, ExitWhileHiddenComesBackMinimisedWithATaskBarEntry)
 TEST_F(MainFrameTest, AnImpossiblePlacementIsFittedToTheScreenAndSavedBackFitted)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const struct { const char* name; int showCmd; std::int32_t left, top, right, bottom; } cases[] = {
+    const struct
+    {
+        const char* name;
+        int showCmd;
+        std::int32_t left, top, right, bottom;
+    } cases[] = {
         {"largest int size", platform::profile::SW_SHOWNORMAL, 0, 0, 2147483647, 2147483647},
         {"far off, hidden", platform::profile::SW_HIDE, 50000, 50000, 50640, 50480},
         {"far off the other way", platform::profile::SW_SHOWMAXIMIZED, -5000, -5000, -4360, -4520},
@@ -415,9 +428,11 @@ TEST_F(MainFrameTest, AnImpossiblePlacementIsFittedToTheScreenAndSavedBackFitted
 
         ASSERT_TRUE(frame->DestroyWindow());
         delete frame;
-        const auto saved = WindowPlacement::fromBytes(theApp.GetProfileBinary(settings::kSectionName, kPlacement).value_or(QByteArray()));
+        const auto saved = WindowPlacement::fromBytes(
+            theApp.GetProfileBinary(settings::kSectionName, kPlacement).value_or(QByteArray()));
         ASSERT_TRUE(saved.has_value());
-        const QRect back(QPoint(saved->normalLeft, saved->normalTop), QPoint(saved->normalRight - 1, saved->normalBottom - 1));
+        const QRect back(QPoint(saved->normalLeft, saved->normalTop),
+                         QPoint(saved->normalRight - 1, saved->normalBottom - 1));
         EXPECT_LE(back.width(), area.width());
         EXPECT_TRUE(area.contains(back.center()));
         EXPECT_NE(saved->showCmd, platform::profile::SW_HIDE);
@@ -426,7 +441,11 @@ TEST_F(MainFrameTest, AnImpossiblePlacementIsFittedToTheScreenAndSavedBackFitted
 
 TEST_F(MainFrameTest, BarsKeepTheirVisibilityAcrossARestart)
 {
-    const struct { const char* name; int command; } cases[] = {
+    const struct
+    {
+        const char* name;
+        int command;
+    } cases[] = {
         {"status bar", ids::ID_VIEW_STATUS_BAR},
         {"toolbar", ids::ID_VIEW_TOOLBAR},
     };
@@ -435,10 +454,10 @@ TEST_F(MainFrameTest, BarsKeepTheirVisibilityAcrossARestart)
         testsupport::TestEnvironment::instance()->clearSettings();
         Create()->show();
         Settle();
-        QWidget* bar = c.command == ids::ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(frame->m_wndStatusBar)
-                                                            : frame->m_wndToolBar;
-        QWidget* other = c.command == ids::ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(frame->m_wndToolBar)
-                                                              : frame->m_wndStatusBar;
+        QWidget* bar =
+            c.command == ids::ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(frame->m_wndStatusBar) : frame->m_wndToolBar;
+        QWidget* other =
+            c.command == ids::ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(frame->m_wndToolBar) : frame->m_wndStatusBar;
         frame->GetCommandRouter().execute(c.command);
         ASSERT_FALSE(bar->isVisibleTo(frame));
         frame->GetCommandRouter().execute(ids::ID_APP_EXIT);
@@ -447,7 +466,8 @@ TEST_F(MainFrameTest, BarsKeepTheirVisibilityAcrossARestart)
         Create()->show();
         Settle();
         bar = c.command == ids::ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(frame->m_wndStatusBar) : frame->m_wndToolBar;
-        other = c.command == ids::ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(frame->m_wndToolBar) : frame->m_wndStatusBar;
+        other =
+            c.command == ids::ID_VIEW_STATUS_BAR ? static_cast<QWidget*>(frame->m_wndToolBar) : frame->m_wndStatusBar;
         EXPECT_FALSE(bar->isVisibleTo(frame));
         EXPECT_TRUE(other->isVisibleTo(frame));
         frame->GetCommandRouter().updateCommand(c.command);

@@ -19,7 +19,6 @@ using namespace platform::framework;
 
 namespace {
 
-
 struct SheetRun
 {
     int result;
@@ -29,7 +28,7 @@ struct SheetRun
 
 struct Log
 {
-    QList<int> pages;          // the start page of each DoModal
+    QList<int> pages; // the start page of each DoModal
     QList<int> captions;
     QList<int> startPages;
 };
@@ -90,8 +89,14 @@ protected:
         };
         C_QuorvanelApp::SetFeatures(std::move(features));
     }
-    QString Stored(const char* name) const { return theApp.GetProfileString(settings::kSectionName, QLatin1String(name), QStringLiteral("<absent>")); }
-    int StoredInt(const char* name) const { return theApp.GetProfileInt(settings::kSectionName, QLatin1String(name), -1); }
+    QString Stored(const char* name) const
+    {
+        return theApp.GetProfileString(settings::kSectionName, QLatin1String(name), QStringLiteral("<absent>"));
+    }
+    int StoredInt(const char* name) const
+    {
+        return theApp.GetProfileInt(settings::kSectionName, QLatin1String(name), -1);
+    }
 
     Log log;
     QList<std::pair<QString, unsigned>> boxes;
@@ -151,11 +156,12 @@ TEST_F(OptionsTest, FolderKeepsASingleTrailingSeparator)
 
 TEST_F(OptionsTest, EmptyFolderShowsTheErrorAndTheSheetAgainAtThePhotoPage)
 {
-    Script({{IDOK, QStringLiteral("A"), QString()}, {IDOK, QStringLiteral("B"), QString()},
+    Script({{IDOK, QStringLiteral("A"), QString()},
+            {IDOK, QStringLiteral("B"), QString()},
             {IDOK, QStringLiteral("C"), QStringLiteral("/p")}});
     EXPECT_TRUE(theApp.ShowOptions(0));
     EXPECT_EQ(log.pages, (QList<int>{0, 1, 1}));
-    EXPECT_EQ(log.captions.size(), 1);  // the same sheet each time
+    EXPECT_EQ(log.captions.size(), 1); // the same sheet each time
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[0].first, QStringLiteral("Morate izabrati folder za smeštanje fotografija."));
     EXPECT_EQ(boxes[0].second, MB_ICONERROR | MB_OK);

@@ -36,9 +36,9 @@ TEST_F(RecordsetWalk, EachOutcomeLeavesTheRecordsetClosed)
     struct Case
     {
         const char* query;
-        int stopAfter;  // rows the visitor takes before it stops the walk; 0 takes all
+        int stopAfter; // rows the visitor takes before it stops the walk; 0 takes all
         bool sort;
-        bool raise;     // the visitor reads a column that the result lacks, which raises
+        bool raise; // the visitor reads a column that the result lacks, which raises
         WalkResult result;
         const char* names;
     };

@@ -82,7 +82,7 @@ TEST(RegistrationQuery, SecondClauseAndMissingOrQuotedIds)
 
     f.m_bStrangers = false;
     f.m_nScope = 0;
-    f.employeeId = std::nullopt;  // index outside the dialog's list
+    f.employeeId = std::nullopt; // index outside the dialog's list
     EXPECT_EQ(BuildFirstClause(f), QStringLiteral("and (1 = 0 or tblReg.IDHACT = 15) "));
     f.m_nScope = 1;
     f.departmentId = QStringLiteral("x' or '1'='1");
@@ -144,14 +144,14 @@ TEST(RegistrationQuery, RowTextRules)
 {
     const QString manual = QStringLiteral("Ručno");
     const char* const terminals[][2] = {{"99", "Ručno"}, {"-10", "Ručno"}, {"M1", "Ručno"}, {"M", "Ručno"},
-                                         {"m1", "m1"},     {"199", "199"},  {"9", "9"},     {"", ""}};
+                                        {"m1", "m1"},    {"199", "199"},   {"9", "9"},      {"", ""}};
     for (const auto& t : terminals) {
         SCOPED_TRACE(t[0]);
         EXPECT_EQ(TerminalText(QString::fromUtf8(t[0]), manual), QString::fromUtf8(t[1]));
     }
-    const char* const names[][3] = {{" ", "15", "T"},  {"", "15", "T"},     {" ", "0", "--"},
-                                     {" ", "", "--"},   {"Ana ", "15", "Ana "}, {" Petrović", "0", " Petrović"},
-                                     {"  ", "15", "  "}};
+    const char* const names[][3] = {{" ", "15", "T"},  {"", "15", "T"},        {" ", "0", "--"},
+                                    {" ", "", "--"},   {"Ana ", "15", "Ana "}, {" Petrović", "0", " Petrović"},
+                                    {"  ", "15", "  "}};
     for (const auto& n : names) {
         SCOPED_TRACE(n[0]);
         EXPECT_EQ(NameText(QString::fromUtf8(n[0]), QString::fromUtf8(n[1])), QString::fromUtf8(n[2]));

@@ -106,8 +106,8 @@ TEST_F(RegistrationRows, DefaultFilterListsTheRangeInTimeOrderWithTheRowRules)
 {
     const RowStore rows = load(FilterChoices());
     // 23:59:00 of the end day is in, 23:59:30 and the neighbouring days are not.
-    ASSERT_EQ(minutes(rows), QStringList({"00:00", "09:59", "10:00", "11:59", "12:00", "13:00", "14:00", "15:00",
-                                          "16:00", "23:59"}));
+    ASSERT_EQ(minutes(rows),
+              QStringList({"00:00", "09:59", "10:00", "11:59", "12:00", "13:00", "14:00", "15:00", "16:00", "23:59"}));
     struct Expected
     {
         const char *event, *eventText, *name, *card, *terminal, *terminalText, *door;
@@ -115,9 +115,9 @@ TEST_F(RegistrationRows, DefaultFilterListsTheRangeInTimeOrderWithTheRowRules)
     const Expected expected[] = {
         {"0", "Ulaz", "Ana Petrović", "11111111", "1", "Glavni ulaz", "Glavna vrata"},
         {"0", "Ulaz", "Ana Petrović", "11111111", "1", "Glavni ulaz", "Glavna vrata"},
-        {"0", "Izlaz", "Marko O'Brien", "22222222", "1", "Glavni ulaz", "Nova vrata"},    // door from 10:00 on
-        {"1", "Ulaz", "Ana Petrović", "11111111", "Ručno", "Korekcija", ""},              // before VaziDo
-        {"0", "Ulaz", "Marko O'Brien", "11111111", "Ručno", "Ručni unos", ""},            // from VaziOd on
+        {"0", "Izlaz", "Marko O'Brien", "22222222", "1", "Glavni ulaz", "Nova vrata"}, // door from 10:00 on
+        {"1", "Ulaz", "Ana Petrović", "11111111", "Ručno", "Korekcija", ""},           // before VaziDo
+        {"0", "Ulaz", "Marko O'Brien", "11111111", "Ručno", "Ručni unos", ""},         // from VaziOd on
         {"15", "Alarm", "T", "", "1", "Glavni ulaz", "Senzor hodnik"},
         {"0", "Ulaz", "--", "33333333", "Ručno", "Mobilni", ""},
         {"--", "", "--", "55555555", "m1", "Mali", "--"},
@@ -142,19 +142,20 @@ TEST_F(RegistrationRows, DefaultFilterListsTheRangeInTimeOrderWithTheRowRules)
 TEST_F(RegistrationRows, ThroughOdbcTheRowsAreTheSame)
 {
     const RowStore direct = load(FilterChoices());
-    ASSERT_TRUE(m_db.Open(QStringLiteral("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=%2;UID=postgres")
-                              .arg(s_pg->port())
-                              .arg(s_pg->databaseName())))
+    ASSERT_TRUE(
+        m_db.Open(QStringLiteral("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=%2;UID=postgres")
+                      .arg(s_pg->port())
+                      .arg(s_pg->databaseName())))
         << m_db.GetLastError().toStdString();
     const RowStore odbc = load(FilterChoices());
     ASSERT_EQ(odbc.size(), direct.size());
     for (std::size_t i = 0; i < direct.size(); ++i) {
         const RowData a = direct.at(i);
         const RowData b = odbc.at(i);
-        const QStringList left = {a.m_strDateTime, a.m_strEvent, a.m_strEventText, a.m_strName, a.m_strCard, a.m_strTerminal,
-                                  a.m_strTerminalText, a.m_strDoor};
-        const QStringList right = {b.m_strDateTime, b.m_strEvent, b.m_strEventText, b.m_strName, b.m_strCard, b.m_strTerminal,
-                                   b.m_strTerminalText, b.m_strDoor};
+        const QStringList left = {a.m_strDateTime, a.m_strEvent,    a.m_strEventText,    a.m_strName,
+                                  a.m_strCard,     a.m_strTerminal, a.m_strTerminalText, a.m_strDoor};
+        const QStringList right = {b.m_strDateTime, b.m_strEvent,    b.m_strEventText,    b.m_strName,
+                                   b.m_strCard,     b.m_strTerminal, b.m_strTerminalText, b.m_strDoor};
         EXPECT_EQ(right, left) << i;
     }
 }
@@ -173,22 +174,71 @@ TEST_F(RegistrationRows, EveryFilterCombinationListsItsRows)
     const Case cases[] = {
         {"persons off", false, true, true, true, 2, none, none, {"13:00", "23:59"}},
         {"strangers only", true, false, true, true, 2, none, none, {"13:00", "14:00", "15:00", "23:59"}},
-        {"employee Ana, no strangers", true, true, false, true, 0, QStringLiteral("10"), none,
+        {"employee Ana, no strangers",
+         true,
+         true,
+         false,
+         true,
+         0,
+         QStringLiteral("10"),
+         none,
          {"00:00", "09:59", "11:59", "13:00", "16:00", "23:59"}},
-        {"department 2, no strangers", true, true, false, true, 1, none, QStringLiteral("2"),
+        {"department 2, no strangers",
+         true,
+         true,
+         false,
+         true,
+         1,
+         none,
+         QStringLiteral("2"),
          {"10:00", "12:00", "13:00", "23:59"}},
-        {"all employees, no strangers", true, true, false, true, 2, none, none,
+        {"all employees, no strangers",
+         true,
+         true,
+         false,
+         true,
+         2,
+         none,
+         none,
          {"00:00", "09:59", "10:00", "11:59", "12:00", "13:00", "16:00", "23:59"}},
         {"no employees, no strangers", true, false, false, true, 0, none, none, {"13:00", "23:59"}},
-        {"employee Marko and strangers", true, true, true, true, 0, QStringLiteral("11"), none,
+        {"employee Marko and strangers",
+         true,
+         true,
+         true,
+         true,
+         0,
+         QStringLiteral("11"),
+         none,
          {"10:00", "12:00", "13:00", "14:00", "15:00", "23:59"}},
-        {"department 1 and strangers", true, true, true, true, 1, none, QStringLiteral("1"),
+        {"department 1 and strangers",
+         true,
+         true,
+         true,
+         true,
+         1,
+         none,
+         QStringLiteral("1"),
          {"00:00", "09:59", "11:59", "13:00", "14:00", "15:00", "16:00", "23:59"}},
-        {"no sensor events", true, true, true, false, 2, none, none,
+        {"no sensor events",
+         true,
+         true,
+         true,
+         false,
+         2,
+         none,
+         none,
          {"00:00", "09:59", "10:00", "11:59", "12:00", "14:00", "15:00", "16:00"}},
         {"persons and sensor events off", false, true, true, false, 2, none, none, {}},
         {"employee outside the list", true, true, false, true, 0, none, none, {"13:00", "23:59"}},
-        {"department outside the list, strangers", true, true, true, true, 1, none, none,
+        {"department outside the list, strangers",
+         true,
+         true,
+         true,
+         true,
+         1,
+         none,
+         none,
          {"13:00", "14:00", "15:00", "23:59"}},
     };
     for (const auto& c : cases) {
@@ -217,12 +267,9 @@ TEST_F(RegistrationRows, PhotoQueriesFindQuotedCardsAtTheMinute)
         const char *card, *time, *name;
     };
     const Case cases[] = {
-        {"44'44444", "2024-03-05 16:00", "Ana"},
-        {"11111111", "2024-03-05 11:59", "Ana"},
-        {"11111111", "2024-03-05 12:00", "Marko"},
-        {"22222222", "2024-03-05 10:00", "Marko"},
-        {"33333333", "2024-03-05 14:00", nullptr},
-        {"11111111", "2023-12-31 23:59", nullptr},
+        {"44'44444", "2024-03-05 16:00", "Ana"},   {"11111111", "2024-03-05 11:59", "Ana"},
+        {"11111111", "2024-03-05 12:00", "Marko"}, {"22222222", "2024-03-05 10:00", "Marko"},
+        {"33333333", "2024-03-05 14:00", nullptr}, {"11111111", "2023-12-31 23:59", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.card << " " << c.time);
@@ -274,9 +321,9 @@ TEST_F(RegistrationRows, AConnectionLostDuringOrBeforeTheRefreshIsOpenedAgainAnd
     ASSERT_GT(count, 0u);
     // The server stalls on the third row; the session is ended meanwhile from another connection. The
     // rows of the first run are dropped and the query runs once more.
-    const QString slow = QStringLiteral(
-        "select g as CardNo, case when g = 3 then pg_sleep(2)::text else 'x' end as TermNo "
-        "from generate_series(1, 5) g");
+    const QString slow =
+        QStringLiteral("select g as CardNo, case when g = 3 then pg_sleep(2)::text else 'x' end as TermNo "
+                       "from generate_series(1, 5) g");
     std::thread killer([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         s_pg->terminateBackends();

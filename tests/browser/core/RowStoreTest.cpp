@@ -1,5 +1,5 @@
-#include "browser/core/ListColumns.h"
 #include "browser/core/RowStore.h"
+#include "browser/core/ListColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,9 @@ TEST(RowStore, KeepsOrderAndSharesRepeatedTexts)
 TEST(RowStore, GivesBackEveryTimeTextAsItWasStored)
 {
     // Times of the usual form are held as numbers; any other text is kept as it is.
-    const char* const times[] = {"2024-03-05 08:01", "1899-12-30 00:00", "9999-12-31 23:59", "", "2024-03-05 8:01",
-                                 "0000-01-01 00:00", "2024-03-05 24:00", "2024-03-05T08:01", "2024-03-05 08:01:00",
-                                 "٢٠٢٤-03-05 08:01"};
+    const char* const times[] = {"2024-03-05 08:01",    "1899-12-30 00:00", "9999-12-31 23:59", "",
+                                 "2024-03-05 8:01",     "0000-01-01 00:00", "2024-03-05 24:00", "2024-03-05T08:01",
+                                 "2024-03-05 08:01:00", "٢٠٢٤-03-05 08:01"};
     RowStore store;
     for (const char* time : times)
         store.append(row(QString::fromUtf8(time), QStringLiteral("Ana")));

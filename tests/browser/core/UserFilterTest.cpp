@@ -10,7 +10,7 @@ TEST(UserFilter, TextsFollowTheChoices)
 {
     COleDateTime from(2024, 3, 5, 0, 0, 0);
     COleDateTime to(2024, 3, 5, 23, 59, 0);
-    const UserDbFields fields{QStringLiteral("DT"), QStringLiteral("NM"), QStringLiteral("CARD"),
+    const UserDbFields fields{QStringLiteral("DT"), QStringLiteral("NM"),   QStringLiteral("CARD"),
                               QStringLiteral("EV"), QStringLiteral("TERM"), QStringLiteral("DP")};
     const QString r = QStringLiteral("DT > '2024-03-05 00:00:00' and DT < '2024-03-05 23:59:00'");
     struct Case
@@ -51,7 +51,7 @@ TEST(UserFilter, TextsFollowTheChoices)
 TEST(UserFilter, ColumnNamesHoldingOrDoNotSplitTheFilter)
 {
     const UserDbFields fields{QStringLiteral("RecordTime"), QStringLiteral("Operator"), QStringLiteral("Card"),
-                              QStringLiteral("EventCode"), QStringLiteral("Door"), QStringLiteral("Dept")};
+                              QStringLiteral("EventCode"),  QStringLiteral("Door"),     QStringLiteral("Dept")};
     COleDateTime d(2024, 3, 5, 0, 0, 0);
     FilterChoices f;
     f.m_bNonIdEvents = false;

@@ -28,14 +28,14 @@ protected:
         ASSERT_TRUE(m_db.Execute(QStringLiteral(
             "create table \"Registracije 2026\" (DatumVreme datetime, Ime text, \"Media ID\" text, Događaj integer,"
             " Terminal text, Sektor text)")));
-        ASSERT_TRUE(m_db.Execute(QStringLiteral(
-            "insert into \"Registracije 2026\" values"
-            " ('2026-03-07 09:00:00', 'Mira', '22222222', 1, '4', 'Čuvari'),"
-            " ('2026-03-07 08:05:00', 'Ana O''Brien', '12345678', 1, '99', 'Uprava'),"
-            " ('2026-03-07 08:30:00', '', null, 15, '3', null),"
-            " ('2026-03-08 08:00:00', 'Mira', '22222222', 1, '4', 'Čuvari')")));
-        m_fields = {QStringLiteral("DatumVreme"), QStringLiteral("Ime"), QStringLiteral("MediaID"),
-                    QStringLiteral("Događaj"), QStringLiteral("Terminal"), QStringLiteral("Sektor")};
+        ASSERT_TRUE(
+            m_db.Execute(QStringLiteral("insert into \"Registracije 2026\" values"
+                                        " ('2026-03-07 09:00:00', 'Mira', '22222222', 1, '4', 'Čuvari'),"
+                                        " ('2026-03-07 08:05:00', 'Ana O''Brien', '12345678', 1, '99', 'Uprava'),"
+                                        " ('2026-03-07 08:30:00', '', null, 15, '3', null),"
+                                        " ('2026-03-08 08:00:00', 'Mira', '22222222', 1, '4', 'Čuvari')")));
+        m_fields = {QStringLiteral("DatumVreme"), QStringLiteral("Ime"),      QStringLiteral("MediaID"),
+                    QStringLiteral("Događaj"),    QStringLiteral("Terminal"), QStringLiteral("Sektor")};
         m_query = QStringLiteral("SELECT DatumVreme, Ime, \"Media ID\" as MediaID, \"Događaj\", Terminal, Sektor "
                                  "FROM \"Registracije 2026\"");
     }
@@ -75,8 +75,8 @@ TEST_F(UserRegistrations, QuotedNamesGiveTheRangeSortedByTime)
 {
     RowStore rows;
     ASSERT_TRUE(Load(FilterChoices{}, rows));
-    EXPECT_EQ(Names(rows), (QStringList{QStringLiteral("Ana O'Brien/Ručno"), QStringLiteral("T/3"),
-                                        QStringLiteral("Mira/4")}));
+    EXPECT_EQ(Names(rows),
+              (QStringList{QStringLiteral("Ana O'Brien/Ručno"), QStringLiteral("T/3"), QStringLiteral("Mira/4")}));
     EXPECT_EQ(rows.find(0)->m_strDateTime, QStringLiteral("2026-03-07 08:05"));
     EXPECT_EQ(rows.find(0)->m_strCard, QStringLiteral("12345678"));
 
@@ -104,7 +104,7 @@ TEST_F(UserRegistrations, AFilterThatCannotBeAppliedListsNothingAndEndsTheTransa
         const char* name;
         QString UserDbFields::*field;
         const char* column;
-        bool strangers, nonId;  // the choices that bring the column into the filter
+        bool strangers, nonId; // the choices that bring the column into the filter
     };
     const Case cases[] = {
         {"a time column with a blank", &UserDbFields::dateTime, "Datum Vreme", true, true},

@@ -1,8 +1,8 @@
-#include "browser/dialogs/CDataSourceLocator.h"
+#include "ModalRunner.h"
 #include "browser/dialogs/CD_Database.h"
+#include "browser/dialogs/CDataSourceLocator.h"
 #include "browser/dialogs/DataLinkDialog.h"
 #include "platform/db/OdbcCatalog.h"
-#include "ModalRunner.h"
 
 #include "ResourceIds.h"
 #include "platform/framework/MessageBox.h"
@@ -134,7 +134,8 @@ TEST_F(DataLink, AnUnknownOrUnreadableStringIsKeptAndItsTestFails)
         });
         EXPECT_FALSE(dlg.TestConnection());
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Test connection failed"))) << messages.first().toStdString();
+        EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Test connection failed")))
+            << messages.first().toStdString();
         EXPECT_EQ(type, MB_OK | MB_ICONERROR);
 
         // Choosing a provider starts a string of its own.

@@ -25,8 +25,8 @@ struct Enabled
 std::ostream& operator<<(std::ostream& os, const Enabled& e)
 {
     return os << "employees=" << e.employees << " strangers=" << e.strangers << " radios=" << e.radios
-              << " employeeList=" << e.employeeList << " departmentList=" << e.departmentList
-              << " nonId=" << e.nonId << " refreshNow=" << e.refreshNow;
+              << " employeeList=" << e.employeeList << " departmentList=" << e.departmentList << " nonId=" << e.nonId
+              << " refreshNow=" << e.refreshNow;
 }
 
 Enabled EnabledOf(const CD_Filter& dlg)
@@ -35,8 +35,9 @@ Enabled EnabledOf(const CD_Filter& dlg)
     const bool radios = on(ids::IDC_SCOPE_PERSON) && on(ids::IDC_SCOPE_DEPARTMENT) && on(ids::IDC_SCOPE_ALL);
     const bool anyRadio = on(ids::IDC_SCOPE_PERSON) || on(ids::IDC_SCOPE_DEPARTMENT) || on(ids::IDC_SCOPE_ALL);
     EXPECT_EQ(radios, anyRadio) << "the three radio buttons are enabled together";
-    return {on(ids::IDC_EMPLOYEES),     on(ids::IDC_STRANGERS),   radios, on(ids::IDC_COMBO_EMPLOYEE),
-            on(ids::IDC_COMBO_DEPARTMENT), on(ids::IDC_NONID_EVENTS), on(ids::IDC_REFRESH_NOW)};
+    return {on(ids::IDC_EMPLOYEES),      on(ids::IDC_STRANGERS),        radios,
+            on(ids::IDC_COMBO_EMPLOYEE), on(ids::IDC_COMBO_DEPARTMENT), on(ids::IDC_NONID_EVENTS),
+            on(ids::IDC_REFRESH_NOW)};
 }
 
 void Click(CD_Filter& dlg, int id)
@@ -90,15 +91,20 @@ TEST_F(FilterDialog, EnablingFollowsEachClick)
         {"employees cleared", {ids::IDC_EMPLOYEES}, {true, true, false, false, false, true, true}},
         {"one employee", {ids::IDC_SCOPE_PERSON}, {true, true, true, true, false, true, true}},
         {"one department", {ids::IDC_SCOPE_DEPARTMENT}, {true, true, true, false, true, true, true}},
-        {"department, then all", {ids::IDC_SCOPE_DEPARTMENT, ids::IDC_SCOPE_ALL},
+        {"department, then all",
+         {ids::IDC_SCOPE_DEPARTMENT, ids::IDC_SCOPE_ALL},
          {true, true, true, false, false, true, true}},
-        {"employee, then employees cleared", {ids::IDC_SCOPE_PERSON, ids::IDC_EMPLOYEES},
+        {"employee, then employees cleared",
+         {ids::IDC_SCOPE_PERSON, ids::IDC_EMPLOYEES},
          {true, true, false, false, false, true, true}},
-        {"employee, person events off and on", {ids::IDC_SCOPE_PERSON, ids::IDC_PERSON_EVENTS, ids::IDC_PERSON_EVENTS},
+        {"employee, person events off and on",
+         {ids::IDC_SCOPE_PERSON, ids::IDC_PERSON_EVENTS, ids::IDC_PERSON_EVENTS},
          {true, true, true, true, false, true, true}},
-        {"employees cleared, person events off", {ids::IDC_EMPLOYEES, ids::IDC_PERSON_EVENTS},
+        {"employees cleared, person events off",
+         {ids::IDC_EMPLOYEES, ids::IDC_PERSON_EVENTS},
          {false, false, false, false, false, true, true}},
-        {"non-id and refresh cleared stay enabled", {ids::IDC_NONID_EVENTS, ids::IDC_REFRESH_NOW, ids::IDC_PERSON_EVENTS},
+        {"non-id and refresh cleared stay enabled",
+         {ids::IDC_NONID_EVENTS, ids::IDC_REFRESH_NOW, ids::IDC_PERSON_EVENTS},
          {false, false, false, false, false, true, true}},
     };
     for (const Case& c : cases) {
@@ -118,12 +124,13 @@ TEST_F(FilterDialog, EnablingFollowsEachClick)
 TEST_F(FilterDialog, OkKeepsTheChoicesAndCancelPutsBackThoseOfTheOpening)
 {
     CD_Filter dlg;
-    ASSERT_EQ(RunModal(dlg, [&] {
-                  Click(dlg, ids::IDC_SCOPE_DEPARTMENT);
-                  Click(dlg, ids::IDC_STRANGERS);
-                  Click(dlg, ids::IDC_REFRESH_NOW);
-                  Click(dlg, IDOK);
-              }),
+    ASSERT_EQ(RunModal(dlg,
+                       [&] {
+                           Click(dlg, ids::IDC_SCOPE_DEPARTMENT);
+                           Click(dlg, ids::IDC_STRANGERS);
+                           Click(dlg, ids::IDC_REFRESH_NOW);
+                           Click(dlg, IDOK);
+                       }),
               IDOK);
     EXPECT_EQ(dlg.m_nScope, 1);
     EXPECT_FALSE(dlg.m_bStrangers);
@@ -133,15 +140,16 @@ TEST_F(FilterDialog, OkKeepsTheChoicesAndCancelPutsBackThoseOfTheOpening)
     // Every click reads the controls into the members; Cancel must undo all of them.
     const int employee = dlg.m_nEmployee;
     const int department = dlg.m_nDepartment;
-    ASSERT_EQ(RunModal(dlg, [&] {
-                  EXPECT_TRUE(dlg.DlgItem<QAbstractButton>(ids::IDC_SCOPE_DEPARTMENT)->isChecked());
-                  Click(dlg, ids::IDC_SCOPE_PERSON);
-                  Click(dlg, ids::IDC_EMPLOYEES);
-                  Click(dlg, ids::IDC_NONID_EVENTS);
-                  Click(dlg, ids::IDC_PERSON_EVENTS);
-                  EXPECT_FALSE(dlg.m_bPersonEvents);
-                  Click(dlg, IDCANCEL);
-              }),
+    ASSERT_EQ(RunModal(dlg,
+                       [&] {
+                           EXPECT_TRUE(dlg.DlgItem<QAbstractButton>(ids::IDC_SCOPE_DEPARTMENT)->isChecked());
+                           Click(dlg, ids::IDC_SCOPE_PERSON);
+                           Click(dlg, ids::IDC_EMPLOYEES);
+                           Click(dlg, ids::IDC_NONID_EVENTS);
+                           Click(dlg, ids::IDC_PERSON_EVENTS);
+                           EXPECT_FALSE(dlg.m_bPersonEvents);
+                           Click(dlg, IDCANCEL);
+                       }),
               IDCANCEL);
     EXPECT_EQ(dlg.m_nScope, 1);
     EXPECT_TRUE(dlg.m_bPersonEvents);
@@ -191,8 +199,8 @@ TEST(FilterUserListQuery, ReplacesTheColumnListWithTheDistinctField)
         // The list appears again in a sub-query: every occurrence is replaced.
         {"select  a  from T where a in (select  a  from U)", "f",
          "SELECT DISTINCT f FROM T WHERE A IN (SELECT DISTINCT f FROM U)"},
-        {"select a b c", "f", ""},   // no FROM
-        {"from T", "f", ""},         // nothing before FROM
+        {"select a b c", "f", ""}, // no FROM
+        {"from T", "f", ""},       // nothing before FROM
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);

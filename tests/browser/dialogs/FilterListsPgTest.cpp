@@ -125,8 +125,9 @@ TEST_F(FilterLists, APositionTheReloadedListNoLongerHasChoosesNothing)
     ASSERT_EQ(dlg.m_nDepartment, 2);
     ASSERT_FALSE(dlg.SelectedEmployeeId().isEmpty());
 
-    ASSERT_TRUE(m_pg.execute(QStringLiteral("delete from Zaposleni where IDZaposlenog in (13, 14);"
-                                            "update Zaposleni set IDSektora = null; delete from Sektor where IDSektora in (4, 5)")));
+    ASSERT_TRUE(m_pg.execute(
+        QStringLiteral("delete from Zaposleni where IDZaposlenog in (13, 14);"
+                       "update Zaposleni set IDSektora = null; delete from Sektor where IDSektora in (4, 5)")));
     int shownEmployee = 0;
     QString shownText = QStringLiteral("x");
     OpenAndConfirm(dlg, [&] {

@@ -86,7 +86,8 @@ TEST_F(OptionsSheet, CancelPutsBackTheConnectionTypedInTheEdit)
     CPS_Options sheet(ids::IDS_OPTIONS_CAPTION);
     QString whileTyping;
     const int result = RunModal(sheet, [&] {
-        sheet.m_pageDataBase.DlgItem<QPlainTextEdit>(ids::IDC_CONNECTION)->setPlainText(QStringLiteral("Provider=SQLite;Data Source=x.db"));
+        sheet.m_pageDataBase.DlgItem<QPlainTextEdit>(ids::IDC_CONNECTION)
+            ->setPlainText(QStringLiteral("Provider=SQLite;Data Source=x.db"));
         whileTyping = theApp.m_strConnection;
         Click(sheet.GetDlgItem(IDCANCEL));
     });
@@ -175,7 +176,8 @@ TEST_F(OptionsSheet, HandsBackThePageTextsWithItsOwnButtonTexts)
         caption = sheet.windowTitle();
         firstTab = sheet.GetTabControl()->tabText(0);
         secondTab = sheet.GetTabControl()->tabText(1);
-        sheet.m_pageDataBase.DlgItem<QPlainTextEdit>(ids::IDC_CONNECTION)->setPlainText(QStringLiteral("Provider=SQLite;Data Source=t.db"));
+        sheet.m_pageDataBase.DlgItem<QPlainTextEdit>(ids::IDC_CONNECTION)
+            ->setPlainText(QStringLiteral("Provider=SQLite;Data Source=t.db"));
         Click(sheet.GetDlgItem(IDOK));
     });
     EXPECT_EQ(result, IDOK);
@@ -264,7 +266,7 @@ TEST_F(OptionsSheet, BrowsingAppendsASlashToTheChosenFolder)
     struct Case
     {
         const char* name;
-        QString choice;  // empty: cancel
+        QString choice; // empty: cancel
         QString expected;
     };
     const Case cases[] = {
@@ -373,7 +375,8 @@ protected:
     }
     QString Stored(const char* name) const
     {
-        return theApp.GetProfileString(QLatin1String(settings::kSection), QLatin1String(name), QStringLiteral("<absent>"));
+        return theApp.GetProfileString(QLatin1String(settings::kSection), QLatin1String(name),
+                                       QStringLiteral("<absent>"));
     }
 
     QStringList boxes;
@@ -392,8 +395,8 @@ TEST_F(ShowOptionsWithTheSheet, CancelAfterARefusedEmptyFolderChangesNothing)
     EXPECT_FALSE(theApp.ShowOptions(0));
     EXPECT_EQ(script.shown(), 2);
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Morate izabrati folder za smeštanje fotografija.")});
-    for (const char* name : {settings::kConnectionString, settings::kPhotoFolder, settings::kPhotoStorage,
-                             settings::kPassword}) {
+    for (const char* name :
+         {settings::kConnectionString, settings::kPhotoFolder, settings::kPhotoStorage, settings::kPassword}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Stored(name), QStringLiteral("<absent>"));
     }

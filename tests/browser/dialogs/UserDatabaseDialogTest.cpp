@@ -100,18 +100,17 @@ protected:
         const QString file = m_dir.filePath(QStringLiteral("korisnik.db"));
         ASSERT_TRUE(testsupport::FillSqlite(file, [this](QSqlDatabase& db) {
             QSqlQuery q(db);
-            for (const char* sql : {
-                     "create table \"Registracije 2026\" (\"DatumVreme\" text, \"Ime\" text, \"Media ID\" text,"
-                     " \"Događaj\" integer, \"Terminal\" text, \"Sektor\" text, \"Slika\" blob, \"Putanja\" text,"
-                     " \"Napomena\" text, \"Od FROM do\" text)",
-                     "create table osoba (id integer, ime text)",
-                     "create table \"mešovito\" (zeta text, \"Beta\" text, alfa text, \"Čas\" text, cev text,"
-                     " \"Zec\" text)",
-                     "insert into \"mešovito\" values ('z1', 'b1', 'a1', 'č1', 'c1', 'Z1')",
-                     "create view \"Pregled\" as select \"Ime\", \"Sektor\" from \"Registracije 2026\"",
-                     "create table Obrisana (a integer)",
-                     "create view \"Pokvaren\" as select a from Obrisana",
-                     "drop table Obrisana"}) {
+            for (const char* sql :
+                 {"create table \"Registracije 2026\" (\"DatumVreme\" text, \"Ime\" text, \"Media ID\" text,"
+                  " \"Događaj\" integer, \"Terminal\" text, \"Sektor\" text, \"Slika\" blob, \"Putanja\" text,"
+                  " \"Napomena\" text, \"Od FROM do\" text)",
+                  "create table osoba (id integer, ime text)",
+                  "create table \"mešovito\" (zeta text, \"Beta\" text, alfa text, \"Čas\" text, cev text,"
+                  " \"Zec\" text)",
+                  "insert into \"mešovito\" values ('z1', 'b1', 'a1', 'č1', 'c1', 'Z1')",
+                  "create view \"Pregled\" as select \"Ime\", \"Sektor\" from \"Registracije 2026\"",
+                  "create table Obrisana (a integer)", "create view \"Pokvaren\" as select a from Obrisana",
+                  "drop table Obrisana"}) {
                 ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
             }
             ASSERT_TRUE(q.prepare(QStringLiteral("insert into \"Registracije 2026\" values "
@@ -166,7 +165,7 @@ protected:
                 dlg.m_edEvent->text(),    dlg.m_edTerminal->text(), dlg.m_edDepartment->text()};
     }
 
-    const Mapping m_full{QStringLiteral("DatumVreme"), QStringLiteral("Ime"),    QStringLiteral("Media ID"),
+    const Mapping m_full{QStringLiteral("DatumVreme"), QStringLiteral("Ime"),      QStringLiteral("Media ID"),
                          QStringLiteral("Događaj"),    QStringLiteral("Terminal"), QStringLiteral("Sektor"),
                          QStringLiteral("Slika")};
     QTemporaryDir m_dir;
@@ -185,19 +184,19 @@ const QString kColumns[] = {QStringLiteral("DatumVreme"), QStringLiteral("Događ
 
 TEST_F(UserDatabaseDialog, TableModeListsTablesAndViewsFindsTheStoredMappingAndWritesTheQuery)
 {
-    theApp.m_strTable = QStringLiteral("registracije 2026");  // letter case differs
+    theApp.m_strTable = QStringLiteral("registracije 2026"); // letter case differs
     theApp.m_strDateTimeField = QStringLiteral("datumvreme");
     theApp.m_strNameField = QStringLiteral("IME");
     theApp.m_strMediaIDField = QStringLiteral("media id");
     theApp.m_strEventField = QStringLiteral("događaj");
     theApp.m_strTerminalField = QStringLiteral("Terminal");
-    theApp.m_strDepartmentField = QStringLiteral("Nema više");  // no longer in the table
+    theApp.m_strDepartmentField = QStringLiteral("Nema više"); // no longer in the table
     theApp.m_strPhotoField = QStringLiteral("slika");
     CD_UserDatabase dlg;
     const int result = RunModal(dlg, [&] {
-        EXPECT_EQ(Items(dlg.m_cbTable), (QStringList{QStringLiteral("mešovito"), QStringLiteral("osoba"),
-                                                     QStringLiteral("Pokvaren"), QStringLiteral("Pregled"),
-                                                     QStringLiteral("Registracije 2026")}));
+        EXPECT_EQ(Items(dlg.m_cbTable),
+                  (QStringList{QStringLiteral("mešovito"), QStringLiteral("osoba"), QStringLiteral("Pokvaren"),
+                               QStringLiteral("Pregled"), QStringLiteral("Registracije 2026")}));
         EXPECT_TRUE(dlg.m_bTableFound);
         EXPECT_EQ(CD_UserDatabase::GetComboText(dlg.m_cbTable), QStringLiteral("Registracije 2026"));
         EXPECT_EQ(Items(dlg.m_cbName), QStringList(std::begin(kColumns), std::end(kColumns)));
@@ -206,9 +205,9 @@ TEST_F(UserDatabaseDialog, TableModeListsTablesAndViewsFindsTheStoredMappingAndW
         // The stored names are found without regard to case; the missing one selects nothing.
         EXPECT_EQ(CD_UserDatabase::GetComboText(dlg.m_cbMediaID), QStringLiteral("Media ID"));
         EXPECT_EQ(dlg.m_cbDepartment->currentIndex(), -1);
-        EXPECT_EQ(Previews(dlg), (QStringList{QStringLiteral("2026-03-07 08:05:00"), QStringLiteral("Ana O'Brien"),
-                                              QStringLiteral("12345678"), QStringLiteral("1"), QStringLiteral("3"),
-                                              QString()}));
+        EXPECT_EQ(Previews(dlg),
+                  (QStringList{QStringLiteral("2026-03-07 08:05:00"), QStringLiteral("Ana O'Brien"),
+                               QStringLiteral("12345678"), QStringLiteral("1"), QStringLiteral("3"), QString()}));
         EXPECT_EQ(dlg.PhotoPlaceholder(), 0);
         EXPECT_TRUE(dlg.m_picPhoto->m_img.IsValid());
         EXPECT_EQ(dlg.m_picPhoto->m_img.Image().pixelColor(2, 2), QColor(Qt::red));
@@ -229,10 +228,10 @@ TEST_F(UserDatabaseDialog, TableModeListsTablesAndViewsFindsTheStoredMappingAndW
     // SQLite reads unquoted names without regard to case: only blanks and other letters need quotes.
     EXPECT_EQ(theApp.m_strUserSQL, QStringLiteral("SELECT DatumVreme, Ime, \"Media ID\", \"Događaj\", Terminal, "
                                                   "Sektor, Slika FROM \"Registracije 2026\""));
-    EXPECT_EQ(Current().fields, (QStringList{QStringLiteral("DatumVreme"), QStringLiteral("Ime"),
-                                             QStringLiteral("Media ID"), QStringLiteral("Događaj"),
-                                             QStringLiteral("Terminal"), QStringLiteral("Sektor"),
-                                             QStringLiteral("Slika")}));
+    EXPECT_EQ(Current().fields,
+              (QStringList{QStringLiteral("DatumVreme"), QStringLiteral("Ime"), QStringLiteral("Media ID"),
+                           QStringLiteral("Događaj"), QStringLiteral("Terminal"), QStringLiteral("Sektor"),
+                           QStringLiteral("Slika")}));
     EXPECT_EQ(theApp.m_strTable, QStringLiteral("Registracije 2026"));
     EXPECT_EQ(theApp.m_nUserDbMode, 0);
     EXPECT_FALSE(dlg.m_dbUser.IsOpen()) << "the dialog's connection ends with it";
@@ -272,8 +271,8 @@ TEST_F(UserDatabaseDialog, ColumnsStandInAlphabeticalOrderAndAnIndexIsAPlaceInIt
         Click(dlg, ids::IDC_UDB_SQL_MODE);
         dlg.m_edSQL->setPlainText(QStringLiteral("select \"Zec\", zeta, cev, \"Čas\" from \"mešovito\""));
         Click(dlg, ids::IDC_UDB_RUN_QUERY);
-        EXPECT_EQ(Items(dlg.m_cbName), (QStringList{QStringLiteral("cev"), QStringLiteral("Čas"),
-                                                    QStringLiteral("Zec"), QStringLiteral("zeta")}));
+        EXPECT_EQ(Items(dlg.m_cbName), (QStringList{QStringLiteral("cev"), QStringLiteral("Čas"), QStringLiteral("Zec"),
+                                                    QStringLiteral("zeta")}));
         EXPECT_EQ(dlg.m_edName->text(), QStringLiteral("c1"));
         Click(dlg, ids::IDC_UDB_TABLE_MODE);
         EXPECT_EQ(CD_UserDatabase::GetComboText(dlg.m_cbName), QStringLiteral("Zec"));
@@ -369,17 +368,17 @@ TEST_F(UserDatabaseDialog, PhotoPreviewShowsBytesPathsAndPlaceholders)
     {
         const char* column;
         bool imagePath;
-        bool secondRowOnly;  // the first row is deleted first
-        int placeholder;     // 0: the column's picture
+        bool secondRowOnly; // the first row is deleted first
+        int placeholder;    // 0: the column's picture
     };
     const Case cases[] = {
         {"Slika", false, false, 0},
-        {"Slika", false, true, ids::IDB_NOPHOTO},      // zero bytes
-        {"Napomena", false, false, ids::IDB_NOSNAPSHOT},  // text, not bytes
-        {"Napomena", false, true, ids::IDB_NOPHOTO},      // NULL
+        {"Slika", false, true, ids::IDB_NOPHOTO},        // zero bytes
+        {"Napomena", false, false, ids::IDB_NOSNAPSHOT}, // text, not bytes
+        {"Napomena", false, true, ids::IDB_NOPHOTO},     // NULL
         {"Putanja", true, false, 0},
-        {"Putanja", true, true, ids::IDB_NOSNAPSHOT},     // a path that does not exist
-        {"Napomena", true, false, ids::IDB_NOSNAPSHOT},   // text that is no path
+        {"Putanja", true, true, ids::IDB_NOSNAPSHOT},   // a path that does not exist
+        {"Napomena", true, false, ids::IDB_NOSNAPSHOT}, // text that is no path
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.column) + (c.imagePath ? " path" : "") + (c.secondRowOnly ? " second" : ""));
@@ -396,8 +395,9 @@ TEST_F(UserDatabaseDialog, PhotoPreviewShowsBytesPathsAndPlaceholders)
             if (c.placeholder == 0)
                 EXPECT_EQ(shown.pixelColor(2, 2), QColor(c.imagePath ? Qt::green : Qt::red));
             else
-                EXPECT_EQ(shown, platform::resources::ResourceModule::current().bitmap(c.placeholder).convertToFormat(
-                                     shown.format()));
+                EXPECT_EQ(shown, platform::resources::ResourceModule::current()
+                                     .bitmap(c.placeholder)
+                                     .convertToFormat(shown.format()));
         });
     }
 }

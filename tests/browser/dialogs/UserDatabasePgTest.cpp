@@ -148,9 +148,9 @@ TEST_F(UserDatabasePg, NamesThatDifferInCaseOnlyStandTogetherInAlphabeticalOrder
                                QStringLiteral("Zeta"), QStringLiteral("zeta")};
         QStringList tables = Items(dlg.m_cbTable);
         tables.removeIf([&](const QString& table) { return !ours.contains(table); });
-        EXPECT_EQ(tables, (QStringList{QStringLiteral("a_b"), QStringLiteral("aXb"), QStringLiteral("Registracije 2026"),
-                                       QStringLiteral("Registracije 2026"), QStringLiteral("Zeta"),
-                                       QStringLiteral("zeta")}));
+        EXPECT_EQ(tables,
+                  (QStringList{QStringLiteral("a_b"), QStringLiteral("aXb"), QStringLiteral("Registracije 2026"),
+                               QStringLiteral("Registracije 2026"), QStringLiteral("Zeta"), QStringLiteral("zeta")}));
         ASSERT_TRUE(Choose(dlg.m_cbTable, QStringLiteral("Zeta")));
         const QStringList alphabetical{QStringLiteral("alfa"), QStringLiteral("Beta"), QStringLiteral("Cev"),
                                        QStringLiteral("čas"),  QStringLiteral("dan"),  QStringLiteral("đak"),

@@ -43,7 +43,8 @@ protected:
 
 TEST_F(AutoLoadListTest, ReadsStoredOrderSkippingGapsAndRepeats)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         QString count;
         QList<std::pair<int, QString>> files;
@@ -53,11 +54,15 @@ TEST_F(AutoLoadListTest, ReadsStoredOrderSkippingGapsAndRepeats)
         {"count 0", "0", {{0, "/a.qnw"}}, {}},
         {"negative count", "-3", {{0, "/a.qnw"}}, {}},
         {"count not a number", "dva", {{0, "/a.qnw"}}, {}},
-        {"stored order, not sorted", "3", {{0, "/z.qnw"}, {1, "/a.qnl"}, {2, "/m.qnw"}}, {"/z.qnw", "/a.qnl", "/m.qnw"}},
+        {"stored order, not sorted",
+         "3",
+         {{0, "/z.qnw"}, {1, "/a.qnl"}, {2, "/m.qnw"}},
+         {"/z.qnw", "/a.qnl", "/m.qnw"}},
         {"missing and empty entries", "5", {{0, "/a.qnw"}, {2, ""}, {3, "/d.qnw"}}, {"/a.qnw", "/d.qnw"}},
         {"entries past the count", "1", {{0, "/a.qnw"}, {1, "/b.qnw"}}, {"/a.qnw"}},
         {"one path twice", "3", {{0, "/b.qnw"}, {1, "/a.qnw"}, {2, "/b.qnw"}}, {"/b.qnw", "/a.qnw"}},
-        {"quotes, blanks and non-ASCII letters", "2",
+        {"quotes, blanks and non-ASCII letters",
+         "2",
          {{0, "/tmp/\"Kapija\" 1.qnw"}, {1, "/home/operater/Čačak; živo=1.qnl"}},
          {"/tmp/\"Kapija\" 1.qnw", "/home/operater/Čačak; živo=1.qnl"}},
         {"paths that no longer exist", "1", {{0, "/nema/više/ovog.qnw"}}, {"/nema/više/ovog.qnw"}},
@@ -140,7 +145,7 @@ TEST_F(AutoLoadListTest, SpecialPathsRoundTrip)
     const QString serbian = "/home/operater/Čačak; živo=1 # kraj.qnl";
     WriteAutoLoadList(profile, {{quoted, 0}, {serbian, 0}});
     platform::profile::Profile reread;
-    EXPECT_EQ(ReadAutoLoadList(reread), QStringList({serbian, quoted}));  // map order
+    EXPECT_EQ(ReadAutoLoadList(reread), QStringList({serbian, quoted})); // map order
 }
 
 } // namespace

@@ -43,10 +43,10 @@ TEST(CameraTest, MapOrdersNamesByWindows1250Codes)
     // letter with a code from 0xC0 (Ć 0xC6, Č 0xC8, Đ 0xD0, ć 0xE6, č 0xE8, đ 0xF0); a character
     // outside the code page after all of them.
     const QStringList names = {
-        QStringLiteral("ulaz"),  QStringLiteral("Ulaz"),  QStringLiteral("Čvor"), QStringLiteral("Šupa"),
-        QStringLiteral("Žica"),  QStringLiteral("šank"),  QStringLiteral("Ćoše"), QStringLiteral("Đak"),
-        QStringLiteral("ćup"),   QStringLiteral("čaša"),  QStringLiteral("đon"),  QStringLiteral("žur"),
-        QStringLiteral("Zapad"), QStringLiteral("a"),     QStringLiteral("Ulaz2"), QStringLiteral("Камера"),
+        QStringLiteral("ulaz"),       QStringLiteral("Ulaz"), QStringLiteral("Čvor"),  QStringLiteral("Šupa"),
+        QStringLiteral("Žica"),       QStringLiteral("šank"), QStringLiteral("Ćoše"),  QStringLiteral("Đak"),
+        QStringLiteral("ćup"),        QStringLiteral("čaša"), QStringLiteral("đon"),   QStringLiteral("žur"),
+        QStringLiteral("Zapad"),      QStringLiteral("a"),    QStringLiteral("Ulaz2"), QStringLiteral("Камера"),
         QStringLiteral("Ulaz\u00e9"),
     };
     for (const QString& name : names)
@@ -55,10 +55,10 @@ TEST(CameraTest, MapOrdersNamesByWindows1250Codes)
     for (const auto& entry : map)
         order << entry.first;
     const QStringList expected = {
-        QStringLiteral("Ulaz"), QStringLiteral("Ulaz2"), QStringLiteral("Ulaz\u00e9"), QStringLiteral("Zapad"),
-        QStringLiteral("a"),    QStringLiteral("ulaz"),  QStringLiteral("Šupa"),         QStringLiteral("Žica"),
-        QStringLiteral("šank"), QStringLiteral("žur"),   QStringLiteral("Ćoše"),         QStringLiteral("Čvor"),
-        QStringLiteral("Đak"),  QStringLiteral("ćup"),   QStringLiteral("čaša"),         QStringLiteral("đon"),
+        QStringLiteral("Ulaz"),   QStringLiteral("Ulaz2"), QStringLiteral("Ulaz\u00e9"), QStringLiteral("Zapad"),
+        QStringLiteral("a"),      QStringLiteral("ulaz"),  QStringLiteral("Šupa"),       QStringLiteral("Žica"),
+        QStringLiteral("šank"),   QStringLiteral("žur"),   QStringLiteral("Ćoše"),       QStringLiteral("Čvor"),
+        QStringLiteral("Đak"),    QStringLiteral("ćup"),   QStringLiteral("čaša"),       QStringLiteral("đon"),
         QStringLiteral("Камера"),
     };
     EXPECT_EQ(order, expected);
@@ -70,10 +70,23 @@ TEST(CameraTest, MapOrdersNamesByWindows1250Codes)
 TEST(CameraTest, NameCodesAreTheCodePages)
 {
     const std::vector<std::pair<char16_t, int>> cases = {
-        {u'A', 0x41},   {u'z', 0x7A},   {u'\u20AC', 0x80}, {u'\u0160', 0x8A}, {u'\u017D', 0x8E},
-        {u'\u0161', 0x9A}, {u'\u017E', 0x9E}, {u'\u0106', 0xC6}, {u'\u010C', 0xC8}, {u'\u0110', 0xD0},
-        {u'\u0107', 0xE6}, {u'\u010D', 0xE8}, {u'\u0111', 0xF0}, {u'\u02D9', 0xFF}, {u'\u00A0', 0xA0},
-        {u'\u0081', 0x81}, {u'\u00C0', 0x100 + 0xC0},  // À is not in the code page (0xC0 is Ŕ)
+        {u'A', 0x41},
+        {u'z', 0x7A},
+        {u'\u20AC', 0x80},
+        {u'\u0160', 0x8A},
+        {u'\u017D', 0x8E},
+        {u'\u0161', 0x9A},
+        {u'\u017E', 0x9E},
+        {u'\u0106', 0xC6},
+        {u'\u010C', 0xC8},
+        {u'\u0110', 0xD0},
+        {u'\u0107', 0xE6},
+        {u'\u010D', 0xE8},
+        {u'\u0111', 0xF0},
+        {u'\u02D9', 0xFF},
+        {u'\u00A0', 0xA0},
+        {u'\u0081', 0x81},
+        {u'\u00C0', 0x100 + 0xC0}, // À is not in the code page (0xC0 is Ŕ)
         {u'\u041A', 0x100 + 0x41A},
     };
     for (const auto& [character, code] : cases)
@@ -87,8 +100,8 @@ TEST(CameraTest, NameCodesAreTheCodePages)
 TEST(CameraTest, TwoDigitNumbers)
 {
     const std::vector<std::pair<const char*, std::optional<int>>> cases = {
-        {"03", 3},   {"3", 3},    {"12", 12},  {"123", 12}, {"003", 0}, {" 7", 7},  {"+5", 5},
-        {"-3", -3},  {"-34", -3}, {"3x", 3},   {"x3", {}},  {"", {}},   {"-", {}},  {"+x", {}},
+        {"03", 3},  {"3", 3},    {"12", 12}, {"123", 12}, {"003", 0}, {" 7", 7}, {"+5", 5},
+        {"-3", -3}, {"-34", -3}, {"3x", 3},  {"x3", {}},  {"", {}},   {"-", {}}, {"+x", {}},
     };
     for (const auto& [text, expected] : cases) {
         int value = 99;
@@ -122,18 +135,13 @@ TEST(CameraTest, LookUpByTerminalAndEvent)
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"03", "01", both},
-        {"3", "07 Prolaz", both},
-        {"03", "02", {QStringLiteral("Dvoriste")}},
-        {"03", "05", {}},
-        {"04", "01", {}},
-        {"05", "00", {}},   // terminal listed without events
-        {"Terminal 3", "01", {}},
-        {"03", "", {}},
-        {"030", "017", both}, // only the first two characters count
+        {"03", "01", both},       {"3", "07 Prolaz", both}, {"03", "02", {QStringLiteral("Dvoriste")}},
+        {"03", "05", {}},         {"04", "01", {}},         {"05", "00", {}},     // terminal listed without events
+        {"Terminal 3", "01", {}}, {"03", "", {}},           {"030", "017", both}, // only the first two characters count
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CamerasForRegistration(map, QString::fromLatin1(c.terminal), QString::fromLatin1(c.event)), c.expected)
+        EXPECT_EQ(CamerasForRegistration(map, QString::fromLatin1(c.terminal), QString::fromLatin1(c.event)),
+                  c.expected)
             << c.terminal << " / " << c.event;
     }
 }

@@ -26,7 +26,11 @@ TEST(CommRequest, MessagesAreFixedColumnsOfBytes)
     EXPECT_EQ(stop, QByteArray("Pexu 2 0000022 Quor 0 rSTO 10.0.0.15,00007."));
     EXPECT_EQ(stop.size(), 43);
 
-    struct Case { int terminal; unsigned char byte; };
+    struct Case
+    {
+        int terminal;
+        unsigned char byte;
+    };
     for (const Case c : {Case{0, ' '}, Case{95, 127}, Case{96, 128}, Case{200, 232}, Case{223, 255}}) {
         SCOPED_TRACE(c.terminal);
         const QByteArray message = C_CommRequest::Message("rSTR", c.terminal, QStringLiteral("a"), 65535);
@@ -151,7 +155,12 @@ TEST(CommRequest, FailuresLeaveTheStateAsThePartSays)
 TEST(CommRequest, OutOfRangeValuesAreRefusedWithoutAConnection)
 {
     StandInServer server;
-    struct Case { int terminal; int localPort; int port; };
+    struct Case
+    {
+        int terminal;
+        int localPort;
+        int port;
+    };
     for (const Case c : {Case{224, 1, server.port()}, Case{-1, 1, server.port()}, Case{1, 65536, server.port()},
                          Case{1, -1, server.port()}, Case{1, 1, 65536 + server.port()}, Case{1, 1, -1}}) {
         SCOPED_TRACE(testing::Message() << c.terminal << ' ' << c.localPort << ' ' << c.port);

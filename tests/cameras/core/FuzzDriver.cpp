@@ -40,11 +40,24 @@ std::string generate(std::mt19937& random)
     for (int n = pick(6); n > 0; --n) {
         const size_t at = size_t(pick(int(input.size()) + 1));
         switch (pick(5)) {
-        case 0: if (at < input.size()) input[at] = char(byte(random)); break;
-        case 1: if (at < input.size()) input[at] = '\0'; break;
-        case 2: input.resize(at); break;
-        case 3: input.insert(at, 1, char(byte(random))); break;
-        default: if (at < input.size()) input[at] = " ,.:0123456789AFaf!"[pick(19)]; break;
+        case 0:
+            if (at < input.size())
+                input[at] = char(byte(random));
+            break;
+        case 1:
+            if (at < input.size())
+                input[at] = '\0';
+            break;
+        case 2:
+            input.resize(at);
+            break;
+        case 3:
+            input.insert(at, 1, char(byte(random)));
+            break;
+        default:
+            if (at < input.size())
+                input[at] = " ,.:0123456789AFaf!"[pick(19)];
+            break;
         }
         if (input.empty())
             break;

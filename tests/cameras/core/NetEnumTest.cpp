@@ -81,7 +81,7 @@ TEST_F(NetWalk, NamesAsTheNetworkGivesThem)
 {
     const QString longName(300, QLatin1Char('s'));
     NetResource bare = server("BARE");
-    bare.strRemoteName = "BARE";  // without the leading backslashes: used unchanged
+    bare.strRemoteName = "BARE"; // without the leading backslashes: used unchanged
     NetResource oneSlash = server("x");
     oneSlash.strRemoteName = "\\ONE";
     net.at(FakeNetwork::kTop).entries = {workgroup("WG"), workgroup("Druga grupa")};
@@ -97,7 +97,7 @@ TEST_F(NetWalk, LoopsAndDeepNestingEnd)
 {
     net.at(FakeNetwork::kTop).entries = {workgroup("A")};
     net.at("A").entries = {server("S"), workgroup("B")};
-    net.at("B").entries = {workgroup("a"), workgroup("C")};  // back to A, in other letters
+    net.at("B").entries = {workgroup("a"), workgroup("C")}; // back to A, in other letters
     net.at("C").entries = {workgroup("D")};
     net.at("D").entries = {workgroup("E"), server("TOO-DEEP")};
     resolve({"S", "TOO-DEEP"});
@@ -144,7 +144,7 @@ TEST_F(NetWalk, SlowContainersAndLookUpsAreBoundedByTheWalksTime)
         const QString name = QStringLiteral("WG%1").arg(i);
         net.at(FakeNetwork::kTop).entries.push_back(workgroup(name));
         net.at(name).entries = {server(name + "-S")};
-        net.at(name).delay = i == 0 ? 0ms : 1s;  // later ones answer too late for a look-up's time
+        net.at(name).delay = i == 0 ? 0ms : 1s; // later ones answer too late for a look-up's time
         resolve({name + "-S"});
     }
     auto start = Clock::now();
@@ -219,8 +219,8 @@ TEST(NeighbourComputers, ContextContainersThatResolve)
     noName.strRemoteName.clear();
     NetResource bare = server("BARE");
     bare.strRemoteName = "BARE";
-    net.at(FakeNetwork::kContext).entries = {server("ONE"), connectableToo, disk, noName, server("UNKNOWN"),
-                                            bare, workgroup("WG"), server("ONE")};
+    net.at(FakeNetwork::kContext).entries = {server("ONE"), connectableToo,  disk,         noName, server("UNKNOWN"),
+                                             bare,          workgroup("WG"), server("ONE")};
     net.hosts = {{"ONE", 1}, {"BOTH", 2}, {"DISK", 3}, {"BARE", 4}, {"WG", 5}};
 
     QStringList out{"stale"};

@@ -178,7 +178,8 @@ TEST(RegistrationReceiver, ThousandConnectionsAtOnce)
         for (int i = 0; i < nSenders; ++i) {
             senders.emplace_back([&, i] {
                 try {
-                    SendLine(receiver.port(), line(1 + i % 200, QByteArray::number(i).rightJustified(8, '0').constData()));
+                    SendLine(receiver.port(),
+                             line(1 + i % 200, QByteArray::number(i).rightJustified(8, '0').constData()));
                 } catch (const net::CBlockingSocketException&) {
                     ++nFailed;
                 }

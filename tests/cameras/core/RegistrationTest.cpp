@@ -40,7 +40,8 @@ TEST(Registration, ConstructionDefaults)
     const C_Registration r;
     EXPECT_TRUE(r.m_strCard.isEmpty());
     EXPECT_EQ(r.m_nCard, 0u);
-    for (const unsigned char value : {r.m_nDay, r.m_nMonth, r.m_nYear, r.m_nHour, r.m_nMinute, r.m_nSecond, r.m_nTerminal})
+    for (const unsigned char value :
+         {r.m_nDay, r.m_nMonth, r.m_nYear, r.m_nHour, r.m_nMinute, r.m_nSecond, r.m_nTerminal})
         EXPECT_EQ(value, 0);
     EXPECT_EQ(r.m_nCode1, 199);
     EXPECT_EQ(r.m_nCode2, 199);
@@ -68,7 +69,13 @@ TEST(Registration, ValidLineFillsEveryField)
 
 TEST(Registration, ChecksInTheirOrder)
 {
-    struct Case { const char* name; LineBuffer line; int result; int terminal; };
+    struct Case
+    {
+        const char* name;
+        LineBuffer line;
+        int result;
+        int terminal;
+    };
     const Case cases[] = {
         {"no Pexu", LineBuffer().set(0, "pexu"), -1, 0},
         {"wrong version", LineBuffer().set(5, "3"), -2, 0},
@@ -103,7 +110,12 @@ TEST(Registration, ChecksInTheirOrder)
 
 TEST(Registration, KindSetsOrKeepsTheFlag)
 {
-    struct Case { const char* kind; bool before; bool after; };
+    struct Case
+    {
+        const char* kind;
+        bool before;
+        bool after;
+    };
     for (const Case c : {Case{"REG1", false, true}, Case{"REG0", true, false}, Case{"REGx", true, false},
                          Case{"reg1", false, false}, Case{"reg1", true, true}, Case{"EVT1", true, true}}) {
         SCOPED_TRACE(testing::Message() << c.kind << " from " << c.before);
@@ -116,9 +128,14 @@ TEST(Registration, KindSetsOrKeepsTheFlag)
 
 TEST(Registration, CardAndTwoDigitFields)
 {
-    struct Case { const char* card; std::uint64_t number; };
-    for (const Case c : {Case{"0000A1F3", 41459}, Case{"  12 XYZ", 18}, Case{"ZZZZZZZZ", 0}, Case{"ffffffff", 0xffffffffu},
-                         Case{"0x1F    ", 31}, Case{"0xZ     ", 0}, Case{"-0000001", 0}}) {
+    struct Case
+    {
+        const char* card;
+        std::uint64_t number;
+    };
+    for (const Case c :
+         {Case{"0000A1F3", 41459}, Case{"  12 XYZ", 18}, Case{"ZZZZZZZZ", 0}, Case{"ffffffff", 0xffffffffu},
+          Case{"0x1F    ", 31}, Case{"0xZ     ", 0}, Case{"-0000001", 0}}) {
         SCOPED_TRACE(c.card);
         C_Registration r;
         ASSERT_EQ(LineBuffer().set(27, c.card).parse(r), 0);
@@ -130,7 +147,11 @@ TEST(Registration, CardAndTwoDigitFields)
     ASSERT_EQ(LineBuffer().set(27, "ZZZZZZZZ").parse(kept), 0);
     EXPECT_EQ(kept.m_nCard, 77u); // no digit: the number stays
 
-    struct Field { const char* text; int value; };
+    struct Field
+    {
+        const char* text;
+        int value;
+    };
     for (const Field f : {Field{" 5", 5}, Field{"x9", 9}, Field{"9x", 90}, Field{"  ", 0}, Field{"42", 42}}) {
         SCOPED_TRACE(f.text);
         C_Registration r;
@@ -143,8 +164,13 @@ TEST(Registration, CardAndTwoDigitFields)
 TEST(Registration, ShortAndLongLines)
 {
     const std::string line = g_validLine;
-    struct Case { size_t length; int result; };
-    for (const Case c : {Case{0, -1}, Case{3, -1}, Case{5, -2}, Case{25, -3}, Case{27, -5}, Case{58, 0}, Case{59, 0}, Case{60, 0}}) {
+    struct Case
+    {
+        size_t length;
+        int result;
+    };
+    for (const Case c :
+         {Case{0, -1}, Case{3, -1}, Case{5, -2}, Case{25, -3}, Case{27, -5}, Case{58, 0}, Case{59, 0}, Case{60, 0}}) {
         SCOPED_TRACE(c.length);
         C_Registration r;
         EXPECT_EQ(LineBuffer(line.substr(0, c.length)).parse(r), c.result);
@@ -216,8 +242,18 @@ TEST(Registration, ReplyChecks)
     // Version 1, spaces at 4, 6, 14, 19, 21, 26, 31, "OK" at 32-33.
     const std::string ok = "Pexu 1 0000022 Tvx1 ! rSTR 0000 OK";
     ASSERT_EQ(ok.size(), 34u);
-    const auto with = [&](int column, char c) { std::string s = ok; s[size_t(column)] = c; return s; };
-    struct Case { std::string reply; int okResult; int codeResult; int code; };
+    const auto with = [&](int column, char c) {
+        std::string s = ok;
+        s[size_t(column)] = c;
+        return s;
+    };
+    struct Case
+    {
+        std::string reply;
+        int okResult;
+        int codeResult;
+        int code;
+    };
     const Case cases[] = {
         {ok, 0, 0, 0},
         {with(32, '7'), -4, 0, 7},

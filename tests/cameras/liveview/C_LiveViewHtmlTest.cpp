@@ -1,7 +1,7 @@
 // The HTML live view in a live frame: the camera's page served on loopback, and a camera that does
 // not answer.
-#include "cameras/C_LiveFrame.h"
 #include "cameras/liveview/C_LiveViewHtml.h"
+#include "cameras/C_LiveFrame.h"
 
 #include "platform/framework/CDocument.h"
 #include "platform/framework/CMDIFrameWnd.h"
@@ -40,7 +40,7 @@ public:
         connect(&m_server, &QTcpServer::newConnection, this, &LoopbackCamera::OnConnection);
     }
     QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
-    QList<QByteArray> m_requests;  // each request's head, up to the blank line
+    QList<QByteArray> m_requests; // each request's head, up to the blank line
 
 private:
     void OnConnection()
@@ -179,7 +179,12 @@ TEST_F(LiveViewTest, CameraThatDoesNotAnswerShowsTheErrorPageAndTheProgramGoesOn
         refusedHost = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
     }
     LoopbackCamera silent({}, false);
-    const struct { const char* name; QString host; const char* error; } cases[] = {
+    const struct
+    {
+        const char* name;
+        QString host;
+        const char* error;
+    } cases[] = {
         {"connection refused", refusedHost, "ERR_CONNECTION_REFUSED"},
         {"closed without an answer", silent.Host(), "ERR_EMPTY_RESPONSE"},
     };

@@ -23,7 +23,12 @@ constexpr QChar Untouched = QChar(u'#');
 TEST(CException, BufferReceivesWhatFitsAndAlwaysAZero)
 {
     const TextException exception(QStringLiteral("0123456789ABCDEF"));
-    struct Case { const char* name; int size; QString expected; };
+    struct Case
+    {
+        const char* name;
+        int size;
+        QString expected;
+    };
     const Case cases[] = {
         {"ten characters get nine", 10, QStringLiteral("012345678")},
         {"one character gets only the zero", 1, QString()},

@@ -1,6 +1,6 @@
+#include "platform/db/ConnectionString.h"
 #include "platform/db/ADODatabase.h"
 #include "platform/db/ComError.h"
-#include "platform/db/ConnectionString.h"
 #include "platform/db/DriverConnection.h"
 
 #include <QElapsedTimer>
@@ -67,7 +67,7 @@ private:
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
-    std::vector<int> m_clients;  // the thread's until it has ended
+    std::vector<int> m_clients; // the thread's until it has ended
     std::thread m_thread;
 };
 
@@ -120,8 +120,8 @@ TEST(AdoDatabase, OpensByProvider)
     };
     const Case cases[] = {
         {QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("a.db")), true, "QSQLITE"},
-        {QStringLiteral("provider=sqlite;data source={") + dir.filePath(QStringLiteral("b;c.db")) + QLatin1Char('}'), true,
-         "QSQLITE"},
+        {QStringLiteral("provider=sqlite;data source={") + dir.filePath(QStringLiteral("b;c.db")) + QLatin1Char('}'),
+         true, "QSQLITE"},
         {QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb"), false, ""},
         {QStringLiteral("Provider=SQLOLEDB;Server=s"), false, ""},
         {QStringLiteral("Driver={NoSuchDriver};Server=s"), false, "QODBC"},
@@ -178,11 +178,11 @@ TEST(AdoDatabase, ConnectionTimeoutEndsAnOpenThatTheServerNeverAnswers)
     ASSERT_NE(server.port(), 0);
     CADODatabase db;
     EXPECT_EQ(db.GetConnectionTimeout(), 15);
-    db.SetConnectionTimeout(2);  // libpq's shortest
+    db.SetConnectionTimeout(2); // libpq's shortest
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(db.Open(QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;Database=d;User ID=u")
-                             .arg(server.port())));
+    EXPECT_FALSE(db.Open(
+        QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;Database=d;User ID=u").arg(server.port())));
     EXPECT_LT(timer.elapsed(), 8000);
     EXPECT_FALSE(db.IsOpen());
     EXPECT_FALSE(db.GetLastError().isEmpty());
@@ -202,8 +202,8 @@ TEST(DriverConnection, ValuesAreQuotedAsEachDriverReadsThem)
         const char* quoted;
     };
     const Case odbc[] = {
-        {"plain", "plain"},       {"with blank", "with blank"}, {"a;b", "{a;b}"},  {"a}b", "{a}}b}"},
-        {"{x}", "{{x}}}"},        {" edge", "{ edge}"},         {"p=w", "{p=w}"},  {"", ""},
+        {"plain", "plain"}, {"with blank", "with blank"}, {"a;b", "{a;b}"}, {"a}b", "{a}}b}"},
+        {"{x}", "{{x}}}"},  {" edge", "{ edge}"},         {"p=w", "{p=w}"}, {"", ""},
     };
     for (const Case& c : odbc) {
         SCOPED_TRACE(c.value);

@@ -51,7 +51,7 @@ TEST(ConnectionThread, ACallPastItsLimitIsCancelledAndLeftToItsThreadWhichCloses
         const bool returned = thread->run([gate] { gate->wait(); }, limit);
         EXPECT_EQ(returned, c.cancelEndsTheCall);
         EXPECT_GE(timer.elapsed(), 280);
-        EXPECT_LT(timer.elapsed(), 3000);  // the limit and the grace after the cancel
+        EXPECT_LT(timer.elapsed(), 3000); // the limit and the grace after the cancel
         EXPECT_EQ(cancels, 1);
         EXPECT_TRUE(limit->expired());
         EXPECT_EQ(thread->isStuck(), !c.cancelEndsTheCall);
@@ -113,7 +113,7 @@ TEST(ConnectionThread, TheOwnersObjectsAreNotTouchedOnceItHasGivenUp)
     auto gate = std::make_shared<Gate>();
     auto touchedAfter = std::make_shared<std::atomic<bool>>(false);
     {
-        int ownersRows = 0;  // gone when this block ends
+        int ownersRows = 0; // gone when this block ends
         EXPECT_FALSE(thread->run(
             [limit, gate, touchedAfter, &ownersRows] {
                 gate->wait();

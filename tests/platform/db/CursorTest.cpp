@@ -27,11 +27,9 @@ TEST(CursorFailure, TheFirstTextStaysAndAnUnusableConnectionOutranksAFailedState
     };
     using F = Cursor::Failure;
     const Case cases[] = {
-        {F::Query, F::Deadline, F::Deadline},  // the end of a failed statement not drained in time
-        {F::Query, F::Lost, F::Lost},
-        {F::Query, F::Query, F::Query},
-        {F::Lost, F::Query, F::Lost},
-        {F::Deadline, F::Lost, F::Deadline},
+        {F::Query, F::Deadline, F::Deadline}, // the end of a failed statement not drained in time
+        {F::Query, F::Lost, F::Lost},         {F::Query, F::Query, F::Query},
+        {F::Lost, F::Query, F::Lost},         {F::Deadline, F::Lost, F::Deadline},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.first) * 10 + int(c.second));

@@ -43,7 +43,10 @@ testsupport::PgTestDatabase* PgRecordset::s_pg = nullptr;
 // Collects what the database layer reports while it lives.
 struct Reports
 {
-    Reports() { CADODatabase::SetErrorReporter([this](const QString& text) { lines << text; }); }
+    Reports()
+    {
+        CADODatabase::SetErrorReporter([this](const QString& text) { lines << text; });
+    }
     ~Reports() { CADODatabase::SetErrorReporter({}); }
     QStringList lines;
 };
@@ -60,9 +63,9 @@ QString FirstValue(CADODatabase& db, const QString& sql)
 TEST_F(PgRecordset, ReadsTypedValuesAsTheProgramExpects)
 {
     CADORecordset rs(&m_db);
-    ASSERT_TRUE(rs.Open(QStringLiteral(
-        "select timestamp '2024-03-05 23:59:30' as Time, 15 as HardWareAct, -10::bigint as Big, "
-        "null::integer as NoCode, 'Ručno'::varchar as Txt, null::timestamp as NoTime")));
+    ASSERT_TRUE(
+        rs.Open(QStringLiteral("select timestamp '2024-03-05 23:59:30' as Time, 15 as HardWareAct, -10::bigint as Big, "
+                               "null::integer as NoCode, 'Ručno'::varchar as Txt, null::timestamp as NoTime")));
     EXPECT_EQ(rs.GetRecordCount(), 1);
 
     const char* const formats[][2] = {{"", "2024-03-05 23:59:30"}, {"%d.%m.%Y. %H:%M:%S", "05.03.2024. 23:59:30"}};
@@ -93,9 +96,10 @@ TEST_F(PgRecordset, ReadsTypedValuesAsTheProgramExpects)
 TEST_F(PgRecordset, ByteaGivesAByteArrayChunkAndTextDoesNot)
 {
     const QByteArray jpegStart = QByteArray::fromHex("ffd8ffe000104a464946");
-    ASSERT_TRUE(s_pg->execute(QStringLiteral(
-        "insert into tblCheckPointImages values ('12345678', '2024-03-05 08:05:00', '\\x%1'), "
-        "('87654321', '2024-03-05 08:06:00', '')").arg(QString::fromLatin1(jpegStart.toHex()))));
+    ASSERT_TRUE(s_pg->execute(
+        QStringLiteral("insert into tblCheckPointImages values ('12345678', '2024-03-05 08:05:00', '\\x%1'), "
+                       "('87654321', '2024-03-05 08:06:00', '')")
+            .arg(QString::fromLatin1(jpegStart.toHex()))));
 
     CADORecordset rs(&m_db);
     // The minute text matches the photo stored at hh:mm:00.
@@ -151,7 +155,8 @@ TEST_F(PgRecordset, ConnectionLostBetweenTwoQueriesIsOpenedAgainAndTheQueryRunsA
             SCOPED_TRACE(std::string(odbc ? "ODBC" : "QPSQL") + (cut ? ", cut" : ", ended by the server"));
             CADODatabase db;
             const int port = cut ? proxy.port() : s_pg->port();
-            ASSERT_TRUE(db.Open(odbc ? OdbcConnection(port, s_pg->databaseName()) : PgConnection(port, s_pg->databaseName())))
+            ASSERT_TRUE(
+                db.Open(odbc ? OdbcConnection(port, s_pg->databaseName()) : PgConnection(port, s_pg->databaseName())))
                 << db.GetLastError().toStdString();
             ASSERT_EQ(FirstValue(db, QStringLiteral("select 1 as One")), QStringLiteral("1"));
             Reports reports;
@@ -176,9 +181,9 @@ TEST_F(PgRecordset, ConnectionLostBetweenTwoQueriesIsOpenedAgainAndTheQueryRunsA
 
 TEST_F(PgRecordset, QueriesWithValuesArePreparedOnceAndPreparedAgainWhenTheSessionLacksThem)
 {
-    ASSERT_TRUE(s_pg->execute(QStringLiteral(
-        "insert into tblCheckPointImages values ('12''45', '2024-03-05 08:05:00', '\\xffd8'), "
-        "('99', '2024-03-05 08:06:00', null)")));
+    ASSERT_TRUE(s_pg->execute(
+        QStringLiteral("insert into tblCheckPointImages values ('12''45', '2024-03-05 08:05:00', '\\xffd8'), "
+                       "('99', '2024-03-05 08:06:00', null)")));
     const platform::db::SqlQuery photo(
         QStringLiteral("select * from tblCheckPointImages where CardNo = '%1' and RegDateTime = '%2'"),
         {QStringLiteral("12'45"), QStringLiteral("2024-03-05 08:05")});
@@ -262,7 +267,8 @@ TEST_F(PgRecordset, AServerThatStopsAnsweringEndsTheQueryAtTheCommandTimeout)
         EXPECT_GE(timer.elapsed(), 1900);
         EXPECT_LT(timer.elapsed(), 10000);
         ASSERT_FALSE(reports.lines.isEmpty());
-        EXPECT_TRUE(reports.lines[0].startsWith(QLatin1String("Database error: The command did not end within its time limit")))
+        EXPECT_TRUE(
+            reports.lines[0].startsWith(QLatin1String("Database error: The command did not end within its time limit")))
             << reports.lines[0].toStdString();
         // The connection counts as lost: the next refresh opens a new one.
         proxy.thaw();
@@ -315,7 +321,8 @@ class PgThroughProxy : public PgRecordset
 protected:
     QString Through(const testsupport::TcpProxy& proxy, bool odbc) const
     {
-        return odbc ? OdbcConnection(proxy.port(), s_pg->databaseName()) : PgConnection(proxy.port(), s_pg->databaseName());
+        return odbc ? OdbcConnection(proxy.port(), s_pg->databaseName())
+                    : PgConnection(proxy.port(), s_pg->databaseName());
     }
 };
 
@@ -336,7 +343,8 @@ TEST_F(PgThroughProxy, AServerThatStallsAfterTheLoginEndsTheOpenAtTheConnectionT
         EXPECT_LT(timer.elapsed(), 4000);
         EXPECT_FALSE(db.IsOpen());
         ASSERT_EQ(reports.lines.size(), 1) << reports.lines.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(reports.lines[0], QStringLiteral("Database error: The connection did not open within its time limit"));
+        EXPECT_EQ(reports.lines[0],
+                  QStringLiteral("Database error: The connection did not open within its time limit"));
 
         // The next refresh tries again, and opens once the server answers.
         proxy.setStallAfterLogin(false);
@@ -349,7 +357,8 @@ TEST_F(PgThroughProxy, AServerThatStallsAfterTheLoginEndsTheOpenAtTheConnectionT
         timer.restart();
         EXPECT_EQ(FirstValue(db, QStringLiteral("select 2 as Two")), QString());
         EXPECT_LT(timer.elapsed(), 4000);
-        EXPECT_EQ(reports.lines.last(), QStringLiteral("Database error: The connection did not open within its time limit"));
+        EXPECT_EQ(reports.lines.last(),
+                  QStringLiteral("Database error: The connection did not open within its time limit"));
         timer.restart();
         db.Close();
         EXPECT_LT(timer.elapsed(), 1000);
@@ -416,7 +425,8 @@ TEST_F(PgThroughProxy, ATransferThatKeepsComingRunsPastTheCommandTimeoutAndOneTh
         EXPECT_GE(elapsed, 2000);
         EXPECT_LT(elapsed, 5000);
         ASSERT_FALSE(reports.lines.isEmpty());
-        EXPECT_TRUE(reports.lines[0].contains(QLatin1String("did not end within its time limit"))) << reports.lines[0].toStdString();
+        EXPECT_TRUE(reports.lines[0].contains(QLatin1String("did not end within its time limit")))
+            << reports.lines[0].toStdString();
     }
 }
 
@@ -474,7 +484,8 @@ TEST_F(PgRecordset, TheCancelOfAReadStoppedEarlyNeverReachesTheNextStatement)
             // Rows that are all sent by the time the reader stops.
             ASSERT_EQ(db.Read(QStringLiteral("select g from generate_series(1, 200) g"), first, true),
                       platform::db::ReadResult::Done);
-            EXPECT_EQ(FirstValue(db, QStringLiteral("select 5 as Five from (select pg_sleep(0.02)) s")), QStringLiteral("5"));
+            EXPECT_EQ(FirstValue(db, QStringLiteral("select 5 as Five from (select pg_sleep(0.02)) s")),
+                      QStringLiteral("5"));
         }
         EXPECT_TRUE(reports.lines.isEmpty()) << reports.lines.join(QLatin1Char('\n')).toStdString();
     }
@@ -485,8 +496,8 @@ TEST_F(PgRecordset, ConnectionStringPairsReachTheDriverQuotedOrNotAtAll)
     struct Case
     {
         const char* extra;
-        const char* applicationName;  // as the server then reports it
-        const char* reportedKey;      // the key of the one log line, or null for none
+        const char* applicationName; // as the server then reports it
+        const char* reportedKey;     // the key of the one log line, or null for none
     };
     const Case cases[] = {
         {";dbname=big application_name=injected", "", "dbname"},

@@ -58,7 +58,7 @@ TEST_F(SqliteRecordset, CountsByWalkingAndReturnsToTheFirstRow)
     ASSERT_TRUE(rs.GetFieldValue(QStringLiteral("ID"), id));
     EXPECT_EQ(id, QStringLiteral("1"));
     EXPECT_EQ(names(rs), (QStringList{QStringLiteral("Ana"), QStringLiteral(" "), QStringLiteral("Zora"), QString()}));
-    EXPECT_THROW(rs.MoveNext(), ComError);  // past the end
+    EXPECT_THROW(rs.MoveNext(), ComError); // past the end
 
     CADORecordset none(&m_db);
     ASSERT_TRUE(none.Open(QStringLiteral("select * from Person where Id > 100")));
@@ -74,15 +74,15 @@ TEST_F(SqliteRecordset, FieldReadsFailWithoutTouchingTheValue)
     EXPECT_FALSE(rs.GetFieldValue(QStringLiteral("Missing"), value));
     EXPECT_EQ(value, QStringLiteral("unchanged"));
     EXPECT_TRUE(rs.GetFieldValue(QStringLiteral("NAME"), value));
-    EXPECT_EQ(value, QString());  // NULL
+    EXPECT_EQ(value, QString()); // NULL
     EXPECT_TRUE(rs.IsFieldNull(QStringLiteral("name")));
     EXPECT_FALSE(rs.IsFieldNull(QStringLiteral("id")));
     EXPECT_FALSE(rs.IsFieldNull(QStringLiteral("missing")));
 
     COleDateTime dt(2020, 1, 1, 0, 0, 0);
-    EXPECT_FALSE(rs.GetFieldValue(QStringLiteral("Id"), dt));  // not a date
+    EXPECT_FALSE(rs.GetFieldValue(QStringLiteral("Id"), dt)); // not a date
     EXPECT_EQ(dt, COleDateTime(2020, 1, 1, 0, 0, 0));
-    EXPECT_TRUE(rs.GetFieldValue(QStringLiteral("Name"), dt));  // NULL
+    EXPECT_TRUE(rs.GetFieldValue(QStringLiteral("Name"), dt)); // NULL
     EXPECT_EQ(dt.GetStatus(), COleDateTime::null);
 
     EXPECT_EQ(rs.GetFieldCount(), 2);

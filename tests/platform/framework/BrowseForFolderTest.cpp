@@ -101,8 +101,9 @@ TEST_F(Folders, AFolderLongerThanTheBufferIsRefusedWithAMessageNeverCut)
         std::vector<QChar> out(static_cast<size_t>(c.size), QLatin1Char('#'));
         EXPECT_EQ(BrowseForFolder(nullptr, m_root, out.data(), c.size), c.fits);
         EXPECT_EQ(Text(out), c.fits ? deep : QString());
-        EXPECT_EQ(boxes, c.fits ? QStringList()
-                                : QStringList{QStringLiteral("Putanja foldera je predugačka i ne može biti sačuvana.")});
+        EXPECT_EQ(boxes, c.fits
+                             ? QStringList()
+                             : QStringList{QStringLiteral("Putanja foldera je predugačka i ne može biti sačuvana.")});
     }
     platform::framework::SetMessageBoxForTesting({});
 }
@@ -123,7 +124,7 @@ TEST_F(Folders, CancelOrAnUnacceptableChoiceLeavesAnEmptyText)
     struct Case
     {
         const char* name;
-        QString path;  // empty: cancel
+        QString path; // empty: cancel
     };
     const Case cases[] = {
         {"cancel", QString()},

@@ -71,7 +71,8 @@ void WaitForClicks(const ButtonsDialog& dlg, qsizetype count)
 
 TEST(ButtonAccessible, PressAndToggleRunTheHandlerAsAClickDoes)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         int id;
         QString action;
@@ -145,7 +146,8 @@ TEST(ButtonAccessible, RolesNamesAndActionsOfEachKind)
 {
     ButtonsDialog dlg;
     ASSERT_TRUE(dlg.Build());
-    const struct {
+    const struct
+    {
         int id;
         QAccessible::Role role;
         const char* name;

@@ -1,7 +1,7 @@
 // Command routing, update handlers, prompts, menus from resources.
+#include "platform/framework/CommandRouter.h"
 #include "platform/framework/CCmdTarget.h"
 #include "platform/framework/CCmdUI.h"
-#include "platform/framework/CommandRouter.h"
 #include "platform/framework/MenuBuilder.h"
 
 #include "ResourceIds.h"
@@ -54,9 +54,9 @@ TEST(CommandRouter, StateComesFromUpdateHandlerElseFromAnyHandler)
     c.app.AddCommand(ids::ID_FILE_SAVE, [] {});
     c.doc.AddUpdateCommandUI(ids::ID_FILE_SAVE, [](CCmdUI* ui) { ui->Enable(false); });
     c.app.AddCommand(200, [] {});
-    c.frame.AddUpdateCommandUI(201, [](CCmdUI* ui) { ui->SetCheck(1); });  // no Enable: handler decides
+    c.frame.AddUpdateCommandUI(201, [](CCmdUI* ui) { ui->SetCheck(1); }); // no Enable: handler decides
     c.app.AddCommand(201, [] {});
-    c.view.AddUpdateCommandUI(202, [](CCmdUI* ui) { ui->SetCheck(0); });  // nobody handles 202
+    c.view.AddUpdateCommandUI(202, [](CCmdUI* ui) { ui->SetCheck(0); }); // nobody handles 202
 
     QAction* save = c.router.action(ids::ID_FILE_SAVE);
     QAction* plain = c.router.action(200);
@@ -92,7 +92,7 @@ TEST(CommandRouter, AcceleratorsBecomeShortcuts)
     CommandRouter router;
     router.loadAccelerators(ids::IDR_MAINFRAME);
     EXPECT_TRUE(router.action(ids::ID_FILE_SAVE)->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+S"))));
-    EXPECT_EQ(router.action(ids::ID_EDIT_COPY)->shortcuts().size(), 2);  // Ctrl+C and Ctrl+Insert
+    EXPECT_EQ(router.action(ids::ID_EDIT_COPY)->shortcuts().size(), 2); // Ctrl+C and Ctrl+Insert
 }
 
 TEST(MenuBuilder, BuildsMainMenuSharingActionsAndUpdatesBeforeOpening)
@@ -111,7 +111,7 @@ TEST(MenuBuilder, BuildsMainMenuSharingActionsAndUpdatesBeforeOpening)
     EXPECT_EQ(bar.actions().size(), main->actions().size());
     MenuBuilder::showInMenuBar(&bar, preview.get());
     EXPECT_EQ(bar.actions().size(), preview->actions().size());
-    MenuBuilder::showInMenuBar(&bar, main.get());  // menus survive switching
+    MenuBuilder::showInMenuBar(&bar, main.get()); // menus survive switching
     EXPECT_EQ(MenuBuilder::GetSubMenu(main.get(), 0)->title(), QStringLiteral("&Fajl"));
 
     QAction* exitAction = c.router.findAction(ids::ID_APP_EXIT);

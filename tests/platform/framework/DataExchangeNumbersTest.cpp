@@ -16,14 +16,16 @@ using namespace fwtest;
 
 namespace {
 
-class NumbersForm : public QWidget, public DialogHost
+class NumbersForm
+    : public QWidget
+    , public DialogHost
 {
 public:
     NumbersForm()
-        : DialogHost(this, dialog(601, "Form", QSize(200, 60),
-                                  {control(1, "edit", "", QRect(0, 0, 50, 12)),
-                                   control(2, "edit", "", QRect(0, 15, 50, 12)),
-                                   control(3, "check", "C", QRect(0, 30, 50, 10))}))
+        : DialogHost(this,
+                     dialog(601, "Form", QSize(200, 60),
+                            {control(1, "edit", "", QRect(0, 0, 50, 12)), control(2, "edit", "", QRect(0, 15, 50, 12)),
+                             control(3, "check", "C", QRect(0, 30, 50, 10))}))
     {
         InstantiateTemplate();
     }
@@ -77,7 +79,7 @@ TEST_F(Numbers, UnsignedTextsAreReadOrRefusedWithTheFrameworksMessage)
     {
         const char* text;
         bool ok;
-        unsigned value;   // the member afterwards: a number out of range is read, a text that is none is not
+        unsigned value; // the member afterwards: a number out of range is read, a text that is none is not
         const char* message;
     };
     const Case cases[] = {

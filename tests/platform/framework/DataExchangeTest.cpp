@@ -21,23 +21,25 @@ using platform::oleauto::COleDateTime;
 
 namespace {
 
-class Form : public QWidget, public DialogHost
+class Form
+    : public QWidget
+    , public DialogHost
 {
 public:
     Form()
-        : DialogHost(this, dialog(600, "Form", QSize(200, 150),
-                                  {control(1, "edit", "", QRect(0, 0, 50, 12)),
-                                   control(2, "edit", "", QRect(0, 15, 50, 30), {"multiline"}),
-                                   control(3, "static", "", QRect(0, 50, 50, 8)),
-                                   control(4, "check", "C", QRect(0, 60, 50, 10)),
-                                   control(5, "radio", "A", QRect(0, 70, 20, 10), {"group"}),
-                                   control(6, "radio", "B", QRect(20, 70, 20, 10)),
-                                   control(7, "radio", "C", QRect(40, 70, 20, 10)),
-                                   control(8, "combo", "", QRect(0, 85, 50, 40), {"dropdownlist"}),
-                                   control(9, "datetime", "", QRect(60, 0, 50, 12), {"shortdate"}),
-                                   control(10, "datetime", "", QRect(60, 15, 50, 12), {"time"}),
-                                   control(11, "button", "Go", QRect(60, 30, 50, 14)),
-                                   control(12, "listview", "", QRect(60, 50, 50, 50))}))
+        : DialogHost(
+            this,
+            dialog(600, "Form", QSize(200, 150),
+                   {control(1, "edit", "", QRect(0, 0, 50, 12)),
+                    control(2, "edit", "", QRect(0, 15, 50, 30), {"multiline"}),
+                    control(3, "static", "", QRect(0, 50, 50, 8)), control(4, "check", "C", QRect(0, 60, 50, 10)),
+                    control(5, "radio", "A", QRect(0, 70, 20, 10), {"group"}),
+                    control(6, "radio", "B", QRect(20, 70, 20, 10)), control(7, "radio", "C", QRect(40, 70, 20, 10)),
+                    control(8, "combo", "", QRect(0, 85, 50, 40), {"dropdownlist"}),
+                    control(9, "datetime", "", QRect(60, 0, 50, 12), {"shortdate"}),
+                    control(10, "datetime", "", QRect(60, 15, 50, 12), {"time"}),
+                    control(11, "button", "Go", QRect(60, 30, 50, 14)),
+                    control(12, "listview", "", QRect(60, 50, 50, 50))}))
     {
         InstantiateTemplate();
         DlgItem<QComboBox>(8)->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
@@ -98,7 +100,14 @@ TEST(DataExchange, TextCheckRadioComboRoundTrip)
 
 TEST(DataExchange, NoneSelectedAndOutOfRangeValues)
 {
-    struct Case { const char* name; int radio; int combo; int wantRadio; int wantCombo; };
+    struct Case
+    {
+        const char* name;
+        int radio;
+        int combo;
+        int wantRadio;
+        int wantCombo;
+    };
     const Case cases[] = {{"none", -1, -1, -1, -1},
                           {"combo past the end", 0, 3, 0, -1},
                           {"radio past the group", 3, 0, -1, 0},
@@ -106,7 +115,7 @@ TEST(DataExchange, NoneSelectedAndOutOfRangeValues)
     Form form;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form.m_nRadio = 1;  // a checked radio first, to see it cleared
+        form.m_nRadio = 1; // a checked radio first, to see it cleared
         form.m_nCombo = 1;
         form.UpdateData(false);
         form.m_nRadio = c.radio;

@@ -49,7 +49,9 @@ TEST(DialogUnits, FontBaseUnitsGrowWithTheFont)
 
 namespace {
 
-class Host : public QWidget, public DialogHost
+class Host
+    : public QWidget
+    , public DialogHost
 {
 public:
     explicit Host(DialogTemplate t) : DialogHost(this, std::move(t)) {}
@@ -58,22 +60,21 @@ public:
 
 DialogTemplate sample()
 {
-    return dialog(500, "Sample", QSize(200, 150),
-                  {control(-1, "static", "&Naziv", QRect(5, 5, 40, 8)),
-                   control(11, "edit", "", QRect(50, 5, 100, 12), {"tabstop"}),
-                   control(12, "edit", "", QRect(5, 20, 100, 30), {"multiline"}),
-                   control(13, "button", "OK", QRect(5, 55, 50, 14), {"default"}),
-                   control(14, "check", "Check", QRect(5, 70, 50, 10), {"hidden"}),
-                   control(15, "combo", "", QRect(5, 85, 50, 40), {"dropdownlist", "disabled"}),
-                   control(16, "group", "Group", QRect(0, 95, 190, 50)),
-                   control(20, "radio", "A", QRect(5, 100, 40, 10), {"group"}),
-                   control(21, "radio", "B", QRect(5, 110, 40, 10)),
-                   control(22, "radio", "C", QRect(5, 120, 40, 10), {"group"}),
-                   control(23, "radio", "D", QRect(50, 120, 40, 10)),
-                   control(30, "datetime", "", QRect(100, 100, 60, 12), {"shortdate"}),
-                   control(31, "datetime", "", QRect(100, 115, 60, 12), {"time"}),
-                   control(32, "listview", "", QRect(100, 20, 90, 60), {"report", "ownerdata"}),
-                   control(33, "static", "", QRect(0, 146, 200, 1), {"etchedhorz"})});
+    return dialog(
+        500, "Sample", QSize(200, 150),
+        {control(-1, "static", "&Naziv", QRect(5, 5, 40, 8)),
+         control(11, "edit", "", QRect(50, 5, 100, 12), {"tabstop"}),
+         control(12, "edit", "", QRect(5, 20, 100, 30), {"multiline"}),
+         control(13, "button", "OK", QRect(5, 55, 50, 14), {"default"}),
+         control(14, "check", "Check", QRect(5, 70, 50, 10), {"hidden"}),
+         control(15, "combo", "", QRect(5, 85, 50, 40), {"dropdownlist", "disabled"}),
+         control(16, "group", "Group", QRect(0, 95, 190, 50)),
+         control(20, "radio", "A", QRect(5, 100, 40, 10), {"group"}), control(21, "radio", "B", QRect(5, 110, 40, 10)),
+         control(22, "radio", "C", QRect(5, 120, 40, 10), {"group"}), control(23, "radio", "D", QRect(50, 120, 40, 10)),
+         control(30, "datetime", "", QRect(100, 100, 60, 12), {"shortdate"}),
+         control(31, "datetime", "", QRect(100, 115, 60, 12), {"time"}),
+         control(32, "listview", "", QRect(100, 20, 90, 60), {"report", "ownerdata"}),
+         control(33, "static", "", QRect(0, 146, 200, 1), {"etchedhorz"})});
 }
 
 } // namespace
@@ -85,10 +86,21 @@ TEST(DialogBuilder, CreatesEachKindWithIdNameAndGeometry)
     EXPECT_EQ(host.GetControls().size(), 15);
     const DialogUnits units = host.GetDialogUnits();
 
-    struct Case { int id; const char* className; };
-    const Case cases[] = {{11, "platform::framework::CEdit"}, {12, "QPlainTextEdit"}, {13, "QPushButton"}, {14, "QCheckBox"},
-                          {15, "QComboBox"}, {16, "QGroupBox"}, {20, "QRadioButton"}, {30, "QDateTimeEdit"},
-                          {32, "platform::framework::CListCtrl"}, {33, "QFrame"}};
+    struct Case
+    {
+        int id;
+        const char* className;
+    };
+    const Case cases[] = {{11, "platform::framework::CEdit"},
+                          {12, "QPlainTextEdit"},
+                          {13, "QPushButton"},
+                          {14, "QCheckBox"},
+                          {15, "QComboBox"},
+                          {16, "QGroupBox"},
+                          {20, "QRadioButton"},
+                          {30, "QDateTimeEdit"},
+                          {32, "platform::framework::CListCtrl"},
+                          {33, "QFrame"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         QWidget* w = host.GetDlgItem(c.id);
@@ -96,7 +108,7 @@ TEST(DialogBuilder, CreatesEachKindWithIdNameAndGeometry)
         EXPECT_STREQ(w->metaObject()->className(), c.className);
         EXPECT_EQ(w->objectName(), QStringLiteral("ctl%1").arg(c.id));
         EXPECT_EQ(w->property("controlId").toInt(), c.id);
-        EXPECT_EQ(w->parentWidget(), &host);  // a group box is not a parent
+        EXPECT_EQ(w->parentWidget(), &host); // a group box is not a parent
     }
     EXPECT_EQ(host.GetDlgItem(11)->geometry(), units.toPixels(QRect(50, 5, 100, 12)));
     EXPECT_EQ(host.GetDlgItem(-1), nullptr);
@@ -136,8 +148,8 @@ TEST(DialogBuilder, RadioGroupsStartAtTheGroupStyle)
     host.DlgItem<QRadioButton>(20)->click();
     host.DlgItem<QRadioButton>(22)->click();
     host.DlgItem<QRadioButton>(21)->click();
-    EXPECT_FALSE(host.DlgItem<QRadioButton>(20)->isChecked());  // same group as 21
-    EXPECT_TRUE(host.DlgItem<QRadioButton>(22)->isChecked());   // other group untouched
+    EXPECT_FALSE(host.DlgItem<QRadioButton>(20)->isChecked()); // same group as 21
+    EXPECT_TRUE(host.DlgItem<QRadioButton>(22)->isChecked());  // other group untouched
 }
 
 TEST(DialogBuilder, RadiosWithoutGroupStyleFormOneGroup)
@@ -150,7 +162,11 @@ TEST(DialogBuilder, RadiosWithoutGroupStyleFormOneGroup)
 
 TEST(DialogBuilder, RegisteredFactoriesReplaceTheGenericControl)
 {
-    class Bold : public QLabel { public: using QLabel::QLabel; };
+    class Bold : public QLabel
+    {
+    public:
+        using QLabel::QLabel;
+    };
     class CustomHost : public Host
     {
     public:
@@ -182,7 +198,9 @@ TEST(DialogBuilder, SortedComboKeepsItemsAddedFromCode)
 
 TEST(DialogHost, MissingTemplateFailsAndItemsAreNull)
 {
-    class IdHost : public QWidget, public DialogHost
+    class IdHost
+        : public QWidget
+        , public DialogHost
     {
     public:
         IdHost() : DialogHost(this, 987654) {}
@@ -203,7 +221,7 @@ TEST(DialogHost, MapEntriesRegisteredEarlyConnectOnInstantiation)
     ASSERT_TRUE(host.InstantiateTemplate());
     host.DlgItem<QPushButton>(13)->click();
     host.SetDlgItemText(11, QStringLiteral("x"));
-    host.SetDlgItemText(11, QStringLiteral("x"));  // same text: no change notification
+    host.SetDlgItemText(11, QStringLiteral("x")); // same text: no change notification
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(edits, 1);
     EXPECT_EQ(host.GetDlgItemText(11), QStringLiteral("x"));
@@ -247,9 +265,9 @@ TEST(DialogBuilder, PasswordEditsAndListsThatHoldTheirItems)
 
 TEST(DialogBuilder, GroupBoxesDeclaredLastLetTheMouseThrough)
 {
-    Host host(dialog(502, "Groups", QSize(120, 60),
-                     {control(50, "button", "+", QRect(10, 15, 20, 14)),
-                      control(-1, "group", "Kamere", QRect(3, 3, 110, 50))}));
+    Host host(dialog(
+        502, "Groups", QSize(120, 60),
+        {control(50, "button", "+", QRect(10, 15, 20, 14)), control(-1, "group", "Kamere", QRect(3, 3, 110, 50))}));
     ASSERT_TRUE(host.InstantiateTemplate());
     host.show();
     QWidget* button = host.GetDlgItem(50);

@@ -24,12 +24,12 @@ DialogTemplate editDialog(QStringList extraStyles = {}, bool withDefault = true)
 {
     QStringList styles{"popup", "caption"};
     styles += extraStyles;
-    return dialog(700, "Quorvanel - Test", QSize(120, 60),
-                  {control(10, "edit", "", QRect(5, 5, 100, 12)),
-                   control(1, "button", "OK", QRect(5, 40, 50, 14), withDefault ? QStringList{"default"} : QStringList{}),
-                   control(2, "button", "Otkaži", QRect(60, 40, 50, 14)),
-                   control(20, "button", "Other", QRect(5, 22, 50, 14))},
-                  styles);
+    return dialog(
+        700, "Quorvanel - Test", QSize(120, 60),
+        {control(10, "edit", "", QRect(5, 5, 100, 12)),
+         control(1, "button", "OK", QRect(5, 40, 50, 14), withDefault ? QStringList{"default"} : QStringList{}),
+         control(2, "button", "Otkaži", QRect(60, 40, 50, 14)), control(20, "button", "Other", QRect(5, 22, 50, 14))},
+        styles);
 }
 
 class TestDialog : public CDialog
@@ -109,7 +109,14 @@ TEST(CDialog, EscCloseBoxAndCancelButtonCallOnCancel)
 
 TEST(CDialog, EnterPressesTheDefaultButtonOrOk)
 {
-    struct Case { const char* name; bool withDefault; int focus; int want; int wantOther; };
+    struct Case
+    {
+        const char* name;
+        bool withDefault;
+        int focus;
+        int want;
+        int wantOther;
+    };
     const Case cases[] = {{"default button", true, 10, IDOK, 0},
                           {"no default button", false, 10, IDOK, 0},
                           {"focused other button", true, 20, 0, 1}};

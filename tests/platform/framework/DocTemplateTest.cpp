@@ -43,7 +43,11 @@ public:
 class Frame : public CMDIChildWnd
 {
 public:
-    Frame() { AddCommand(900, [] { g_log << "child"; }); AddCommand(901, [] { g_log << "child"; }); }
+    Frame()
+    {
+        AddCommand(900, [] { g_log << "child"; });
+        AddCommand(901, [] { g_log << "child"; });
+    }
     void OnShowWindow(bool show) override { g_log << (show ? "show" : "hide"); }
 };
 
@@ -64,7 +68,11 @@ public:
 
 struct App : CWinApp
 {
-    App() { AddCommand(900, [] { g_log << "app"; }); AddCommand(903, [] { g_log << "app"; }); }
+    App()
+    {
+        AddCommand(900, [] { g_log << "app"; });
+        AddCommand(903, [] { g_log << "app"; });
+    }
 };
 
 struct Mdi : ::testing::Test
@@ -142,8 +150,8 @@ TEST_F(Mdi, MenuFollowsTheActiveChild)
     ASSERT_NE(defaultMenu, nullptr);
     EXPECT_EQ(frame.menuBar()->actions(), defaultMenu->actions());
     frame.GetCommandRouter().updateAll();
-    EXPECT_FALSE(frame.GetCommandRouter().findAction(ids::ID_FILE_CLOSE) &&
-                 frame.GetCommandRouter().findAction(ids::ID_FILE_CLOSE)->isEnabled());
+    EXPECT_FALSE(frame.GetCommandRouter().findAction(ids::ID_FILE_CLOSE)
+                 && frame.GetCommandRouter().findAction(ids::ID_FILE_CLOSE)->isEnabled());
 
     preview->OpenDocumentFile();
     QMenu* shared = frame.GetTemplateMenu(preview);
@@ -195,11 +203,11 @@ TEST_F(Mdi, ModifiedDocumentAsksBeforeClosing)
     EXPECT_FALSE(app.SaveAllModified());
     frame.MDIGetActive()->close();
     FlushDeletes();
-    EXPECT_EQ(frame.MDIChildren().size(), 1);  // cancel keeps the window
+    EXPECT_EQ(frame.MDIChildren().size(), 1); // cancel keeps the window
 
     answer = IDNO;
     EXPECT_TRUE(app.SaveAllModified());
-    EXPECT_EQ(asked, 3);  // the refused close asked too
+    EXPECT_EQ(asked, 3); // the refused close asked too
     SetMessageBoxForTesting(previous);
 }
 

@@ -1,8 +1,8 @@
 #include "platform/framework/CIPAddressCtrl.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -57,9 +57,9 @@ TEST(IPAddressCtrl, TypingMovesThroughTheFieldsAndKeepsEachAByte)
     ip.Field(0)->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), ip.Field(0));
     Type(QStringLiteral("10."));
-    Type(QStringLiteral("200"));  // three digits: on to the next
-    Type(QStringLiteral("99"));   // no third digit fits a byte
-    Type(QStringLiteral("3."));   // the last field keeps the focus
+    Type(QStringLiteral("200")); // three digits: on to the next
+    Type(QStringLiteral("99"));  // no third digit fits a byte
+    Type(QStringLiteral("3."));  // the last field keeps the focus
     EXPECT_EQ(Fields(ip), (QStringList{"10", "200", "99", "3"}));
     quint32 address = 0;
     ip.GetAddress(address);

@@ -43,8 +43,8 @@ public:
 
 void doubleClick(CListBox* list, QPoint at)
 {
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &dbl);
 }
 
@@ -78,7 +78,7 @@ TEST(CListBox, TemplateStylesGiveSelectionModeScrollBarsAndOrder)
     EXPECT_EQ(sorted->FindStringExact(-1, "MARA"), 2);
     EXPECT_EQ(sorted->DeleteString(0), 4);
     EXPECT_EQ(sorted->DeleteString(4), LB_ERR);
-    EXPECT_EQ(extended->AddString("b"), 0);  // unsorted: appended
+    EXPECT_EQ(extended->AddString("b"), 0); // unsorted: appended
     EXPECT_EQ(extended->AddString("a"), 1);
 }
 
@@ -89,7 +89,7 @@ TEST(CListBox, SelectionCaretAndDataExchange)
     CListBox* list = dlg.m_list;
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(dlg.UpdateData(true));
-    EXPECT_TRUE(dlg.m_strChoice.isEmpty());  // nothing selected
+    EXPECT_TRUE(dlg.m_strChoice.isEmpty()); // nothing selected
 
     for (const char* text : {"alfa", "beta", "gama"})
         list->AddString(text);
@@ -111,7 +111,7 @@ TEST(CListBox, SelectionCaretAndDataExchange)
     EXPECT_EQ(extended->GetSelItems(), QList<int>({0, 3}));
     EXPECT_EQ(extended->GetSelCount(), 2);
     EXPECT_EQ(extended->GetCaretIndex(), 2);
-    EXPECT_EQ(extended->GetCurSel(), 2);  // the focus item of a multiple-selection list
+    EXPECT_EQ(extended->GetCurSel(), 2); // the focus item of a multiple-selection list
     EXPECT_FALSE(extended->GetSel(2));
     extended->SetSel(-1, false);
     EXPECT_EQ(extended->GetSelCount(), 0);
@@ -121,7 +121,7 @@ TEST(CListBox, DoubleClickNotifiesOnlyWithTheNotifyStyle)
 {
     ListDialog dlg;
     ASSERT_TRUE(dlg.Build());
-    doubleClick(dlg.m_list, QPoint(3, 3));  // empty list: still a double click of the list
+    doubleClick(dlg.m_list, QPoint(3, 3)); // empty list: still a double click of the list
     EXPECT_EQ(dlg.m_nDblClk, 1);
     doubleClick(dlg.DlgItem<CListBox>(11), QPoint(3, 3));
     EXPECT_EQ(dlg.m_nDblClk, 1);
@@ -129,12 +129,14 @@ TEST(CListBox, DoubleClickNotifiesOnlyWithTheNotifyStyle)
 
 TEST(CFileDialog, FilterPairsBecomeNameFilters)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         QString filter;
         QStringList expected;
     } cases[] = {
-        {"names with their patterns", "Quorvanel fajlovi (*.qnw)|*.qnw|Quorvanel uživo fajlovi (*.qnl)|*.qnl||",
+        {"names with their patterns",
+         "Quorvanel fajlovi (*.qnw)|*.qnw|Quorvanel uživo fajlovi (*.qnl)|*.qnl||",
          {"Quorvanel fajlovi (*.qnw)", "Quorvanel uživo fajlovi (*.qnl)"}},
         {"names without patterns", "Slike|*.jpg;*.png|Svi fajlovi|*.*||", {"Slike (*.jpg *.png)", "Svi fajlovi (*.*)"}},
         {"stops at the empty name", "A|*.a||B|*.b||", {"A (*.a)"}},
@@ -150,7 +152,8 @@ TEST(CFileDialog, FilterPairsBecomeNameFilters)
 
 TEST(CFileDialog, FlagsGiveTheFileMode)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         bool open;
         unsigned flags;

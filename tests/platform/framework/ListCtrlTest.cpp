@@ -1,11 +1,11 @@
 // The owner-data list: lazy texts and item-changed notifications.
 #include "platform/framework/CListCtrl.h"
 
+#include "MouseInput.h"
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QSet>
-#include "MouseInput.h"
 
 #include <tuple>
 
@@ -108,7 +108,7 @@ TEST(CListCtrl, AssistiveTechnologySeesATableOfAllItemsAtOnce)
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("99999/1"));
     ASSERT_TRUE(cell->tableCellInterface());
     EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 99999);
-    EXPECT_EQ(cell, table->cellAt(99999, 1));  // asked again, the same cell, not another one
+    EXPECT_EQ(cell, table->cellAt(99999, 1)); // asked again, the same cell, not another one
     EXPECT_EQ(f.asked, QSet<int>{99999});
 
     f.list.SetItemCountEx(3);
@@ -136,7 +136,8 @@ struct HeldList
             log << QStringLiteral("delete all of %1").arg(list.GetItemCount());
             *result = deleteAllResult;
         });
-        QObject::connect(&list, &CListCtrl::itemClicked, [this](int item) { log << QStringLiteral("click %1").arg(item); });
+        QObject::connect(&list, &CListCtrl::itemClicked,
+                         [this](int item) { log << QStringLiteral("click %1").arg(item); });
         QObject::connect(&list, &CListCtrl::itemDoubleClicked,
                          [this](int item) { log << QStringLiteral("dblclk %1").arg(item); });
     }
@@ -164,13 +165,13 @@ TEST(CListCtrl, HoldsItsItemsAndSendsNoChangeForDeletions)
     HeldList f;
     EXPECT_EQ(f.list.InsertItem(0, QStringLiteral("b")), 0);
     EXPECT_EQ(f.list.InsertItem(0, QStringLiteral("a")), 0);
-    EXPECT_EQ(f.list.InsertItem(99, QStringLiteral("c")), 2);  // past the end appends
+    EXPECT_EQ(f.list.InsertItem(99, QStringLiteral("c")), 2); // past the end appends
     EXPECT_EQ(f.list.InsertItem(-1, QStringLiteral("x")), -1);
     EXPECT_EQ(f.texts(), (QStringList{"a", "b", "c"}));
     EXPECT_TRUE(f.list.SetItemText(1, 2, QStringLiteral("sub")));
     EXPECT_EQ(f.list.GetItemText(1, 2), QStringLiteral("sub"));
     EXPECT_EQ(f.list.GetItemText(1, 0), QStringLiteral("b"));
-    f.list.SetItemCountEx(10);  // owner data only
+    f.list.SetItemCountEx(10); // owner data only
     EXPECT_EQ(f.list.GetItemCount(), 3);
 
     f.list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);

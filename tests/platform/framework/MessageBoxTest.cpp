@@ -1,6 +1,6 @@
 // The message-box seam and the wait cursor.
-#include "platform/framework/CWaitCursor.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/CWaitCursor.h"
 
 #include "ResourceIds.h"
 
@@ -32,7 +32,13 @@ TEST(MessageBox, HookReceivesTextAndTypeAndChoosesTheResult)
 
 TEST(MessageBox, ShownBoxHasTitleIconButtonsAndMapsTheAnswer)
 {
-    struct Case { unsigned type; QMessageBox::Icon icon; QMessageBox::StandardButton press; int want; };
+    struct Case
+    {
+        unsigned type;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton press;
+        int want;
+    };
     const Case cases[] = {{MB_OK | MB_ICONERROR, QMessageBox::Critical, QMessageBox::Ok, IDOK},
                           {MB_YESNO | MB_ICONQUESTION, QMessageBox::Question, QMessageBox::No, IDNO},
                           {MB_OKCANCEL | MB_ICONINFORMATION, QMessageBox::Information, QMessageBox::Cancel, IDCANCEL},

@@ -21,8 +21,8 @@ class Page : public CPropertyPage
 {
 public:
     Page(int id, const char* caption, QSize size = QSize(120, 40))
-        : CPropertyPage(dialog(id, caption, size, {control(10, "edit", "", QRect(5, 5, 100, 14))},
-                               {"child", "caption"}))
+        : CPropertyPage(
+            dialog(id, caption, size, {control(10, "edit", "", QRect(5, 5, 100, 14))}, {"child", "caption"}))
     {
     }
     void OnShowWindow(bool bShow, unsigned nStatus) override

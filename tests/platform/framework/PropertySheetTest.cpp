@@ -26,8 +26,9 @@ class Page : public CPropertyPage
 {
 public:
     Page(int id, const char* caption, QString value)
-        : CPropertyPage(dialog(id, caption, QSize(217, 71), {control(10, "edit", "", QRect(5, 5, 200, 14))}, {"child", "caption"})),
-          m_strValue(std::move(value))
+        : CPropertyPage(
+            dialog(id, caption, QSize(217, 71), {control(10, "edit", "", QRect(5, 5, 200, 14))}, {"child", "caption"}))
+        , m_strValue(std::move(value))
     {
     }
     void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 10, m_strValue); }
@@ -98,7 +99,7 @@ TEST(CPropertySheet, OkRunsOnlyShownPagesAndReturnsIdOk)
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(sheet.m_db.m_nOK, 1);
-    EXPECT_EQ(sheet.m_photo.m_nOK, 0);  // never shown
+    EXPECT_EQ(sheet.m_photo.m_nOK, 0); // never shown
     EXPECT_FALSE(sheet.m_photo.IsInstantiated());
     EXPECT_EQ(sheet.m_db.m_strValue, QStringLiteral("Provider=PostgreSQL"));
     EXPECT_EQ(sheet.m_photo.m_strValue, QStringLiteral("/photos/"));
@@ -149,7 +150,7 @@ TEST(CPropertySheet, ShownAgainKeepsPageValuesAndStartsAtTheNewPage)
 {
     Sheet sheet;
     whenShown(&sheet, [&] {
-        sheet.m_photo.m_strValue.clear();  // as if the operator's folder were refused
+        sheet.m_photo.m_strValue.clear(); // as if the operator's folder were refused
         sheet.m_db.DlgItem<QLineEdit>(10)->setText(QStringLiteral("edited"));
         sheet.GetTabControl()->setCurrentIndex(1);
         sheet.m_photo.DlgItem<QLineEdit>(10)->setText(QString());
@@ -166,7 +167,7 @@ TEST(CPropertySheet, ShownAgainKeepsPageValuesAndStartsAtTheNewPage)
         qobject_cast<QPushButton*>(sheet.GetDlgItem(IDOK))->click();
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
-    EXPECT_EQ(sheet.m_db.m_nOK, 1);  // not shown in the second run
+    EXPECT_EQ(sheet.m_db.m_nOK, 1); // not shown in the second run
     EXPECT_EQ(sheet.m_photo.m_nOK, 2);
     EXPECT_EQ(sheet.m_db.m_strValue, QStringLiteral("edited"));
     EXPECT_FALSE(sheet.SetActivePage(2));
@@ -187,7 +188,9 @@ namespace {
 class ReversedSheet : public CPropertySheet
 {
 public:
-    explicit ReversedSheet(int* activations) : CPropertySheet(QStringLiteral("Quorvanel opcije")), m_pActivations(activations)
+    explicit ReversedSheet(int* activations)
+        : CPropertySheet(QStringLiteral("Quorvanel opcije"))
+        , m_pActivations(activations)
     {
         AddPage(&m_first);
         AddPage(&m_second);
@@ -196,7 +199,11 @@ public:
     class CountingPage : public Page
     {
     public:
-        CountingPage(int id, const char* caption, int*& activations) : Page(id, caption, QString()), m_pActivations(activations) {}
+        CountingPage(int id, const char* caption, int*& activations)
+            : Page(id, caption, QString())
+            , m_pActivations(activations)
+        {
+        }
         bool OnSetActive() override
         {
             ++*m_pActivations;

@@ -32,7 +32,7 @@ TEST(CResizableLayout, CornersKeepTheirDistanceFromTheirAnchors)
     EXPECT_EQ(right.geometry(), QRect(540, 460, 50, 20));
     EXPECT_EQ(half.geometry(), QRect(280, 10, 40, 20));
 
-    host.resize(300, 200);  // smaller than designed
+    host.resize(300, 200); // smaller than designed
     layout.ArrangeLayout();
     EXPECT_EQ(stretch.geometry(), QRect(10, 40, 280, 100));
     EXPECT_EQ(right.geometry(), QRect(240, 160, 50, 20));
@@ -40,10 +40,10 @@ TEST(CResizableLayout, CornersKeepTheirDistanceFromTheirAnchors)
 
 TEST(CResizableFormView, AnchorsFollowResizeEvents)
 {
-    CResizableFormView form(dialog(1001, "", QSize(200, 100),
-                                   {control(1, "listview", "", QRect(5, 5, 190, 70)),
-                                    control(2, "button", "&Osveži", QRect(145, 80, 50, 14))},
-                                   {"child"}));
+    CResizableFormView form(dialog(
+        1001, "", QSize(200, 100),
+        {control(1, "listview", "", QRect(5, 5, 190, 70)), control(2, "button", "&Osveži", QRect(145, 80, 50, 14))},
+        {"child"}));
     ASSERT_TRUE(form.Create(nullptr));
     const QSize designed = form.size();
     EXPECT_EQ(designed, form.GetTemplatePixelSize());

@@ -1,7 +1,7 @@
 // The order of the sorted list boxes and combo boxes of a template: without regard to case, by the
 // user's locale, equal strings in the order they came.
-#include "TemplateFixtures.h"
 #include "QtPrinters.h"
+#include "TemplateFixtures.h"
 #include "WidgetItems.h"
 
 #include "platform/framework/CListBox.h"
@@ -18,7 +18,9 @@ using namespace fwtest;
 
 namespace {
 
-class Host : public QWidget, public DialogHost
+class Host
+    : public QWidget
+    , public DialogHost
 {
 public:
     Host()
@@ -54,7 +56,8 @@ const QStringList kSerbianWords{"žaba", "zec", "čas", "ćup", "cev", "šah", "
 
 TEST_F(SortedLists, ComboAndListBoxOrderWithoutCaseByTheLocale)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         QLocale locale;
         QStringList added;
@@ -62,11 +65,17 @@ TEST_F(SortedLists, ComboAndListBoxOrderWithoutCaseByTheLocale)
     } cases[] = {
         {"capitals among small letters", kEnglish, {"zeta", "Beta", "Zeta", "alfa"}, {"alfa", "Beta", "zeta", "Zeta"}},
         {"the same, the other way round", kEnglish, {"Zeta", "alfa", "zeta", "Beta"}, {"alfa", "Beta", "Zeta", "zeta"}},
-        {"Serbian letters of their own", kSerbian, kSerbianWords,
+        {"Serbian letters of their own",
+         kSerbian,
+         kSerbianWords,
          {"cev", "čas", "ćup", "dan", "đak", "sat", "šah", "zec", "žaba"}},
-        {"the same words in English", kEnglish, kSerbianWords,
+        {"the same words in English",
+         kEnglish,
+         kSerbianWords,
          {"čas", "cev", "ćup", "đak", "dan", "šah", "sat", "žaba", "zec"}},
-        {"names with blanks and digits", kSerbian, {"Registracije 2026", "osoba", "Pregled", "Pokvaren", "a_b", "aXb"},
+        {"names with blanks and digits",
+         kSerbian,
+         {"Registracije 2026", "osoba", "Pregled", "Pokvaren", "a_b", "aXb"},
          {"a_b", "aXb", "osoba", "Pokvaren", "Pregled", "Registracije 2026"}},
     };
     for (const auto& c : cases) {

@@ -17,10 +17,10 @@ class WebEngineSwitches : public ::testing::Test
 {
 protected:
     WebEngineSwitches()
-        : m_sandbox(qgetenv("QTWEBENGINE_DISABLE_SANDBOX")),
-          m_hadSandbox(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")),
-          m_flags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")),
-          m_hadFlags(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        : m_sandbox(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"))
+        , m_hadSandbox(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        , m_flags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))
+        , m_hadFlags(qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
     {
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
         qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -66,7 +66,8 @@ TEST_F(WebEngineSwitches, WhatTheEnvironmentSetsIsKeptAndNothingDoubles)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--lang=sr");
     PrepareWebEngineSwitches();
     PrepareWebEngineSwitches();
-    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), HasGpu() ? QByteArray("--lang=sr") : QByteArray("--lang=sr --disable-gpu"));
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+              HasGpu() ? QByteArray("--lang=sr") : QByteArray("--lang=sr --disable-gpu"));
 }
 
 } // namespace

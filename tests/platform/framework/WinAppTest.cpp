@@ -39,20 +39,22 @@ public:
 TEST(CWinApp, ProfileNameComesFromTheTitleStringAndValuesRoundTrip)
 {
     App app;
-    EXPECT_EQ(app.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Language"), 7), 7);  // no key yet
+    EXPECT_EQ(app.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Language"), 7), 7); // no key yet
     EXPECT_FALSE(app.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Language"), 1));
     app.SetRegistryKey(QStringLiteral("Tivalmor"));
     EXPECT_EQ(app.m_pszAppName, QStringLiteral("Quorvanel"));
     EXPECT_EQ(app.m_pszProfileName, QStringLiteral("Quorvanel"));
     ASSERT_TRUE(app.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Language"), 1));
-    ASSERT_TRUE(app.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("PhotoFolder"), QStringLiteral("/foto/")));
+    ASSERT_TRUE(
+        app.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("PhotoFolder"), QStringLiteral("/foto/")));
     const QByteArray placement(44, '\x01');
     ASSERT_TRUE(app.WriteProfileBinary(QStringLiteral("Settings"), QStringLiteral("QNPlacement"), placement));
 
     App other;
     other.SetRegistryKey(QStringLiteral("Tivalmor"));
     EXPECT_EQ(other.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Language"), 0), 1);
-    EXPECT_EQ(other.GetProfileString(QStringLiteral("Settings"), QStringLiteral("PhotoFolder")), QStringLiteral("/foto/"));
+    EXPECT_EQ(other.GetProfileString(QStringLiteral("Settings"), QStringLiteral("PhotoFolder")),
+              QStringLiteral("/foto/"));
     EXPECT_EQ(other.GetProfileBinary(QStringLiteral("Settings"), QStringLiteral("QNPlacement")), placement);
     EXPECT_FALSE(other.GetProfileBinary(QStringLiteral("Settings"), QStringLiteral("Missing")).has_value());
 }
@@ -64,7 +66,7 @@ TEST(CWinApp, MessageFilterSeesEventsBeforeTheirReceiver)
     KeyWidget widget;
     app.target = &widget;
     app.InstallMessageFilter();
-    app.InstallMessageFilter();  // once only
+    app.InstallMessageFilter(); // once only
 
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QApplication::sendEvent(&widget, &key);

@@ -1,6 +1,6 @@
 #include "platform/image/CxImage.h"
-#include "platform/core/RegularFile.h"
 #include "TestPictures.h"
+#include "platform/core/RegularFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,7 +11,6 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
-
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,8 +72,7 @@ QString writeFile(const QString& path, const QByteArray& bytes)
 
 // Runs work on another thread. Work still blocked after five seconds (in opening the FIFO) is released
 // by opening the FIFO for writing, and reported as blocked.
-template <class Work>
-auto runUnblocked(Work work, const QString& fifo, bool& blocked)
+template<class Work> auto runUnblocked(Work work, const QString& fifo, bool& blocked)
 {
     auto result = std::async(std::launch::async, work);
     blocked = result.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
@@ -86,11 +84,9 @@ auto runUnblocked(Work work, const QString& fifo, bool& blocked)
     return result.get();
 }
 
-
 // Qt writes no GIF; this is a 1 x 1 GIF87a picture of one red pixel.
-const unsigned char kGif[] = {
-    'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0, 0, 0,
-    ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, ';'};
+const unsigned char kGif[] = {'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0, 0, 0,  0,
+                              0,   ',', 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 1, 0, ';'};
 
 // The GIF with its screen (and its picture too, unless screenOnly) declared as width x height.
 QByteArray forgedGif(quint16 width, quint16 height, bool screenOnly = false)
@@ -128,7 +124,8 @@ TEST(CxImage, DecodesBlocksByContent)
 {
     const QImage source = twoColourImage(QSize(64, 48));
     const QByteArray jpeg = encode(source, "JPG");
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray bytes;
         DWORD type;
@@ -164,7 +161,7 @@ TEST(CxImage, JpegsDecodeAsQtsReaderDecodesThem)
             gradient.setPixel(x, y, qRgb(x % 256, (y * 3) % 256, (x * y) % 256));
     }
     QImage dpi = gradient.copy(0, 0, 64, 40);
-    dpi.setDotsPerMeterX(11811);  // 300 dots per inch
+    dpi.setDotsPerMeterX(11811); // 300 dots per inch
     dpi.setDotsPerMeterY(3937);
     QImage described = gradient.copy(0, 0, 50, 30);
     described.setText(QStringLiteral("Description"), QStringLiteral("gate 3"));
@@ -177,7 +174,8 @@ TEST(CxImage, JpegsDecodeAsQtsReaderDecodesThem)
         writer.setProgressiveScanWrite(true);
         writer.write(gradient);
     }
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray bytes;
     };
@@ -244,7 +242,8 @@ TEST(CxImage, LoadReportsFilesThatDoNotDecode)
         file.write(bytes);
         return file.fileName();
     };
-    struct Case {
+    struct Case
+    {
         const char* name;
         QString path;
         bool loads;
@@ -264,7 +263,7 @@ TEST(CxImage, LoadReportsFilesThatDoNotDecode)
         CxImage image(0);
         ASSERT_TRUE(image.CreateFromImage(twoColourImage(QSize(3, 3))));
         EXPECT_EQ(image.Load(c.path, 0), c.loads);
-        EXPECT_EQ(image.IsValid(), c.loads);   // a failed load leaves no stale picture behind
+        EXPECT_EQ(image.IsValid(), c.loads); // a failed load leaves no stale picture behind
         EXPECT_EQ(image.GetWidth(), c.loads ? 20u : 0u);
     }
 }
@@ -274,7 +273,8 @@ TEST(CxImage, DecodesLargePhotosToFitTheLimit)
     const QSize limit = CxImage::DecodeLimit();
     ASSERT_GE(limit.width(), 1920);
     ASSERT_GE(limit.height(), 1200);
-    struct Case {
+    struct Case
+    {
         const char* name;
         QSize size;
     };
@@ -307,13 +307,14 @@ TEST(CxImage, LoadReadsOnlyRegularFilesAndNeverBlocks)
     const QString fifo = dir.filePath(QStringLiteral("20240307-080500-12345678.jpg"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString big = writeFile(dir.filePath(QStringLiteral("big.jpg")), photo);
-    ASSERT_TRUE(QFile::resize(big, CxImage::kMaxFileBytes + 1));  // sparse: a photo followed by zeros
+    ASSERT_TRUE(QFile::resize(big, CxImage::kMaxFileBytes + 1)); // sparse: a photo followed by zeros
     auto link = [&](const QString& name, const QString& target) {
         const QString path = dir.filePath(name);
         EXPECT_TRUE(QFile::link(target, path));
         return path;
     };
-    struct Case {
+    struct Case
+    {
         const char* name;
         QString path;
         bool loads;
@@ -344,7 +345,8 @@ TEST(CxImage, ReadRegularFileTakesWholeFilesUpToTheLimit)
     const QString file = writeFile(dir.filePath(QStringLiteral("ten")), ten);
     const QString fifo = dir.filePath(QStringLiteral("fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    struct Case {
+    struct Case
+    {
         const char* name;
         QString path;
         qint64 limit;
@@ -376,10 +378,11 @@ TEST(CxImage, RefusesPicturesOverTheBudgetBeforeDecoding)
     ASSERT_EQ(CxImage::kFullDecodePixels, 3000 * 2000);
     const QByteArray smallJpeg = encode(twoColourImage(QSize(64, 48)), "JPG");
     auto fitted = [&limit](QSize size) { return size.scaled(limit, Qt::KeepAspectRatio); };
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray bytes;
-        QSize decodes;  // empty: refused
+        QSize decodes; // empty: refused
     };
     const std::vector<Case> cases = {
         {"50000 x 50000 png", testsupport::TransparentPng(50000, 50000), QSize()},
@@ -416,7 +419,7 @@ TEST(CxImage, CreateFromImageCopiesThePixels)
     wrapped.fill(Qt::green);
     CxImage image(0);
     ASSERT_TRUE(image.CreateFromImage(wrapped));
-    std::fill(pixels.begin(), pixels.end(), 0);   // the caller releases its bitmap
+    std::fill(pixels.begin(), pixels.end(), 0); // the caller releases its bitmap
     EXPECT_EQ(image.GetWidth(), 4u);
     EXPECT_EQ(image.Image().pixel(2, 2), QColor(Qt::green).rgb());
 

@@ -72,7 +72,8 @@ TEST(ActivationChannel, SocketIsForTheUserOnly)
 {
     ActivationChannel channel;
     ASSERT_TRUE(channel.listen());
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(channel.fullServerName()).constData(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_EQ(info.st_mode & 077, 0u);
@@ -116,7 +117,12 @@ TEST(ActivationChannel, OnlyTheMessageNumberActivates)
     ASSERT_TRUE(channel.listen());
     Counter counter(channel);
 
-    const struct { const char* name; QByteArray bytes; int activations; } cases[] = {
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        int activations;
+    } cases[] = {
         {"other number", "33177\n", 0},
         {"no line end", "33176", 0},
         {"noise then the message", "hello\n33176\n", 1},
@@ -172,9 +178,8 @@ TEST(ActivationChannel, ConnectionsHeldOpenAreClosedAfterTheTimeout)
     int open = Held;
     while (open > 0 && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        open = int(std::count_if(held.begin(), held.end(), [](const auto& socket) {
-            return socket->state() == QLocalSocket::ConnectedState;
-        }));
+        open = int(std::count_if(held.begin(), held.end(),
+                                 [](const auto& socket) { return socket->state() == QLocalSocket::ConnectedState; }));
     }
     EXPECT_EQ(open, 0) << "connections the server closed";
     EXPECT_LE(OpenDescriptors(server.processId()), before + 1);

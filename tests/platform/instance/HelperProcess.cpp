@@ -5,8 +5,7 @@
 
 namespace testsupport {
 
-HelperProcess::HelperProcess(const QStringList& arguments)
-    : m_process(std::make_unique<QProcess>())
+HelperProcess::HelperProcess(const QStringList& arguments) : m_process(std::make_unique<QProcess>())
 {
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(QStringLiteral(INSTANCE_HELPER), arguments);

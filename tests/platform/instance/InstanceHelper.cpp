@@ -66,8 +66,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < args.value(1).toInt() && socket.state() == QLocalSocket::ConnectedState; ++i) {
             QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
             socket.write(chunk);
-            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(2000)) {
-            }
+            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(2000)) {}
         }
         say("flooded");
         return 0;

@@ -40,8 +40,7 @@ net::CBlockingSocket connectTo(const net::SocketAddress& address)
     return client;
 }
 
-template <typename F>
-QString failureText(F&& operation)
+template<typename F> QString failureText(F&& operation)
 {
     try {
         operation();
@@ -56,7 +55,10 @@ TEST(BlockingSocket, ConnectSendAcceptReceive)
     Listener listener;
     net::CBlockingSocket client = connectTo(listener.address);
     const QByteArray data(100000, 'x'); // more than one segment
-    std::thread sender([&] { client.SendAll(data.constData(), int(data.size()), 5s); client.Close(); });
+    std::thread sender([&] {
+        client.SendAll(data.constData(), int(data.size()), 5s);
+        client.Close();
+    });
 
     net::CBlockingSocket connection;
     net::SocketAddress peer;
@@ -202,11 +204,14 @@ TEST(BlockingSocket, MovedAndDestroyedSocketsLeakNoDescriptor)
 
 TEST(HostLookup, DottedAddresses)
 {
-    struct Case { const char* text; const char* address; };
+    struct Case
+    {
+        const char* text;
+        const char* address;
+    };
     for (const Case c : {Case{"127.0.0.1", "127.0.0.1"}, Case{"10.1.2.3", "10.1.2.3"}, Case{"127.1", "127.0.0.1"},
-                         Case{"255.255.255.255", "255.255.255.255"}, Case{"localhost", nullptr},
-                         Case{"", nullptr}, Case{"1.2.3.4 x", nullptr}, Case{"1.2.3.256", nullptr},
-                         Case{"host.example", nullptr}}) {
+                         Case{"255.255.255.255", "255.255.255.255"}, Case{"localhost", nullptr}, Case{"", nullptr},
+                         Case{"1.2.3.4 x", nullptr}, Case{"1.2.3.256", nullptr}, Case{"host.example", nullptr}}) {
         SCOPED_TRACE(c.text);
         const auto nAddr = net::ParseDottedAddress(QString::fromLatin1(c.text));
         ASSERT_EQ(nAddr.has_value(), c.address != nullptr);

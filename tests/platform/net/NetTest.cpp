@@ -20,7 +20,12 @@ TEST(Net, StartupFailureSeamMakesWSAStartupFail)
 
 TEST(Net, WSAStartupAcceptsVersionsFromOneOne)
 {
-    struct Case { int major; int minor; bool ok; };
+    struct Case
+    {
+        int major;
+        int minor;
+        bool ok;
+    };
     for (const Case c : {Case{0, 0, false}, Case{1, 0, false}, Case{1, 1, true}, Case{2, 2, true}, Case{3, 0, true}}) {
         SCOPED_TRACE(testing::Message() << c.major << '.' << c.minor);
         EXPECT_EQ(net::WSAStartup(c.major, c.minor), c.ok);

@@ -18,9 +18,13 @@ constexpr auto kSlack = 500ms;
 TEST(SmbNetworkBrowser, ListingsEndByTheirDeadline)
 {
     const auto browser = CreateSmbNetworkBrowser();
-    const NetResource workgroup{RESOURCETYPE_ANY, RESOURCEDISPLAYTYPE_DOMAIN, RESOURCEUSAGE_CONTAINER,
-                                QStringLiteral("Radna grupa; čudna@ime"), {}};
-    const struct {
+    const NetResource workgroup{RESOURCETYPE_ANY,
+                                RESOURCEDISPLAYTYPE_DOMAIN,
+                                RESOURCEUSAGE_CONTAINER,
+                                QStringLiteral("Radna grupa; čudna@ime"),
+                                {}};
+    const struct
+    {
         const char* name;
         Scope scope;
         const NetResource* parent;
@@ -85,7 +89,8 @@ TEST(SmbNetworkBrowser, LooksUpIPv4Addresses)
     ASSERT_TRUE(loopback.has_value());
     EXPECT_EQ(*loopback, htonl(INADDR_LOOPBACK));
 
-    const struct {
+    const struct
+    {
         const char* name;
         QString host;
     } unresolved[] = {

@@ -54,7 +54,7 @@ TEST(ByteBlock, HGlobalToVariantCopiesCountBytesOrMakesNull)
     VariantToHGlobal(Variant::fromBytes(data), record);
     ASSERT_EQ(record.count, 7u);
     EXPECT_EQ(record.hGlobal->GetSize(), 8);
-    EXPECT_EQ(record.hGlobal->Lock()[7], 0);  // the zero byte after the data
+    EXPECT_EQ(record.hGlobal->Lock()[7], 0); // the zero byte after the data
     record.hGlobal->Unlock();
     EXPECT_EQ(record.hGlobal->GetLockCount(), 0);
 

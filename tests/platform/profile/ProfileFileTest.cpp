@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -133,7 +133,9 @@ std::vector<Sample> samples()
         {"NonAscii", QStringLiteral("Morate izabrati folder za smeštanje fotografija. 😀")},
         {"Connection", QStringLiteral("Provider=PostgreSQL;Server=\"a, b\";Password={x=y}")},
         {"Blanks", QStringLiteral("  two blanks before and after  ")},
-        {"Controls", QStringLiteral("tab\there\nnew line\x01" "1\x1f" "f")},
+        {"Controls", QStringLiteral("tab\there\nnew line\x01"
+                                    "1\x1f"
+                                    "f")},
         {"NulInside", QString(QChar(0)) + QStringLiteral("7 after a nul")},
         {"At", QStringLiteral("@ByteArray(not bytes)")},
         {"Empty", QString()},
@@ -141,7 +143,8 @@ std::vector<Sample> samples()
         {"Date", QByteArray::fromHex("000000000080e6400000ff2c")},
         {"Placement", QByteArray("\x2c\x00\x00\x00\x02\x00\x00\x00\x03\x00\x00\x00\xff\xff\xff\xff\x00\x83\xff\xff"
                                  "\x04\x03\x02\x01\x00\x00\x00\x00\x64\x00\x00\x00\x32\x00\x00\x00\x84\x03"
-                                 "\x00\x00\x8a\x02\x00\x00", 44)},
+                                 "\x00\x00\x8a\x02\x00\x00",
+                                 44)},
         {"EveryByte", every},
         {"Negative", -7},
         {"Largest", 2147483647},
@@ -220,10 +223,11 @@ TEST_F(ProfileFileTest, ManyEntriesAtOnceReadAndWriteAsOneAtATime)
 {
     using Values = QList<std::pair<QString, QString>>;
     const Values batch{{"Count", "3"}, {"File 0", "/n.qnw"}, {"file 1", "/m.qnw"}, {"File 2", "/k.qnw"}};
-    const struct {
+    const struct
+    {
         const char* name;
         QByteArray text;
-        QStringList entries;  // of section "AutoLoad"
+        QStringList entries; // of section "AutoLoad"
     } cases[] = {
         {"no file", {}, {}},
         {"no such section, no last line end", "[Settings]\nLanguage=1", {}},
@@ -267,8 +271,7 @@ TEST_F(ProfileFileTest, ManyEntriesAtOnceReadAndWriteAsOneAtATime)
 
 // Runs body on a thread of its own; a body that blocks in opening the FIFO at fifo is freed by
 // opening the other end, and the run counts as hung.
-template <typename Body>
-bool finishesPromptly(Body body, const QString& fifo)
+template<typename Body> bool finishesPromptly(Body body, const QString& fifo)
 {
     auto done = std::async(std::launch::async, body);
     if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready)
@@ -295,7 +298,8 @@ TEST_F(ProfileFileTest, FifoAtTheSettingsPathReadsAsMissingAndRefusesWrites)
         EXPECT_EQ(Profile::SettingsFolder(), QFileInfo(profile.FileName()).absolutePath());
     };
     ASSERT_TRUE(finishesPromptly(useProfile, fifo)) << "the profile blocked on the FIFO";
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
@@ -312,12 +316,14 @@ TEST_F(ProfileFileTest, DeviceOrFolderAtTheSettingsPathIsLeftAlone)
         SCOPED_TRACE(kind);
         if (!make())
             continue;
-        struct stat before {};
+        struct stat before
+        {};
         ASSERT_EQ(::lstat(native.constData(), &before), 0);
         Profile profile;
         EXPECT_EQ(profile.GetProfileString("Settings", "Username", "tivalmor"), "tivalmor");
         EXPECT_FALSE(profile.WriteProfileString("Settings", "Username", "op"));
-        struct stat after {};
+        struct stat after
+        {};
         ASSERT_EQ(::lstat(native.constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
@@ -334,7 +340,8 @@ TEST_F(ProfileFileTest, WritesReportWhatReachedTheFile)
     Profile profile;
     EXPECT_TRUE(profile.WriteProfileInt("Settings", "PhotoStorage", 0));
     EXPECT_EQ(readFile(), "[Settings]\nno equals sign here\nSQL=select a, b\nPhotoStorage=0\n");
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 

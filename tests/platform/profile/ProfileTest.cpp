@@ -30,8 +30,8 @@ protected:
 
 TEST_F(ProfileTest, LivesInTheUsersConfigFolder)
 {
-    const QString expected = testsupport::TestEnvironment::instance()->configHome()
-        + QStringLiteral("/Tivalmor/Quorvanel.conf");
+    const QString expected =
+        testsupport::TestEnvironment::instance()->configHome() + QStringLiteral("/Tivalmor/Quorvanel.conf");
     EXPECT_EQ(Profile().FileName(), expected);
     EXPECT_EQ(Profile::SettingsFolder(), QFileInfo(expected).absolutePath());
 }

@@ -24,11 +24,17 @@ WindowPlacement sample()
 
 TEST(WindowPlacement, BytesAreElevenLittleEndianInt32InOrder)
 {
-    const QByteArray expected = QByteArray::fromHex(
-        "2c000000" "02000000" "03000000"
-        "ffffffff" "0083ffff"
-        "04030201" "00000000"
-        "64000000" "32000000" "84030000" "8a020000");
+    const QByteArray expected = QByteArray::fromHex("2c000000"
+                                                    "02000000"
+                                                    "03000000"
+                                                    "ffffffff"
+                                                    "0083ffff"
+                                                    "04030201"
+                                                    "00000000"
+                                                    "64000000"
+                                                    "32000000"
+                                                    "84030000"
+                                                    "8a020000");
     EXPECT_EQ(sample().toBytes().toHex(), expected.toHex());
     EXPECT_EQ(WindowPlacement::fromBytes(expected), sample());
 }

@@ -29,7 +29,8 @@ QByteArray keyPath()
 
 mode_t modeOf(const QByteArray& path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(path.constData(), &info) == 0 ? info.st_mode : 0;
 }
 
@@ -86,7 +87,8 @@ TEST_F(ProtectTest, KeyFileIsPrivateAndBesideTheSettings)
     ASSERT_TRUE(protect::Protect("x").has_value());
     const QString path = protect::KeyFilePath();
     EXPECT_EQ(QFileInfo(path).absolutePath(), platform::profile::Profile::SettingsFolder());
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(info.st_size, 32);
@@ -99,8 +101,8 @@ TEST_F(ProtectTest, KeyFileIsPrivateAndBesideTheSettings)
 
 TEST_F(ProtectTest, PlainTextIsReadAsItStands)
 {
-    for (const QString& stored : {QString(), QStringLiteral("secret"), QStringLiteral("QVPROT1:abc"),
-                                  QStringLiteral(" qvprot1:abc")}) {
+    for (const QString& stored :
+         {QString(), QStringLiteral("secret"), QStringLiteral("QVPROT1:abc"), QStringLiteral(" qvprot1:abc")}) {
         SCOPED_TRACE(stored.toStdString());
         EXPECT_FALSE(protect::Unprotect(stored).has_value());
         EXPECT_EQ(protect::ReadSecret(stored), stored);
@@ -114,11 +116,16 @@ TEST_F(ProtectTest, TamperedOrForeignValuesDoNotOpen)
     const qsizetype at = flipped.size() - 3;
     flipped[at] = flipped[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
 
-    const struct { const char* name; QString text; } cases[] = {
+    const struct
+    {
+        const char* name;
+        QString text;
+    } cases[] = {
         {"one character changed", flipped},
         {"cut short", stored.left(stored.size() - 4)},
         {"not base64", QStringLiteral("qvprot1:!!!!")},
-        {"too short for nonce and tag", QStringLiteral("qvprot1:") + QString::fromLatin1(QByteArray(20, 'x').toBase64())},
+        {"too short for nonce and tag",
+         QStringLiteral("qvprot1:") + QString::fromLatin1(QByteArray(20, 'x').toBase64())},
         {"prefix only", QStringLiteral("qvprot1:")},
     };
     for (const auto& c : cases) {
@@ -180,7 +187,7 @@ TEST_F(ProtectTest, KeyThatIsALinkOrAnotherUsersIsRefused)
     const struct
     {
         const char* name;
-        QByteArray targetContents;  // empty: the link dangles
+        QByteArray targetContents; // empty: the link dangles
         bool link;
         bool foreign;
     } cases[] = {
@@ -206,7 +213,7 @@ TEST_F(ProtectTest, KeyThatIsALinkOrAnotherUsersIsRefused)
         }
         if (c.foreign) {
             if (::geteuid() != 0)
-                continue;  // only root can give a file away
+                continue; // only root can give a file away
             ASSERT_EQ(::chown(keyPath().constData(), 65534, 65534), 0);
         }
 
@@ -248,7 +255,7 @@ TEST_F(ProtectTest, KeyThatIsNoRegularFileIsMissingAndNeverBlocks)
         ::rmdir(keyPath().constData());
         if (c.make() != 0) {
             ASSERT_STRNE(c.name, "FIFO");
-            continue;  // no device nodes here
+            continue; // no device nodes here
         }
         const mode_t kind = modeOf(keyPath()) & S_IFMT;
         std::optional<QString> opened = QString(), made = QString();

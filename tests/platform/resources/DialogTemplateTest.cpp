@@ -21,7 +21,7 @@ struct Header
 struct ControlCase
 {
     int dialog;
-    int index;          // position in template (tab) order
+    int index; // position in template (tab) order
     int id;
     const char* kind;
     const char* text;
@@ -53,7 +53,12 @@ TEST(DialogTemplates, HeadersMatch)
         {1107, "Događaj", {154, 79}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 8},
         {1043, "Učitavanje na početku", {250, 134}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 8},
         {1061, "Izbor računara", {160, 98}, "Tahoma", {"popup", "caption", "sysmenu", "modalframe"}, 3},
-        {1142, "Korisnička baza podataka", {427, 274}, "MS Sans Serif", {"popup", "modalframe", "caption", "sysmenu"}, 39},
+        {1142,
+         "Korisnička baza podataka",
+         {427, 274},
+         "MS Sans Serif",
+         {"popup", "modalframe", "caption", "sysmenu"},
+         39},
     };
     for (const Header& h : headers) {
         SCOPED_TRACE(h.id);
@@ -67,7 +72,9 @@ TEST(DialogTemplates, HeadersMatch)
         EXPECT_EQ(t->styles, h.styles);
         EXPECT_EQ(t->controls.size(), h.controlCount);
     }
-    EXPECT_EQ(ResourceModule::builtIn().dialogIds(), (QList<int>{106, 129, 1001, 1002, 1003, 1043, 1057, 1061, 1067, 1096, 1100, 1101, 1104, 1107, 1113, 1115, 1121, 1142, 1145, 1150}));
+    EXPECT_EQ(ResourceModule::builtIn().dialogIds(),
+              (QList<int>{106,  129,  1001, 1002, 1003, 1043, 1057, 1061, 1067, 1096,
+                          1100, 1101, 1104, 1107, 1113, 1115, 1121, 1142, 1145, 1150}));
 }
 
 TEST(DialogTemplates, CombosCarryTheirItemsInOrder)
@@ -87,15 +94,30 @@ TEST(DialogTemplates, ControlsCarryIdsRectsAndStyles)
 {
     const ControlCase cases[] = {
         {1113, 0, 10147, "static", "0", {10, 10, 116, 8}, {"center"}},
-        {1043, 1, 10017, "listbox", "", {6, 18, 237, 69},
+        {1043,
+         1,
+         10017,
+         "listbox",
+         "",
+         {6, 18, 237, 69},
          {"notify", "sort", "nointegralheight", "extendedsel", "vscroll", "border", "tabstop"}},
-        {1061, 2, 10025, "listbox", "", {6, 6, 147, 67},
+        {1061,
+         2,
+         10025,
+         "listbox",
+         "",
+         {6, 6, 147, 67},
          {"notify", "sort", "nointegralheight", "vscroll", "disablenoscroll", "border", "tabstop"}},
         {1113, 1, 2, "button", "Pokreni odmah", {43, 30, 50, 14}, {"default", "tabstop"}},
         {129, 0, 1001, "static", "Zaključavanje radne stanice za %d sekundi...", {7, 8, 172, 8}, {"left"}},
         {129, 1, 1002, "button", "Zaklučaj odmah", {37, 28, 60, 14}, {"default", "tabstop"}},
         {129, 2, 2, "button", "Odustani", {103, 28, 50, 14}, {"tabstop"}},
-        {1001, 0, 10035, "listview", "", {3, 39, 297, 78},
+        {1001,
+         0,
+         10035,
+         "listview",
+         "",
+         {3, 39, 297, 78},
          {"report", "singlesel", "showselalways", "ownerdata", "nosortheader", "border", "tabstop"}},
         {1001, 2, 10076, "datetime", "", {17, 3, 67, 15}, {"shortdate", "rightalign", "tabstop"}},
         {1001, 3, 10077, "datetime", "", {90, 3, 54, 15}, {"time", "updown", "rightalign", "tabstop"}},
@@ -103,7 +125,12 @@ TEST(DialogTemplates, ControlsCarryIdsRectsAndStyles)
         {1001, 9, 10038, "static", "", {304, 5, 168, 52}, {"blackrect"}},
         {1001, 11, 10111, "button", "&Prikaži", {307, 3, 45, 14}, {"hidden", "disabled", "tabstop"}},
         {1001, 20, 10097, "static", "Događaj", {361, 84, 28, 8}, {"left"}},
-        {1001, 25, 10138, "combo", "", {337, 21, 129, 48},
+        {1001,
+         25,
+         10138,
+         "combo",
+         "",
+         {337, 21, 129, 48},
          {"hidden", "disabled", "dropdownlist", "sort", "vscroll", "tabstop"}},
         {1001, 26, 10139, "static", "", {301, 3, 1, 114}, {"etchedvert"}},
         {1001, 30, 10217, "static", "Vrata", {395, 103, 18, 8}, {"left"}},
@@ -174,7 +201,7 @@ TEST(DialogTemplates, EveryControlIdOfTheFormIsPresentOnce)
 {
     const auto form = ResourceModule::builtIn().dialog(1001);
     ASSERT_TRUE(form);
-    const QList<int> expected = {10035, 1079, 10076, 10077, 10169, 10080, 1077, 1080, 1078, 10038, 10081,
+    const QList<int> expected = {10035, 1079,  10076, 10077, 10169, 10080, 1077,  1080,  1078,  10038, 10081,
                                  10111, 10089, 10090, 10091, 10092, 10093, 10094, 10095, 10096, 10097, 10098,
                                  10112, 10126, 10137, 10138, 10139, 10142, 10143, 10218, 10217};
     QList<int> actual;

@@ -134,14 +134,14 @@ TEST(ResourceModuleFiles, MalformedFilesReadAsMissingResources)
     ResourceModule module(root);
     EXPECT_TRUE(module.loadString(1).isEmpty());
     EXPECT_TRUE(module.stringIds().isEmpty());
-    EXPECT_FALSE(module.menu(1));                // the bad menu is dropped ...
-    ASSERT_TRUE(module.menu(2));                 // ... its neighbour stays
+    EXPECT_FALSE(module.menu(1)); // the bad menu is dropped ...
+    ASSERT_TRUE(module.menu(2));  // ... its neighbour stays
     EXPECT_EQ(module.menu(2)->at(0).id, 5);
     EXPECT_FALSE(module.toolBar(1));
     ASSERT_EQ(module.accelerators(1).size(), 1); // the key that does not parse is skipped
     EXPECT_EQ(module.accelerators(1)[0].id, 4);
     EXPECT_FALSE(module.dialog(7));
-    EXPECT_FALSE(module.dialog(8));              // a file that holds another dialog's id
+    EXPECT_FALSE(module.dialog(8)); // a file that holds another dialog's id
     EXPECT_FALSE(module.dialog(10));
     EXPECT_TRUE(module.bitmap(3).isNull());
 }

@@ -24,7 +24,8 @@ const StringCase kStrings[] = {
     {57344, "Quorvanel"},
     {57345, "Spreman"},
     {1030, "Quorvanel"},
-    {1070, "\nPregled\nPregled\nQuorvanel pregled fajlovi (*.qnp)\n.qnp\nQuorvanelPrev.Document\nQuorvanel Preview Document"},
+    {1070,
+     "\nPregled\nPregled\nQuorvanel pregled fajlovi (*.qnp)\n.qnp\nQuorvanelPrev.Document\nQuorvanel Preview Document"},
     {1100, "Quorvanel je aktivan"},
     {1104, "Ručno"},
     {1107, "In order to change language, program needs to be restarted."},
@@ -190,9 +191,9 @@ TEST(ResourceModuleBuiltIn, AcceleratorsMapKeysToCommands)
     for (const auto& a : sr().accelerators(ids::IDR_MAINFRAME))
         keys << QStringLiteral("%1=%2").arg(a.key.toString(QKeySequence::PortableText)).arg(a.id);
     const QStringList expected = {
-        "Ctrl+N=57600", "Ctrl+O=57601", "Ctrl+S=57603", "Ctrl+P=57607", "Ctrl+Z=57643",
-        "Alt+Backspace=57643", "Ctrl+X=57635", "Shift+Del=57635", "Ctrl+C=57634", "Ctrl+Ins=57634",
-        "Ctrl+V=57637", "Shift+Ins=57637", "F6=57680", "Shift+F6=57681",
+        "Ctrl+N=57600",        "Ctrl+O=57601",    "Ctrl+S=57603",    "Ctrl+P=57607",   "Ctrl+Z=57643",
+        "Alt+Backspace=57643", "Ctrl+X=57635",    "Shift+Del=57635", "Ctrl+C=57634",   "Ctrl+Ins=57634",
+        "Ctrl+V=57637",        "Shift+Ins=57637", "F6=57680",        "Shift+F6=57681",
     };
     EXPECT_EQ(keys, expected);
 }
@@ -206,10 +207,9 @@ TEST(ResourceModuleBuiltIn, BitmapsHaveTheirSizesAndNoAlpha)
         bool alpha;
     };
     const Case cases[] = {
-        {1111, {100, 70}, false}, {1119, {400, 283}, false}, {1120, {290, 72}, false},
-        {1125, {64, 16}, false},  {1030, {64, 16}, false},   {1064, {64, 16}, true},
-        {1055, {64, 16}, false},  {1065, {64, 16}, false},   {1109, {200, 150}, false},
-        {1039, {188, 235}, false}, {1122, {188, 235}, false}, {1041, {188, 235}, false},
+        {1111, {100, 70}, false},  {1119, {400, 283}, false}, {1120, {290, 72}, false},  {1125, {64, 16}, false},
+        {1030, {64, 16}, false},   {1064, {64, 16}, true},    {1055, {64, 16}, false},   {1065, {64, 16}, false},
+        {1109, {200, 150}, false}, {1039, {188, 235}, false}, {1122, {188, 235}, false}, {1041, {188, 235}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -231,8 +231,8 @@ TEST(ResourceModuleBuiltIn, BitmapsHaveTheirSizesAndNoAlpha)
 
 TEST(ResourceModuleBuiltIn, IconsCarryBothSizes)
 {
-    for (int id : {ids::IDI_MAINFRAME, ids::IDI_TRAY, ids::IDI_PREVIEW, ids::IDI_CAMERA, ids::IDR_CHECKPOINT, ids::IDR_LIVE,
-                   ids::IDR_VIDEO}) {
+    for (int id : {ids::IDI_MAINFRAME, ids::IDI_TRAY, ids::IDI_PREVIEW, ids::IDI_CAMERA, ids::IDR_CHECKPOINT,
+                   ids::IDR_LIVE, ids::IDR_VIDEO}) {
         SCOPED_TRACE(id);
         const QIcon icon = sr().icon(id);
         ASSERT_FALSE(icon.isNull());

@@ -42,10 +42,11 @@ TEST(SignalExit, WatchdogEndsAProcessWhoseMainThreadIsBlocked)
     EXPECT_EXIT(
         {
             SignalExit signalExit;
-            signalExit.SetWatchdog(300ms, [](int signalNumber) { std::fprintf(stderr, "watchdog %d\n", signalNumber); });
+            signalExit.SetWatchdog(300ms,
+                                   [](int signalNumber) { std::fprintf(stderr, "watchdog %d\n", signalNumber); });
             signalExit.Install();
             ::raise(SIGHUP);
-            ::raise(SIGTERM);  // only the first signal counts
+            ::raise(SIGTERM); // only the first signal counts
             BlockMainThread(10, 0);
         },
         testing::ExitedWithCode(128 + SIGHUP), "watchdog 1\n");

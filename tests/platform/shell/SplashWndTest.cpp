@@ -50,7 +50,8 @@ protected:
     void TearDown() override
     {
         if (CSplashWnd::Current())
-            CSplashWnd::FilterSplashMessage(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier).get());
+            CSplashWnd::FilterSplashMessage(
+                std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier).get());
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -102,16 +103,40 @@ TEST_F(SplashWndTest, InputReachesOtherWindowsUntilTheFilterHandsItToTheSplash)
 TEST_F(SplashWndTest, OnlyKeyAndButtonPressesCloseIt)
 {
     const QPointF at(5, 5);
-    const struct { const char* name; std::shared_ptr<QEvent> event; bool closes; } cases[] = {
+    const struct
+    {
+        const char* name;
+        std::shared_ptr<QEvent> event;
+        bool closes;
+    } cases[] = {
         {"key press", std::make_shared<QKeyEvent>(QEvent::KeyPress, Qt::Key_F10, Qt::AltModifier), true},
-        {"left press", std::make_shared<QMouseEvent>(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier), true},
-        {"right press", std::make_shared<QMouseEvent>(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton, Qt::NoModifier), true},
-        {"middle press", std::make_shared<QMouseEvent>(QEvent::MouseButtonPress, at, at, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier), true},
-        {"non-client left press", std::make_shared<QMouseEvent>(QEvent::NonClientAreaMouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier), true},
-        {"back button press", std::make_shared<QMouseEvent>(QEvent::MouseButtonPress, at, at, Qt::BackButton, Qt::BackButton, Qt::NoModifier), false},
+        {"left press",
+         std::make_shared<QMouseEvent>(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                                       Qt::NoModifier),
+         true},
+        {"right press",
+         std::make_shared<QMouseEvent>(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton,
+                                       Qt::NoModifier),
+         true},
+        {"middle press",
+         std::make_shared<QMouseEvent>(QEvent::MouseButtonPress, at, at, Qt::MiddleButton, Qt::MiddleButton,
+                                       Qt::NoModifier),
+         true},
+        {"non-client left press",
+         std::make_shared<QMouseEvent>(QEvent::NonClientAreaMouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                                       Qt::NoModifier),
+         true},
+        {"back button press",
+         std::make_shared<QMouseEvent>(QEvent::MouseButtonPress, at, at, Qt::BackButton, Qt::BackButton,
+                                       Qt::NoModifier),
+         false},
         {"key release", std::make_shared<QKeyEvent>(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier), false},
-        {"mouse move", std::make_shared<QMouseEvent>(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier), false},
-        {"button release", std::make_shared<QMouseEvent>(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier), false},
+        {"mouse move",
+         std::make_shared<QMouseEvent>(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier), false},
+        {"button release",
+         std::make_shared<QMouseEvent>(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton,
+                                       Qt::NoModifier),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

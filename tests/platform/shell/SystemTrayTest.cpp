@@ -19,9 +19,9 @@ class SystemTrayTest : public testing::Test
 protected:
     void SetUp() override
     {
-        for (const auto& [text, command] : {std::pair{"&O Quorvanel...", 57664u}, std::pair{"Opcije...", 34006u},
-                                            std::pair{"", 0u}, std::pair{"Prikaži glavni prozor", ShowMainWindow},
-                                            std::pair{"", 0u}, std::pair{"Kraj", 57665u}}) {
+        for (const auto& [text, command] :
+             {std::pair{"&O Quorvanel...", 57664u}, std::pair{"Opcije...", 34006u}, std::pair{"", 0u},
+              std::pair{"Prikaži glavni prozor", ShowMainWindow}, std::pair{"", 0u}, std::pair{"Kraj", 57665u}}) {
             if (command == 0) {
                 menu.addSeparator();
                 continue;

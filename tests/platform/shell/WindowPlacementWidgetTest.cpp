@@ -27,7 +27,15 @@ WindowPlacement placementOf(int showCmd, QRect normal)
 TEST(WindowPlacementWidget, ShowCommandsRestoreTheirState)
 {
     const QRect normal(120, 80, 640, 480);
-    const struct { const char* name; int showCmd; bool visible; bool minimized; bool maximized; int captured; } cases[] = {
+    const struct
+    {
+        const char* name;
+        int showCmd;
+        bool visible;
+        bool minimized;
+        bool maximized;
+        int captured;
+    } cases[] = {
         {"normal", profile::SW_SHOWNORMAL, true, false, false, profile::SW_SHOWNORMAL},
         {"maximised", profile::SW_SHOWMAXIMIZED, true, false, true, profile::SW_SHOWMAXIMIZED},
         {"minimised", profile::SW_SHOWMINIMIZED, true, true, false, profile::SW_SHOWMINIMIZED},
@@ -49,7 +57,8 @@ TEST(WindowPlacementWidget, ShowCommandsRestoreTheirState)
         EXPECT_EQ(captured.length, 44);
         EXPECT_EQ(captured.showCmd, c.captured);
         EXPECT_EQ(QRect(QPoint(captured.normalLeft, captured.normalTop),
-                        QPoint(captured.normalRight - 1, captured.normalBottom - 1)), normal);
+                        QPoint(captured.normalRight - 1, captured.normalBottom - 1)),
+                  normal);
     }
 }
 
@@ -71,19 +80,28 @@ TEST(WindowPlacementWidget, RestoredRectangleIsFittedIntoTheScreen)
     ASSERT_GT(area.width(), 400);
     ASSERT_GT(area.height(), 300);
     constexpr int kMax = 2147483647;
-    const struct { const char* name; WindowPlacement placement; QRect expected; } cases[] = {
+    const struct
+    {
+        const char* name;
+        WindowPlacement placement;
+        QRect expected;
+    } cases[] = {
         {"largest int size", placementOf(profile::SW_SHOWNORMAL, QRect()), area},
         {"far right and below", placementOf(profile::SW_SHOWNORMAL, QRect(50000, 50000, 300, 200)),
          QRect(area.right() + 1 - 300, area.bottom() + 1 - 200, 300, 200)},
         {"far left and above", placementOf(profile::SW_SHOWNORMAL, QRect(-5000, -5000, 300, 200)),
          QRect(area.left(), area.top(), 300, 200)},
-        {"wider than the screen", placementOf(profile::SW_SHOWMAXIMIZED, QRect(area.left() + 10, area.top() + 10, 5000, 200)),
+        {"wider than the screen",
+         placementOf(profile::SW_SHOWMAXIMIZED, QRect(area.left() + 10, area.top() + 10, 5000, 200)),
          QRect(area.left(), area.top() + 10, area.width(), 200)},
-        {"taller than the screen", placementOf(profile::SW_SHOWNORMAL, QRect(area.left() + 10, area.top() + 10, 200, 5000)),
+        {"taller than the screen",
+         placementOf(profile::SW_SHOWNORMAL, QRect(area.left() + 10, area.top() + 10, 200, 5000)),
          QRect(area.left() + 10, area.top(), 200, area.height())},
-        {"mostly on the screen stays", placementOf(profile::SW_SHOWNORMAL, QRect(area.right() - 200, area.top() + 20, 300, 200)),
+        {"mostly on the screen stays",
+         placementOf(profile::SW_SHOWNORMAL, QRect(area.right() - 200, area.top() + 20, 300, 200)),
          QRect(area.right() - 200, area.top() + 20, 300, 200)},
-        {"title above the screen", placementOf(profile::SW_SHOWNORMAL, QRect(area.left() + 20, area.top() - 50, 300, 200)),
+        {"title above the screen",
+         placementOf(profile::SW_SHOWNORMAL, QRect(area.left() + 20, area.top() - 50, 300, 200)),
          QRect(area.left() + 20, area.top(), 300, 200)},
         {"inside", placementOf(profile::SW_SHOWNORMAL, QRect(area.left() + 20, area.top() + 30, 300, 200)),
          QRect(area.left() + 20, area.top() + 30, 300, 200)},

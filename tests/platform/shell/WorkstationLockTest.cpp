@@ -26,7 +26,13 @@ protected:
 
 TEST_F(WorkstationLockTest, StartsLoginctlAndFallsBackToTheScreensaver)
 {
-    const struct { const char* name; std::vector<bool> results; bool locked; std::vector<QString> calls; } cases[] = {
+    const struct
+    {
+        const char* name;
+        std::vector<bool> results;
+        bool locked;
+        std::vector<QString> calls;
+    } cases[] = {
         {"loginctl starts", {true}, true, {"loginctl lock-session"}},
         {"loginctl missing", {false, true}, true, {"loginctl lock-session", "xdg-screensaver lock"}},
         {"neither installed", {false, false}, false, {"loginctl lock-session", "xdg-screensaver lock"}},

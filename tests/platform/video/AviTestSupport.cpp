@@ -27,8 +27,7 @@ QByteArray MakeDib(const DibSpec& shape, int seed)
     const int stride = ((shape.width * shape.bits + 31) / 32) * 4;
     QByteArray out(reinterpret_cast<const char*>(&h), sizeof h);
     for (quint32 i = 0; i < entries; ++i) {
-        const char entry[4] = {static_cast<char>(i * 7), static_cast<char>(255 - i),
-                               static_cast<char>(i * 3), 0};
+        const char entry[4] = {static_cast<char>(i * 7), static_cast<char>(255 - i), static_cast<char>(i * 3), 0};
         out.append(entry, 4);
     }
     QByteArray bits(stride * rows, '\0');
@@ -99,7 +98,8 @@ QByteArray DibToBgr(const QByteArray& dib)
                 b = five(c & 31), g = five((c >> 5) & 31), r = five((c >> 10) & 31);
             } else {
                 const int perByte = 8 / h.biBitCount;
-                const int index = (row[x / perByte] >> (8 - h.biBitCount * (x % perByte + 1))) & ((1 << h.biBitCount) - 1);
+                const int index =
+                    (row[x / perByte] >> (8 - h.biBitCount * (x % perByte + 1))) & ((1 << h.biBitCount) - 1);
                 b = palette[index * 4], g = palette[index * 4 + 1], r = palette[index * 4 + 2];
             }
             out.append(static_cast<char>(b)).append(static_cast<char>(g)).append(static_cast<char>(r));
@@ -111,9 +111,10 @@ QByteArray DibToBgr(const QByteArray& dib)
 std::optional<QJsonObject> Probe(const QString& path)
 {
     QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                                           QStringLiteral("-show_streams"), QStringLiteral("-show_format"),
-                                           QStringLiteral("-of"), QStringLiteral("json"), path});
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                 QStringLiteral("-show_streams"), QStringLiteral("-show_format"), QStringLiteral("-of"),
+                 QStringLiteral("json"), path});
     if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
         return std::nullopt;
     const QJsonDocument doc = QJsonDocument::fromJson(probe.readAllStandardOutput());
@@ -125,10 +126,10 @@ std::optional<QJsonObject> Probe(const QString& path)
 QByteArray DecodeBgr(const QString& path)
 {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
-                                            QStringLiteral("-map"), QStringLiteral("0:v:0"), QStringLiteral("-f"),
-                                            QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
-                                            QStringLiteral("bgr24"), QStringLiteral("-")});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path, QStringLiteral("-map"),
+                  QStringLiteral("0:v:0"), QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
+                  QStringLiteral("bgr24"), QStringLiteral("-")});
     if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
         return {};
     return ffmpeg.readAllStandardOutput();

@@ -18,10 +18,10 @@ namespace avitest {
 struct DibSpec
 {
     int width = 0;
-    int height = 0;  // negative: top-down rows
+    int height = 0; // negative: top-down rows
     int bits = 24;
     quint32 clrUsed = 0;
-    quint32 paletteEntries = 0;  // written after the header; 0 at <= 8 bits: 2^bits
+    quint32 paletteEntries = 0; // written after the header; 0 at <= 8 bits: 2^bits
 };
 
 // A packed bitmap whose pixels vary with x, y and seed; the block holds exactly header, palette, bits.

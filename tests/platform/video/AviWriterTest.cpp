@@ -110,16 +110,11 @@ TEST_F(AviWriter, UncompressedFramesDecodeExactly)
         const char* name;
         DibSpec shape;
     } cases[] = {
-        {"24 bits 320x240", {320, 240, 24}},
-        {"24 bits width 1", {1, 5, 24}},
-        {"24 bits width 3", {3, 7, 24}},
-        {"24 bits width 641", {641, 9, 24}},
-        {"24 bits top-down", {5, -4, 24}},
-        {"32 bits", {7, 3, 32}},
-        {"8 bits, biClrUsed 0", {3, 4, 8, 0}},
-        {"8 bits, 16 colours", {5, 3, 8, 16}},
-        {"4 bits, biClrUsed 0", {7, 3, 4, 0}},
-        {"1 bit", {9, 2, 1, 0}},
+        {"24 bits 320x240", {320, 240, 24}},   {"24 bits width 1", {1, 5, 24}},
+        {"24 bits width 3", {3, 7, 24}},       {"24 bits width 641", {641, 9, 24}},
+        {"24 bits top-down", {5, -4, 24}},     {"32 bits", {7, 3, 32}},
+        {"8 bits, biClrUsed 0", {3, 4, 8, 0}}, {"8 bits, 16 colours", {5, 3, 8, 16}},
+        {"4 bits, biClrUsed 0", {7, 3, 4, 0}}, {"1 bit", {9, 2, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,12 +135,9 @@ TEST_F(AviWriter, MotionJpegFramesDecodeClose)
         const char* name;
         DibSpec shape;
     } cases[] = {
-        {"24 bits 64x48", {64, 48, 24}},
-        {"24 bits 640x480", {640, 480, 24}},
-        {"24 bits width 1", {1, 16, 24}},
-        {"24 bits width 3", {3, 16, 24}},
-        {"24 bits width 641", {641, 8, 24}},
-        {"8 bits without palette count", {32, 16, 8, 0}},
+        {"24 bits 64x48", {64, 48, 24}},     {"24 bits 640x480", {640, 480, 24}},
+        {"24 bits width 1", {1, 16, 24}},    {"24 bits width 3", {3, 16, 24}},
+        {"24 bits width 641", {641, 8, 24}}, {"8 bits without palette count", {32, 16, 8, 0}},
         {"16 bits", {33, 16, 16}},
     };
     for (const auto& c : cases) {
@@ -190,11 +182,8 @@ TEST_F(AviWriter, CodesOfAnyCaseFindTheirCompressor)
         const char* codec;
         const char* chunk;
     } cases[] = {
-        {"mjpg", "mjpeg", "00dc"},
-        {"MjPg", "mjpeg", "00dc"},
-        {"DIB ", "rawvideo", "00db"},
-        {"dib ", "rawvideo", "00db"},
-        {"Dib ", "rawvideo", "00db"},
+        {"mjpg", "mjpeg", "00dc"},    {"MjPg", "mjpeg", "00dc"},    {"DIB ", "rawvideo", "00db"},
+        {"dib ", "rawvideo", "00db"}, {"Dib ", "rawvideo", "00db"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -222,11 +211,11 @@ TEST_F(AviWriter, VideoStreamHeaderAndIndex)
     ASSERT_EQ(strh.size(), 1u);
     const QByteArray& h = strh[0].data;
     EXPECT_EQ(h.left(8), QByteArray("vidsMJPG"));
-    EXPECT_EQ(U32(h, 20), 1u);                   // scale
-    EXPECT_EQ(U32(h, 24), 8u);                   // rate
-    EXPECT_EQ(U32(h, 32), 5u);                   // length
-    EXPECT_GE(U32(h, 36), 320u * 240 * 3);       // suggested buffer: the first frame's image size
-    EXPECT_EQ(static_cast<qint32>(U32(h, 40)), -1);  // quality: the codec's default
+    EXPECT_EQ(U32(h, 20), 1u);                      // scale
+    EXPECT_EQ(U32(h, 24), 8u);                      // rate
+    EXPECT_EQ(U32(h, 32), 5u);                      // length
+    EXPECT_GE(U32(h, 36), 320u * 240 * 3);          // suggested buffer: the first frame's image size
+    EXPECT_EQ(static_cast<qint32>(U32(h, 40)), -1); // quality: the codec's default
     EXPECT_EQ(I16(h, 48), 0);
     EXPECT_EQ(I16(h, 50), 0);
     EXPECT_EQ(I16(h, 52), 320);
@@ -289,7 +278,7 @@ TEST_F(AviWriter, UnknownCodecOrUnsupportedFrameFailsTheSetUpQuietly)
     ASSERT_TRUE(AviStart(m_path));
     EXPECT_FALSE(AviAddDibFrame(ToBlock(MakeDib({8, 8, 24}, 0)), QStringLiteral("ZZZZ"), 8, 0));
     QByteArray compressed = MakeDib({8, 8, 24}, 0);
-    compressed[16] = 1;  // biCompression BI_RLE8
+    compressed[16] = 1; // biCompression BI_RLE8
     EXPECT_FALSE(AviAddDibFrame(ToBlock(compressed), QStringLiteral("DIB "), 8, 0));
     EXPECT_EQ(g_pAviFile->StreamCount(), 0);
     EXPECT_TRUE(m_messages.empty());
@@ -299,7 +288,7 @@ TEST_F(AviWriter, UnknownCodecOrUnsupportedFrameFailsTheSetUpQuietly)
 // Blocks shorter than their header says, as a first frame and as a later one.
 TEST_F(AviWriter, ShortBlocksAreRefused)
 {
-    const QByteArray good = MakeDib({5, 4, 8, 0}, 0);  // 40 + 1024 palette + 8 * 4 bits
+    const QByteArray good = MakeDib({5, 4, 8, 0}, 0); // 40 + 1024 palette + 8 * 4 bits
     const struct
     {
         const char* name;
@@ -308,7 +297,8 @@ TEST_F(AviWriter, ShortBlocksAreRefused)
         {"header cut", good.left(30)},
         {"palette cut (biClrUsed 0 means 256 colours)", good.left(40 + 600)},
         {"rows cut", good.left(good.size() - 1)},
-        {"biSize past the block", [] {
+        {"biSize past the block",
+         [] {
              QByteArray b = MakeDib({4, 4, 24}, 0);
              b[0] = static_cast<char>(0xff);
              b[1] = static_cast<char>(0xff);
@@ -325,7 +315,8 @@ TEST_F(AviWriter, ShortBlocksAreRefused)
         EXPECT_TRUE(AviAddDibFrame(ToBlock(good), QStringLiteral("DIB "), 8, 0));
         EXPECT_FALSE(AviAddDibFrame(ToBlock(c.block), QStringLiteral("DIB "), 8, 0));
         ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_TRUE(m_messages[0].text.startsWith(QLatin1String("Error: AVIStreamWrite, error -2147"))) << m_messages[0].text.toStdString();
+        EXPECT_TRUE(m_messages[0].text.startsWith(QLatin1String("Error: AVIStreamWrite, error -2147")))
+            << m_messages[0].text.toStdString();
         EXPECT_EQ(g_nAviFrames, 1);
         ASSERT_TRUE(AviStop());
         EXPECT_EQ(DecodeBgr(m_path), DibToBgr(good));
@@ -372,7 +363,7 @@ TEST_F(AviWriter, TextStreamHeaderAndSamples)
     EXPECT_EQ(U32(h, 20), 1u);
     EXPECT_EQ(U32(h, 24), 60u);
     EXPECT_EQ(U32(h, 32), 121u);
-    EXPECT_EQ(U32(h, 36), 6u + 1);  // at least 4, and the largest sample
+    EXPECT_EQ(U32(h, 36), 6u + 1); // at least 4, and the largest sample
     EXPECT_EQ(I16(h, 48), 0);
     EXPECT_EQ(I16(h, 50), 200);
     EXPECT_EQ(I16(h, 52), 320);
@@ -471,7 +462,7 @@ TEST_F(AviWriter, StartReplacesAnExistingFile)
 // Past the size a plain AVI file may have, frames are refused and the file stays readable.
 TEST_F(AviWriter, FramesPastTheSizeLimitAreRefused)
 {
-    const DibSpec shape{64, 64, 24};  // 12288 bytes a frame
+    const DibSpec shape{64, 64, 24}; // 12288 bytes a frame
     AviFile::SetSizeLimit(8192 + 12 + 5 * (8 + 12288) + 8 + 5 * 16 + 100);
     ASSERT_TRUE(AviStart(m_path));
     int taken = 0;

@@ -35,7 +35,7 @@ TEST(Compressors, CodesAreLookedUpWithoutRegardToCase)
     const struct
     {
         const char* code;
-        FOURCC found;  // 0: none
+        FOURCC found; // 0: none
     } cases[] = {
         {"mjpg", fccMJPG}, {"mJpG", fccMJPG}, {"dib ", fccDIB}, {"Dib ", fccDIB},
         {"mjpx", 0},       {"dib_", 0},       {"DIB\0", 0},

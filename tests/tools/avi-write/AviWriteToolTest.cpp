@@ -73,8 +73,13 @@ protected:
 TEST_F(AviWriteTool, WritesEachBmpAsAFrame)
 {
     const DibSpec shape{33, 17, 24};
-    QStringList args{QStringLiteral("--codec"), QStringLiteral("DIB "), QStringLiteral("--quality"),
-                     QStringLiteral("0"), QStringLiteral("--rate"), QStringLiteral("5"), Out()};
+    QStringList args{QStringLiteral("--codec"),
+                     QStringLiteral("DIB "),
+                     QStringLiteral("--quality"),
+                     QStringLiteral("0"),
+                     QStringLiteral("--rate"),
+                     QStringLiteral("5"),
+                     Out()};
     QByteArray expected;
     for (int i = 0; i < 3; ++i) {
         args << WriteBmp(QStringLiteral("f%1.bmp").arg(i), MakeDib(shape, i), i * 2);
@@ -93,9 +98,15 @@ TEST_F(AviWriteTool, WritesEachBmpAsAFrame)
 TEST_F(AviWriteTool, MotionJpegWithAText)
 {
     const DibSpec shape{64, 48, 8};
-    const QStringList args{QStringLiteral("--codec"), QStringLiteral("MJPG"), QStringLiteral("--quality"),
-                           QStringLiteral("9000"), QStringLiteral("--rate"), QStringLiteral("8"),
-                           QStringLiteral("--text"), QStringLiteral("Ulaz 3"), Out(),
+    const QStringList args{QStringLiteral("--codec"),
+                           QStringLiteral("MJPG"),
+                           QStringLiteral("--quality"),
+                           QStringLiteral("9000"),
+                           QStringLiteral("--rate"),
+                           QStringLiteral("8"),
+                           QStringLiteral("--text"),
+                           QStringLiteral("Ulaz 3"),
+                           Out(),
                            WriteBmp(QStringLiteral("a.bmp"), MakeDib(shape, 0)),
                            WriteBmp(QStringLiteral("b.bmp"), MakeDib(shape, 1))};
     const ToolRun run = RunTool(args);
@@ -117,7 +128,7 @@ TEST_F(AviWriteTool, TheFixtureRefusesAPackedBitmapWithoutAWholeHeader)
     QString path = QStringLiteral("unset");
     EXPECT_NONFATAL_FAILURE(path = WriteBmp(QStringLiteral("cut.bmp"), QByteArray(10, '\x28')), "no whole header");
     EXPECT_TRUE(path.isEmpty());
-    QByteArray palette = MakeDib({4, 4, 8}, 0);  // 256 colours announced, only part of them there
+    QByteArray palette = MakeDib({4, 4, 8}, 0); // 256 colours announced, only part of them there
     palette.truncate(40 + 16);
     EXPECT_NONFATAL_FAILURE(path = WriteBmp(QStringLiteral("cut.bmp"), palette), "header and palette");
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("cut.bmp"))));
@@ -134,8 +145,14 @@ TEST_F(AviWriteTool, RefusesBadArgumentsAndBadFrames)
     junk.close();
 
     auto args = [&](const QString& codec, const QString& quality, const QString& rate, const QStringList& frames) {
-        return QStringList{QStringLiteral("--codec"), codec, QStringLiteral("--quality"), quality,
-                           QStringLiteral("--rate"), rate, Out()} + frames;
+        return QStringList{QStringLiteral("--codec"),
+                           codec,
+                           QStringLiteral("--quality"),
+                           quality,
+                           QStringLiteral("--rate"),
+                           rate,
+                           Out()}
+               + frames;
     };
     const struct
     {
@@ -149,12 +166,16 @@ TEST_F(AviWriteTool, RefusesBadArgumentsAndBadFrames)
         {"three-letter codec", args(QStringLiteral("DIB"), QStringLiteral("0"), QStringLiteral("8"), {good}), 2},
         {"missing --rate", {QStringLiteral("--codec"), QStringLiteral("MJPG"), Out(), good}, 2},
         {"unknown codec", args(QStringLiteral("ZZZZ"), QStringLiteral("0"), QStringLiteral("8"), {good}), 1},
-        {"missing frame file", args(QStringLiteral("MJPG"), QStringLiteral("0"), QStringLiteral("8"),
-                                    {m_dir.filePath(QStringLiteral("none.bmp"))}), 1},
-        {"not a BMP file", args(QStringLiteral("MJPG"), QStringLiteral("0"), QStringLiteral("8"),
-                                {junk.fileName()}), 1},
-        {"bits cut short", args(QStringLiteral("DIB "), QStringLiteral("0"), QStringLiteral("8"),
-                                {good, m_dir.filePath(QStringLiteral("short.bmp"))}), 1},
+        {"missing frame file",
+         args(QStringLiteral("MJPG"), QStringLiteral("0"), QStringLiteral("8"),
+              {m_dir.filePath(QStringLiteral("none.bmp"))}),
+         1},
+        {"not a BMP file", args(QStringLiteral("MJPG"), QStringLiteral("0"), QStringLiteral("8"), {junk.fileName()}),
+         1},
+        {"bits cut short",
+         args(QStringLiteral("DIB "), QStringLiteral("0"), QStringLiteral("8"),
+              {good, m_dir.filePath(QStringLiteral("short.bmp"))}),
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,8 +185,8 @@ TEST_F(AviWriteTool, RefusesBadArgumentsAndBadFrames)
         EXPECT_FALSE(run.errors.isEmpty());
         QStringList files = FilesIn(m_dir.path());
         files.removeAll(QStringLiteral("out.avi"));
-        EXPECT_EQ(files, (QStringList{QStringLiteral("good.bmp"), QStringLiteral("junk.bmp"),
-                                      QStringLiteral("short.bmp")}));
+        EXPECT_EQ(files,
+                  (QStringList{QStringLiteral("good.bmp"), QStringLiteral("junk.bmp"), QStringLiteral("short.bmp")}));
     }
     // A frame refused after good ones leaves a finished file of the good ones.
     EXPECT_EQ(DecodeBgr(Out()), DibToBgr(MakeDib({8, 8, 24}, 0)));

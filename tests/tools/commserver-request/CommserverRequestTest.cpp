@@ -25,9 +25,11 @@ ToolRun request(const QStringList& arguments)
 
 QStringList arguments(const QString& host, int port, int terminal, const char* command, const char* extra = nullptr)
 {
-    QStringList list = {QStringLiteral("--host"), host, QStringLiteral("--port"), QString::number(port),
-                        QStringLiteral("--terminal"), QString::number(terminal), QStringLiteral("--address"),
-                        QStringLiteral("192.168.100.200"), QStringLiteral("--local-port"), QStringLiteral("4000")};
+    QStringList list = {QStringLiteral("--host"),       host,
+                        QStringLiteral("--port"),       QString::number(port),
+                        QStringLiteral("--terminal"),   QString::number(terminal),
+                        QStringLiteral("--address"),    QStringLiteral("192.168.100.200"),
+                        QStringLiteral("--local-port"), QStringLiteral("4000")};
     if (extra)
         list << QString::fromLatin1(extra).split(u' ');
     list << QString::fromLatin1(command);
@@ -53,7 +55,11 @@ TEST(CommserverRequestTool, FailuresPrintFalse)
 {
     StandInServer silent(Answer::Never);
     StandInServer server;
-    struct Case { const char* name; QStringList arguments; };
+    struct Case
+    {
+        const char* name;
+        QStringList arguments;
+    };
     const Case cases[] = {
         {"unresolvable host", arguments(QStringLiteral("nosuch.invalid"), server.port(), 1, "start")},
         {"terminal 224", arguments(QStringLiteral("127.0.0.1"), server.port(), 224, "start")},
@@ -72,9 +78,9 @@ TEST(CommserverRequestTool, FailuresPrintFalse)
 
 TEST(CommserverRequestTool, UsageErrors)
 {
-    for (const QStringList& list : {QStringList{QStringLiteral("start")},
-                                    arguments(QStringLiteral("127.0.0.1"), 1, 1, "restart"),
-                                    arguments(QStringLiteral("127.0.0.1"), 1, 1, "start", "--terminal x")}) {
+    for (const QStringList& list :
+         {QStringList{QStringLiteral("start")}, arguments(QStringLiteral("127.0.0.1"), 1, 1, "restart"),
+          arguments(QStringLiteral("127.0.0.1"), 1, 1, "start", "--terminal x")}) {
         SCOPED_TRACE(list.join(u' ').toStdString());
         const ToolRun run = request(list);
         EXPECT_EQ(run.exitCode, 2);

@@ -73,11 +73,11 @@ protected:
     {
         const QDate today = QDate::currentDate();
         const QDate first = today.addDays(-31);
-        const QString query = browser::BuildRegistrationQuery(
-            browser::COleDateTime(first.year(), first.month(), first.day(), 0, 0, 0),
-            browser::COleDateTime(1899, 12, 30, 0, 0, 0),
-            browser::COleDateTime(today.year(), today.month(), today.day(), 0, 0, 0),
-            browser::COleDateTime(1899, 12, 30, 23, 59, 0), browser::FilterChoices());
+        const QString query =
+            browser::BuildRegistrationQuery(browser::COleDateTime(first.year(), first.month(), first.day(), 0, 0, 0),
+                                            browser::COleDateTime(1899, 12, 30, 0, 0, 0),
+                                            browser::COleDateTime(today.year(), today.month(), today.day(), 0, 0, 0),
+                                            browser::COleDateTime(1899, 12, 30, 23, 59, 0), browser::FilterChoices());
         browser::RowStore rows;
         EXPECT_TRUE(browser::LoadRegistrations(g_demo->db, query, QStringLiteral("Ručno"), rows));
         return rows;
@@ -140,19 +140,26 @@ TEST_F(DemoDbFill, MonthOfRegistrationsShowsEveryKindOfRow)
 
 TEST_F(DemoDbFill, PeopleAndCardsHaveTheirHistory)
 {
-    EXPECT_FALSE(column(QStringLiteral("select Prezime from Zaposleni where Prezime like '%''%'"),
-                        QStringLiteral("Prezime")).isEmpty());
-    EXPECT_FALSE(column(QStringLiteral("select Ime from Zaposleni where Ime || Prezime similar to '%(č|ć|đ|š|ž|Đ|Š|Ž|Č)%'"),
-                        QStringLiteral("Ime")).isEmpty());
+    EXPECT_FALSE(
+        column(QStringLiteral("select Prezime from Zaposleni where Prezime like '%''%'"), QStringLiteral("Prezime"))
+            .isEmpty());
+    EXPECT_FALSE(
+        column(QStringLiteral("select Ime from Zaposleni where Ime || Prezime similar to '%(č|ć|đ|š|ž|Đ|Š|Ž|Č)%'"),
+               QStringLiteral("Ime"))
+            .isEmpty());
     // A card replaced during the month: the old one ends where the new one starts.
     EXPECT_FALSE(column(QStringLiteral("select a.IDZaposlenog from tblMediaIDHist a join tblMediaIDHist b "
                                        "on a.IDZaposlenog = b.IDZaposlenog and a.VaziDo = b.VaziOd "
                                        "where a.VaziDo > now() - interval '31 days'"),
-                        QStringLiteral("IDZaposlenog")).isEmpty());
+                        QStringLiteral("IDZaposlenog"))
+                     .isEmpty());
     // The warehouse door changed during the month.
     EXPECT_EQ(column(QStringLiteral("select IDVrata from tblDoorsDet where IDTerminala = '04' and IDHACT = 1"),
-                     QStringLiteral("IDVrata")).size(), 2);
-    const QStringList terminals = column(QStringLiteral("select IDTerminala from Terminal"), QStringLiteral("IDTerminala"));
+                     QStringLiteral("IDVrata"))
+                  .size(),
+              2);
+    const QStringList terminals =
+        column(QStringLiteral("select IDTerminala from Terminal"), QStringLiteral("IDTerminala"));
     for (const char* manual : {"99", "-10", "M1", "M2"}) {
         EXPECT_TRUE(terminals.contains(QLatin1String(manual))) << manual;
     }
@@ -185,17 +192,20 @@ TEST_F(DemoDbFill, EveryCardReadAtACameraHasItsPhotoOnEveryDay)
 
 TEST_F(DemoDbFill, CheckpointPhotosAreInBothStores)
 {
-    const QStringList cards = column(QStringLiteral("select CardNo from tblCheckPointImages order by RegDateTime, CardNo"),
-                                     QStringLiteral("CardNo"));
-    const QStringList times = column(QStringLiteral("select RegDateTime from tblCheckPointImages order by RegDateTime, CardNo"),
-                                     QStringLiteral("RegDateTime"));
+    const QStringList cards =
+        column(QStringLiteral("select CardNo from tblCheckPointImages order by RegDateTime, CardNo"),
+               QStringLiteral("CardNo"));
+    const QStringList times =
+        column(QStringLiteral("select RegDateTime from tblCheckPointImages order by RegDateTime, CardNo"),
+               QStringLiteral("RegDateTime"));
     ASSERT_FALSE(cards.isEmpty());
     ASSERT_EQ(times.size(), cards.size());
     for (qsizetype i = 0; i < cards.size(); ++i) {
-        const QString minute = times[i].left(16);  // the row's "%Y-%m-%d %H:%M"
+        const QString minute = times[i].left(16); // the row's "%Y-%m-%d %H:%M"
         SCOPED_TRACE(qPrintable(cards[i] + QLatin1Char(' ') + minute));
         CxImage file(0);
-        EXPECT_TRUE(file.Load(browser::CheckpointPhotoPath(g_demo->photos.path() + QLatin1Char('/'), minute, cards[i])));
+        EXPECT_TRUE(
+            file.Load(browser::CheckpointPhotoPath(g_demo->photos.path() + QLatin1Char('/'), minute, cards[i])));
         EXPECT_EQ(file.GetWidth(), 640u);
         EXPECT_EQ(file.GetHeight(), 480u);
 

@@ -20,7 +20,7 @@ int runSettings(const QStringList& extra)
 
 QStringList request(const QString& connection, const QString& folder, const QString& storage)
 {
-    return {QStringLiteral("--connection"), connection, QStringLiteral("--photo-folder"), folder,
+    return {QStringLiteral("--connection"),    connection, QStringLiteral("--photo-folder"), folder,
             QStringLiteral("--photo-storage"), storage};
 }
 
@@ -30,7 +30,8 @@ QVariant setting(const char* name)
     return settings.value(QStringLiteral("Settings/") + QLatin1String(name));
 }
 
-const QString kDemo = QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=5999;Database=holmbrak_demo;User ID=postgres");
+const QString kDemo =
+    QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=5999;Database=holmbrak_demo;User ID=postgres");
 
 } // namespace
 
@@ -53,7 +54,9 @@ TEST(DemoDbSettings, WritesAFreshProfileAndKeepsTheUsersConnection)
     EXPECT_EQ(setting("PhotoFolder").toString(), QStringLiteral("/srv/demo/photos/"));
     EXPECT_EQ(setting("PhotoStorage").toInt(), 0);
 
-    ASSERT_EQ(runSettings(request(other, QStringLiteral("/elsewhere/"), QStringLiteral("1")) << QStringLiteral("--reset")), 0);
+    ASSERT_EQ(
+        runSettings(request(other, QStringLiteral("/elsewhere/"), QStringLiteral("1")) << QStringLiteral("--reset")),
+        0);
     EXPECT_EQ(setting("ConnectionString").toString(), other);
     EXPECT_EQ(setting("PhotoFolder").toString(), QStringLiteral("/elsewhere/"));
     EXPECT_EQ(setting("PhotoStorage").toInt(), 1);
@@ -70,16 +73,20 @@ TEST(DemoDbSettings, RefusesIncompleteRequests)
 TEST(DemoDbSettings, ResetLeavesTheRestOfAHandEditedFile)
 {
     testsupport::TestEnvironment::instance()->clearSettings();
-    const QString path = testsupport::TestEnvironment::instance()->configHome() + QStringLiteral("/Tivalmor/Quorvanel.conf");
-    const QByteArray before = "; edited by hand\n[Settings]\nLanguage=1\nConnectionString=Provider=SQLite;Data Source=/x.db\n"
-                              "\n[AutoLoad]\nFile 1=/a.qnw\n";
+    const QString path =
+        testsupport::TestEnvironment::instance()->configHome() + QStringLiteral("/Tivalmor/Quorvanel.conf");
+    const QByteArray before =
+        "; edited by hand\n[Settings]\nLanguage=1\nConnectionString=Provider=SQLite;Data Source=/x.db\n"
+        "\n[AutoLoad]\nFile 1=/a.qnw\n";
     QDir().mkpath(QFileInfo(path).absolutePath());
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(before);
     }
-    ASSERT_EQ(runSettings(request(kDemo, QStringLiteral("/srv/demo/photos/"), QStringLiteral("1")) << QStringLiteral("--reset")), 0);
+    ASSERT_EQ(runSettings(request(kDemo, QStringLiteral("/srv/demo/photos/"), QStringLiteral("1"))
+                          << QStringLiteral("--reset")),
+              0);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "; edited by hand\n[Settings]\nLanguage=1\nConnectionString=\"" + kDemo.toUtf8()

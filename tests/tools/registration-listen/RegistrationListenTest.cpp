@@ -41,8 +41,7 @@ public:
 
     QJsonObject nextLine(int msecs = 5000)
     {
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(msecs)) {
-        }
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(msecs)) {}
         if (!m_process.canReadLine())
             return {};
         return QJsonDocument::fromJson(m_process.readLine()).object();
@@ -85,8 +84,8 @@ TEST(RegistrationListenTool, PrintsParsedAndRejectedLines)
 
 TEST(RegistrationListenTool, SilentSendersAndStrangersAreDroppedAndLogged)
 {
-    Listener listener({QStringLiteral("--peer"), QStringLiteral("127.0.0.1"), QStringLiteral("--timeout-ms"),
-                       QStringLiteral("300")});
+    Listener listener(
+        {QStringLiteral("--peer"), QStringLiteral("127.0.0.1"), QStringLiteral("--timeout-ms"), QStringLiteral("300")});
     ASSERT_NE(listener.port(), 0);
     {
         net::CBlockingSocket silent;
