@@ -7,7 +7,7 @@ packages=(
   qt6-webengine-dev
   libjpeg62-turbo-dev zlib1g-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg libsodium-dev libsmbclient-dev
   unixodbc-dev odbc-postgresql
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format
   postgresql-15 postgresql-client-15 libpq-dev
   fonts-wine fonts-dejavu-core xauth xvfb
 )
