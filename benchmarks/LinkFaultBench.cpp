@@ -5,7 +5,8 @@
 //      after it, once with the link still frozen and once with it thawed;
 //   3. the refresh of three busy days through a link of 250 KB/s against psql running the same query
 //      text through the same link at the same rate, alternately;
-//   4. the two photo look-ups of a selection, then of a second one, after the network died.
+//   4. the two photo look-ups of a selection (photos in the database), then of a second one, after the
+//      network died under a refresh of today's registrations (rows with photos are selected).
 // The database comes from QUORVANEL_BENCH_HOST, QUORVANEL_BENCH_PORT and QUORVANEL_BENCH_DB (the host must
 // be a loopback address: the proxy forwards to 127.0.0.1).
 #include "PreviewBench.h"
@@ -110,6 +111,15 @@ QString busyQuery()
     return browser::BuildRegistrationQuery(browser::COleDateTime(first.year(), first.month(), first.day(), 0, 0, 0),
                                            browser::COleDateTime(1899, 12, 30, 0, 0, 0),
                                            browser::COleDateTime(last.year(), last.month(), last.day(), 0, 0, 0),
+                                           browser::COleDateTime(1899, 12, 30, 23, 59, 0), browser::FilterChoices());
+}
+
+// Today's registrations: the checkpoint photos are of the last minutes before the database was filled.
+QString todayQuery()
+{
+    const QDate today = QDate::currentDate();
+    const browser::COleDateTime day(today.year(), today.month(), today.day(), 0, 0, 0);
+    return browser::BuildRegistrationQuery(day, browser::COleDateTime(1899, 12, 30, 0, 0, 0), day,
                                            browser::COleDateTime(1899, 12, 30, 23, 59, 0), browser::FilterChoices());
 }
 
@@ -319,11 +329,66 @@ Selection select(CADODatabase& db, const browser::RowData& row)
     return result;
 }
 
+const char* employeeShown(int placeholder)
+{
+    switch (placeholder) {
+    case 0:
+        return "photo";
+    case ids::IDB_UNKNOWN_PERSON:
+        return "unknown person";
+    case ids::IDB_TERMINAL:
+        return "terminal";
+    default:
+        return "no photo";
+    }
+}
+
 void printSelection(const char* what, const Selection& s)
 {
     line("         %s: %.3f s (checkpoint photo %.3f s -> %s, employee photo %.3f s -> %s)\n", what, s.total(),
-         s.snapshot, s.snapshotPlaceholder ? "placeholder" : "photo", s.employee,
-         s.employeePlaceholder ? "placeholder" : "photo");
+         s.snapshot, s.snapshotPlaceholder ? "no photo" : "photo", s.employee, employeeShown(s.employeePlaceholder));
+}
+
+// The card and minute ("card|yyyy-MM-dd hh:mm") of each checkpoint photo, read from the server directly.
+std::set<QString> checkpointPhotoKeys()
+{
+    QProcess psql;
+    psql.start(QStringLiteral("psql"),
+               {QStringLiteral("-X"), QStringLiteral("-At"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+                QStringLiteral("-p"), QString::number(serverPort()), QStringLiteral("-U"), QStringLiteral("postgres"),
+                QStringLiteral("-d"), database(), QStringLiteral("-c"),
+                QStringLiteral(
+                    "select CardNo || '|' || to_char(RegDateTime, 'YYYY-MM-DD HH24:MI') from tblCheckPointImages")});
+    psql.waitForFinished(-1);
+    std::set<QString> keys;
+    for (const QString& key :
+         QString::fromUtf8(psql.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        keys.insert(key);
+    return keys;
+}
+
+// Three listed rows to select, those with both photos first, then those with a checkpoint photo, then any.
+std::vector<browser::RowData> rowsToSelect(CADODatabase& db, const browser::RowStore& rows,
+                                           const std::set<QString>& photoKeys)
+{
+    std::vector<browser::RowData> both;
+    std::vector<browser::RowData> checkpoint;
+    for (std::size_t i = 0; i < rows.size() && both.size() < 3; ++i) {
+        const browser::RowData row = *rows.find(i);
+        if (!photoKeys.count(row.m_strCard + QLatin1Char('|') + row.m_strDateTime))
+            continue;
+        const Selection found = select(db, row);
+        if (found.snapshotPlaceholder == 0 && found.employeePlaceholder == 0)
+            both.push_back(row);
+        else if (found.snapshotPlaceholder == 0)
+            checkpoint.push_back(row);
+    }
+    std::vector<browser::RowData> chosen = both;
+    for (std::size_t i = 0; chosen.size() < 3 && i < checkpoint.size(); ++i)
+        chosen.push_back(checkpoint[i]);
+    for (std::size_t i = 0; chosen.size() < 3 && i < rows.size(); ++i)
+        chosen.push_back(*rows.find(i));
+    return chosen;
 }
 
 // 4. The photos of a selection after the network died under a listed refresh, then of a second one.
@@ -334,6 +399,7 @@ void deadNetworkSelection(const Driver& driver, const Options& options)
     std::vector<double> healthy;
     std::vector<double> first;
     std::vector<double> second;
+    const std::set<QString> photoKeys = checkpointPhotoKeys();
     for (int run = 0; run < options.repetitions; ++run) {
         auto proxy = std::make_unique<TcpProxy>(serverPort());
         auto db = std::make_unique<CADODatabase>();
@@ -342,22 +408,23 @@ void deadNetworkSelection(const Driver& driver, const Options& options)
             return;
         }
         browser::RowStore rows;
-        const long long listed = refresh(*db, busyQuery(), rows);
-        if (listed < 2) {
+        const long long listed = refresh(*db, todayQuery(), rows);
+        if (listed < 3) {
             line("  run %d: the refresh listed %lld rows: %s\n", run + 1, listed, qPrintable(lastError(*db)));
             return;
         }
-        line("  run %d: the refresh listed %lld rows\n", run + 1, listed);
+        const std::vector<browser::RowData> chosen = rowsToSelect(*db, rows, photoKeys);
+        line("  run %d: the refresh of today listed %lld rows\n", run + 1, listed);
         // One selection while the network is sound, for the scale.
-        const Selection sound = select(*db, *rows.find(std::size_t(listed / 2)));
+        const Selection sound = select(*db, chosen[0]);
         healthy.push_back(sound.total());
         printSelection("sound selection", sound);
 
         proxy->die();
-        const Selection dead1 = select(*db, *rows.find(0));
+        const Selection dead1 = select(*db, chosen[1]);
         first.push_back(dead1.total());
         printSelection("first selection after die()", dead1);
-        const Selection dead2 = select(*db, *rows.find(1));
+        const Selection dead2 = select(*db, chosen[2]);
         second.push_back(dead2.total());
         printSelection("second selection", dead2);
         line("         open: %s; error: %s\n", db->IsOpen() ? "yes" : "no", qPrintable(lastError(*db)));
