@@ -7,8 +7,7 @@
 //      text through the same link at the same rate, alternately;
 //   4. the two photo look-ups of a selection (photos in the database), then of a second one, after the
 //      network died under a refresh of today's registrations (rows with photos are selected).
-// The database comes from QUORVANEL_BENCH_HOST, QUORVANEL_BENCH_PORT and QUORVANEL_BENCH_DB (the host must
-// be a loopback address: the proxy forwards to 127.0.0.1).
+// The database is QUORVANEL_BENCH_DB on 127.0.0.1, port QUORVANEL_BENCH_PORT: the proxy forwards to loopback.
 #include "PreviewBench.h"
 #include "TcpProxy.h"
 
