@@ -9,8 +9,10 @@ namespace {
 
 // For the driver to return once a cancel has been asked for.
 constexpr std::chrono::milliseconds kCancelGrace{1000};
-// How often the owner looks at a connection's meter while a call runs.
-constexpr std::chrono::milliseconds kMeterInterval{200};
+// For a call that has no cancel to end at its limit on its own.
+constexpr std::chrono::milliseconds kEndGrace{100};
+// How often the owner looks at the limit (and the connection's meter) while a call runs.
+constexpr std::chrono::milliseconds kLookInterval{200};
 
 // Waits on wake until pred holds or deadline passes; true when pred holds.
 template<typename Pred>
@@ -42,10 +44,22 @@ QDeadlineTimer CallLimit::deadline() const
 {
     if (m_expired)
         return QDeadlineTimer(0);
-    if (m_limit.count() <= 0)
-        return QDeadlineTimer(QDeadlineTimer::Forever);
-    const Clock::time_point last{Clock::duration(m_last.load(std::memory_order_relaxed))};
-    return QDeadlineTimer(last + m_limit);
+    QDeadlineTimer deadline(QDeadlineTimer::Forever);
+    if (m_limit.count() > 0) {
+        const Clock::time_point last{Clock::duration(m_last.load(std::memory_order_relaxed))};
+        deadline = QDeadlineTimer(last + m_limit);
+    }
+    if (const Clock::rep cap = m_cap.load(std::memory_order_relaxed); cap != kNoCap) {
+        const QDeadlineTimer capped{Clock::time_point(Clock::duration(cap))};
+        if (capped < deadline)
+            deadline = capped;
+    }
+    return deadline;
+}
+
+void CallLimit::shorten(std::chrono::milliseconds rest)
+{
+    m_cap.store((Clock::now() + rest).time_since_epoch().count(), std::memory_order_relaxed);
 }
 
 bool CallLimit::expired() const
@@ -164,14 +178,12 @@ bool ConnectionThread::run(std::function<void()> task, const std::shared_ptr<Cal
     state.wake.notify_all();
     const auto done = [&state] { return !state.running; };
     for (;;) {
-        // The limit may move while the wait lasts: waited for anew until it stands still. With a meter, the
-        // data that came is looked at every little while.
+        // The limit may move, or be shortened, while the wait lasts: it is looked at every little while,
+        // with the data that came.
+        limit->sample();
         QDeadlineTimer until = limit->deadline();
-        if (limit->sample()) {
-            const QDeadlineTimer look(kMeterInterval);
-            if (look < until)
-                until = look;
-        }
+        if (const QDeadlineTimer look(kLookInterval); look < until)
+            until = look;
         if (waitUntil(state.wake, guard, until, done))
             return true;
         limit->sample();
@@ -180,7 +192,9 @@ bool ConnectionThread::run(std::function<void()> task, const std::shared_ptr<Cal
     }
     // What the task still does fails at once; a driver call that waits is asked to stop.
     limit->expire();
-    if (std::function<void()> cancel = limit->cancel()) {
+    std::function<void()> cancel = limit->cancel();
+    const std::chrono::milliseconds grace = cancel ? kCancelGrace : kEndGrace;
+    if (cancel) {
         ++state.cancels;
         std::thread([state = m_state, cancel = std::move(cancel)]() mutable {
             cancel();
@@ -190,7 +204,7 @@ bool ConnectionThread::run(std::function<void()> task, const std::shared_ptr<Cal
             state->wake.notify_all();
         }).detach();
     }
-    if (state.wake.wait_for(guard, kCancelGrace, done))
+    if (state.wake.wait_for(guard, grace, done))
         return true;
     state.abandoned = true;
     guard.unlock();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -30,6 +31,8 @@ public:
     void progress();
     // When the wait ends as things stand.
     QDeadlineTimer deadline() const;
+    // On the connection's thread: the rest of the call ends within rest, whatever comes.
+    void shorten(std::chrono::milliseconds rest);
     // True once the owner has given up on the call: what the call still does fails at once.
     bool expired() const;
 
@@ -63,7 +66,9 @@ private:
     using Clock = std::chrono::steady_clock;
     const std::chrono::milliseconds m_limit;
     const Kind m_kind;
-    std::atomic<Clock::rep> m_last; // the start, or the last progress
+    static constexpr Clock::rep kNoCap = std::numeric_limits<Clock::rep>::max();
+    std::atomic<Clock::rep> m_last;        // the start, or the last progress
+    std::atomic<Clock::rep> m_cap{kNoCap}; // the end that shorten() set
     std::atomic<bool> m_expired{false};
     std::mutex m_ownerLock;
     bool m_ownerGone = false; // under m_ownerLock
@@ -83,9 +88,9 @@ public:
     ConnectionThread& operator=(const ConnectionThread&) = delete;
 
     // Runs task there and waits until it returns or its limit passes. At the limit the limit's cancel is
-    // called on a thread of its own and the wait goes on for a short grace; a task still running then
-    // is left to the thread, and the result is false: the connection is to be set aside (retire). A
-    // task is not started before the cancel of the one before has returned (within the new limit).
+    // called on a thread of its own and the wait goes on for a short grace (shorter without a cancel); a task still
+    // running then is left to the thread, and the result is false: the connection is to be set aside (retire). A task
+    // is not started before the cancel of the one before has returned (within the new limit).
     bool run(std::function<void()> task, const std::shared_ptr<CallLimit>& limit);
     // True while a task that the owner gave up on still runs.
     bool isStuck() const;

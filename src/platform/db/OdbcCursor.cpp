@@ -19,8 +19,9 @@ static_assert(std::is_same_v<SQLULEN, unsigned long> && std::is_same_v<SQLHSTMT,
 
 namespace {
 
-constexpr SQLLEN kLongestBoundText = 8190;   // characters; longer columns are read cell by cell
-constexpr std::size_t kBlockBytes = 4 << 20; // the bound buffers of one block
+constexpr SQLLEN kLongestBoundText = 8190;     // characters; longer columns are read cell by cell
+constexpr std::chrono::seconds kProbeLimit{5}; // for the question whether the connection answers
+constexpr std::size_t kBlockBytes = 4 << 20;   // the bound buffers of one block
 constexpr unsigned long kMostBlockRows = 1024;
 
 bool isTextType(SQLSMALLINT type)
@@ -478,10 +479,11 @@ bool OdbcCursor::connectionAlive()
     if (SQL_SUCCEEDED(SQLGetConnectAttr(static_cast<SQLHDBC>(m_hdbc), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))
         && dead == SQL_CD_TRUE)
         return false;
-    // Then a question that every database answers: a catalogue call for a table that is not there. Only a
-    // failure of the connection's own class, or no answer in time, tells that it is gone.
+    // Then a question that every database answers, soon or not at all: a catalogue call for a table that is not there.
+    // Only a failure of the connection's own class, or no answer in time, tells that it is gone.
     if (m_statement)
         m_statement->release();
+    m_limit.shorten(kProbeLimit);
     SQLHSTMT statement = nullptr;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(m_hdbc), &statement)))
         return false;

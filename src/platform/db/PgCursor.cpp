@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace platform::db {
 
@@ -115,6 +116,14 @@ bool isConnectionState(const QString& state)
 
 PgCursor::PgCursor(void* conn, CallLimit& limit) : m_conn(conn), m_limit(limit)
 {
+    // At the limit the owner asks the server to end the statement; the connection is not used after it.
+    if (PGcancel* request = Pq().PQgetCancel(static_cast<PGconn*>(conn))) {
+        const std::shared_ptr<PGcancel> shared(request, [](PGcancel* c) { Pq().PQfreeCancel(c); });
+        limit.setCancel([shared] {
+            char error[256];
+            Pq().PQcancel(shared.get(), error, int(sizeof error));
+        });
+    }
 }
 
 PgCursor::~PgCursor()

@@ -106,6 +106,25 @@ TEST(ConnectionThread, AMovingLimitWaitsForACallWhoseDataKeepsComing)
     gate->open = true;
 }
 
+TEST(ConnectionThread, AShortenedLimitEndsTheRestOfTheCallSoonerAndACallWithoutCancelHasNoGrace)
+{
+    ConnectionThread thread;
+    auto limit = std::make_shared<CallLimit>(30s, CallLimit::Moving);
+    auto gate = std::make_shared<Gate>();
+    QElapsedTimer timer;
+    timer.start();
+    // A question after a failure gets a limit of its own, shorter than the command's.
+    EXPECT_FALSE(thread.run(
+        [limit, gate] {
+            limit->shorten(300ms);
+            gate->wait();
+        },
+        limit));
+    EXPECT_GE(timer.elapsed(), 280);
+    EXPECT_LT(timer.elapsed(), 900);
+    gate->open = true;
+}
+
 TEST(ConnectionThread, TheOwnersObjectsAreNotTouchedOnceItHasGivenUp)
 {
     auto thread = std::make_shared<ConnectionThread>();

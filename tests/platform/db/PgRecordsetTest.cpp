@@ -340,7 +340,7 @@ TEST_F(PgThroughProxy, AServerThatStallsAfterTheLoginEndsTheOpenAtTheConnectionT
         timer.start();
         EXPECT_FALSE(db.Open(Through(proxy, odbc)));
         EXPECT_GE(timer.elapsed(), 1900);
-        EXPECT_LT(timer.elapsed(), 4000);
+        EXPECT_LT(timer.elapsed(), 2900);
         EXPECT_FALSE(db.IsOpen());
         ASSERT_EQ(reports.lines.size(), 1) << reports.lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(reports.lines[0],
