@@ -8,7 +8,8 @@
 #include "platform/db/Cursor.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace browser {
 
@@ -67,8 +68,12 @@ public:
         if (m_timeIsDate) {
             // A NULL time gives an empty text.
             if (const auto time = cursor.dateTime(m_columns[Time].second); time && time->IsValid()) {
-                row.date = time->GetYear() * 10000 + time->GetMonth() * 100 + time->GetDay();
-                row.minute = std::uint16_t(time->GetHour() * 60 + time->GetMinute());
+                // The date split once, not once for each of its parts.
+                int year = 0, month = 0, day = 0;
+                time->date().getDate(&year, &month, &day);
+                const QTime clock = time->time();
+                row.date = year * 10000 + month * 100 + day;
+                row.minute = std::uint16_t(clock.hour() * 60 + clock.minute());
             }
         }
         const int eventColumn = m_columns[HardWareAct].second;
@@ -114,27 +119,77 @@ private:
     // The rules run once for each distinct first and last name, and each distinct terminal.
     RowStore::TextId name(RowStore::TextId first, RowStore::TextId last, const QString& eventCode)
     {
-        const std::uint64_t key = (std::uint64_t(first) << 32) | last;
-        auto found = m_names.find(key);
-        if (found == m_names.end()) {
+        RowStore::TextId& found = m_names.at((std::uint64_t(first) << 32) | last);
+        if (found == Unknown) {
             const QString joined = m_out.text(first) + QLatin1Char(' ') + m_out.text(last);
             const bool blank = joined == QLatin1String(" ");
-            found = m_names.emplace(key, blank ? Blank : m_out.intern(NameText(joined, QString()))).first;
+            found = blank ? Blank : m_out.intern(NameText(joined, QString()));
         }
-        if (found->second != Blank)
-            return found->second;
+        if (found != Blank)
+            return found;
         return m_out.intern(NameText(QString(), eventCode));
     }
 
     RowStore::TextId terminal(RowStore::TextId number)
     {
-        auto found = m_terminals.find(number);
-        if (found == m_terminals.end())
-            found = m_terminals.emplace(number, m_out.intern(TerminalText(m_out.text(number), m_manualText))).first;
-        return found->second;
+        if (number >= m_terminals.size())
+            m_terminals.resize(std::size_t(number) + 1 + m_terminals.size() / 2, Unknown);
+        RowStore::TextId& found = m_terminals[number];
+        if (found == Unknown)
+            found = m_out.intern(TerminalText(m_out.text(number), m_manualText));
+        return found;
     }
 
     static constexpr RowStore::TextId Blank = ~RowStore::TextId(0);
+    static constexpr RowStore::TextId Unknown = Blank - 1;
+
+    // The id kept for each pair of name ids, Unknown until set; open addressing, probed linearly.
+    class NameIds
+    {
+    public:
+        RowStore::TextId& at(std::uint64_t key)
+        {
+            if ((m_count + 1) * 2 > m_slots.size())
+                grow();
+            const std::size_t mask = m_slots.size() - 1;
+            std::size_t i = position(key) & mask;
+            while (m_slots[i].first != Free && m_slots[i].first != key)
+                i = (i + 1) & mask;
+            if (m_slots[i].first == Free) {
+                m_slots[i] = {key, Unknown};
+                ++m_count;
+            }
+            return m_slots[i].second;
+        }
+        void clear()
+        {
+            m_slots.clear();
+            m_count = 0;
+        }
+
+    private:
+        // No pair of ids has it: an id is never the largest.
+        static constexpr std::uint64_t Free = ~std::uint64_t(0);
+        static std::size_t position(std::uint64_t key) { return std::size_t((key * 0x9e3779b97f4a7c15ull) >> 20); }
+        void grow()
+        {
+            std::vector<std::pair<std::uint64_t, RowStore::TextId>> table(qMax<std::size_t>(256, m_slots.size() * 2),
+                                                                          {Free, Unknown});
+            const std::size_t mask = table.size() - 1;
+            for (const auto& slot : m_slots) {
+                if (slot.first == Free)
+                    continue;
+                std::size_t i = position(slot.first) & mask;
+                while (table[i].first != Free)
+                    i = (i + 1) & mask;
+                table[i] = slot;
+            }
+            m_slots.swap(table);
+        }
+
+        std::vector<std::pair<std::uint64_t, RowStore::TextId>> m_slots;
+        std::size_t m_count = 0;
+    };
 
     RowStore& m_out;
     const QString& m_manualText;
@@ -144,8 +199,9 @@ private:
                                                 {"OpisLogAkt", -1}, {"OpisTerminala", -1}, {"NazivVrata", -1}};
     bool m_timeIsDate = false;
     RowStore::TextId m_dash = 0;
-    std::unordered_map<std::uint64_t, RowStore::TextId> m_names;
-    std::unordered_map<RowStore::TextId, RowStore::TextId> m_terminals;
+    NameIds m_names;
+    // The terminal's text by the id of its number, Unknown until made.
+    std::vector<RowStore::TextId> m_terminals;
 };
 
 } // namespace

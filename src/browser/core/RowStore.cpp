@@ -2,9 +2,36 @@
 
 #include "browser/core/ListColumns.h"
 
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
 namespace browser {
 
 namespace {
+
+// A fast hash of short texts, eight bytes at a time; equal bytes are still compared in full.
+std::uint64_t HashBytes(std::string_view bytes)
+{
+    constexpr std::uint64_t k1 = 0x9e3779b97f4a7c15ull, k2 = 0xbf58476d1ce4e5b9ull, k3 = 0x94d049bb133111ebull;
+    std::uint64_t h = k1 ^ bytes.size();
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * k2;
+        h ^= h >> 31;
+    }
+    if (n > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        h = (h ^ word) * k3;
+        h ^= h >> 29;
+    }
+    h *= k2;
+    return h ^ (h >> 32);
+}
 
 bool TwoDigits(const QChar* s, int& value)
 {
@@ -49,27 +76,74 @@ QString RowStore::timeText(std::int32_t date, std::uint16_t minute)
     return QString::fromLatin1(buffer, 16);
 }
 
-template<typename Decode> RowStore::TextId RowStore::find(Index& index, std::string_view bytes, Decode decode)
+template<bool Utf16, typename Decode>
+RowStore::TextId RowStore::find(Index& index, std::string_view bytes, Decode decode)
 {
     if (bytes.empty())
         return 0;
-    const auto found = index.find(bytes);
-    if (found != index.end())
-        return found->second;
+    if (index.table.empty())
+        index.table.resize(256);
+    const auto hash = std::uint32_t(HashBytes(bytes));
+    const std::size_t mask = index.table.size() - 1;
+    std::size_t at = hash & mask;
+    for (;; at = (at + 1) & mask) {
+        const IndexSlot& slot = index.table[at];
+        if (slot.id == 0)
+            break;
+        if (slot.hash != hash)
+            continue;
+        if constexpr (Utf16) {
+            const QString& text = m_texts[slot.id];
+            if (std::size_t(text.size()) * sizeof(QChar) == bytes.size()
+                && std::memcmp(text.constData(), bytes.data(), bytes.size()) == 0)
+                return slot.id;
+        } else if (slot.size == bytes.size()
+                   && std::memcmp(index.keys.data() + slot.offset, bytes.data(), slot.size) == 0) {
+            return slot.id;
+        }
+    }
     const auto id = TextId(m_texts.size());
     m_texts.push_back(decode(bytes));
-    index.emplace(std::string(bytes), id);
+    IndexSlot& slot = index.table[at];
+    slot.hash = hash;
+    slot.id = id;
+    if constexpr (!Utf16) {
+        slot.offset = std::uint32_t(index.keys.size());
+        slot.size = std::uint32_t(bytes.size());
+        index.keys.append(bytes);
+    }
+    if (++index.count * 2 > index.table.size())
+        grow(index);
     return id;
+}
+
+// Twice the table, each text placed again by its hash.
+void RowStore::grow(Index& index)
+{
+    std::vector<IndexSlot> table(index.table.size() * 2);
+    const std::size_t mask = table.size() - 1;
+    for (const IndexSlot& slot : index.table) {
+        if (slot.id == 0)
+            continue;
+        std::size_t at = slot.hash & mask;
+        while (table[at].id != 0)
+            at = (at + 1) & mask;
+        table[at] = slot;
+    }
+    index.table.swap(table);
 }
 
 RowStore::TextId RowStore::internUtf8(std::string_view bytes)
 {
-    return find(m_utf8, bytes, [](std::string_view b) { return QString::fromUtf8(b.data(), qsizetype(b.size())); });
+    return find<false>(m_utf8, bytes,
+                       [](std::string_view b) { return QString::fromUtf8(b.data(), qsizetype(b.size())); });
 }
 
 RowStore::TextId RowStore::internUtf16(std::string_view bytes)
 {
-    return find(m_utf16, bytes, [](std::string_view b) {
+    // Whole code units only: the index compares with the text's characters.
+    bytes = bytes.substr(0, bytes.size() & ~std::size_t(1));
+    return find<true>(m_utf16, bytes, [](std::string_view b) {
         return QString(reinterpret_cast<const QChar*>(b.data()), qsizetype(b.size() / sizeof(QChar)));
     });
 }
@@ -96,7 +170,13 @@ void RowStore::append(const RowData& row)
     packed.texts[SlotTerminal] = intern(row.m_strTerminal);
     packed.texts[SlotTerminalText] = intern(row.m_strTerminalText);
     packed.texts[SlotDoor] = intern(row.m_strDoor);
-    m_rows.push_back(packed);
+    append(packed);
+}
+
+void RowStore::addChunk()
+{
+    // Raw memory: a row is written whole when it is appended.
+    m_chunks.emplace_back(static_cast<PackedRow*>(::operator new(ChunkRows * sizeof(PackedRow))));
 }
 
 QString RowStore::rowText(const PackedRow& row, int slot) const
@@ -113,7 +193,9 @@ QString RowStore::rowText(const PackedRow& row, int slot) const
 
 RowData RowStore::at(std::size_t index) const
 {
-    const PackedRow& row = m_rows.at(index);
+    if (index >= m_size)
+        throw std::out_of_range("RowStore::at");
+    const PackedRow& row = rowAt(index);
     return RowData{rowText(row, SlotDateTime),     rowText(row, SlotEvent), rowText(row, SlotEventText),
                    rowText(row, SlotName),         rowText(row, SlotCard),  rowText(row, SlotTerminal),
                    rowText(row, SlotTerminalText), rowText(row, SlotDoor)};
@@ -121,16 +203,16 @@ RowData RowStore::at(std::size_t index) const
 
 std::optional<RowData> RowStore::find(std::size_t index) const
 {
-    if (index >= m_rows.size())
+    if (index >= m_size)
         return std::nullopt;
     return at(index);
 }
 
 QString RowStore::columnText(std::size_t index, int column) const
 {
-    if (index >= m_rows.size())
+    if (index >= m_size)
         return {};
-    const PackedRow& row = m_rows[index];
+    const PackedRow& row = rowAt(index);
     switch (column) {
     case ColumnDateTime:
         return rowText(row, SlotDateTime);
@@ -149,24 +231,22 @@ QString RowStore::columnText(std::size_t index, int column) const
 
 void RowStore::clear()
 {
-    std::vector<PackedRow>().swap(m_rows);
+    std::vector<Chunk>().swap(m_chunks);
+    m_size = 0;
     std::vector<QString>(1).swap(m_texts);
-    Index().swap(m_utf8);
-    Index().swap(m_utf16);
+    m_utf8 = Index();
+    m_utf16 = Index();
 }
 
 std::size_t RowStore::memoryBytes() const
 {
-    // A QString's buffer: a header of about 16 bytes, the characters and the terminating zero; a key
-    // of the index: its bytes and the node around them.
-    std::size_t bytes = m_rows.capacity() * sizeof(PackedRow) + m_texts.capacity() * sizeof(QString);
+    // A QString's buffer: a header of about 16 bytes, the characters and the terminating zero.
+    std::size_t bytes = m_chunks.size() * ChunkRows * sizeof(PackedRow) + m_chunks.capacity() * sizeof(Chunk)
+                        + m_texts.capacity() * sizeof(QString);
     for (const QString& text : m_texts)
         bytes += text.isEmpty() ? 0 : 16 + (text.size() + 1) * sizeof(QChar);
-    for (const Index* index : {&m_utf8, &m_utf16}) {
-        bytes += index->bucket_count() * sizeof(void*);
-        for (const auto& [key, id] : *index)
-            bytes += sizeof(std::string) + sizeof(TextId) + 2 * sizeof(void*) + (key.size() > 15 ? key.size() + 1 : 0);
-    }
+    for (const Index* index : {&m_utf8, &m_utf16})
+        bytes += index->table.capacity() * sizeof(IndexSlot) + index->keys.capacity();
     return bytes;
 }
 

@@ -7,10 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace browser {
@@ -32,17 +32,23 @@ public:
 
     RowStore();
 
-    void reserve(std::size_t count) { m_rows.reserve(count); }
+    void reserve(std::size_t count) { m_chunks.reserve((count + ChunkRows - 1) / ChunkRows); }
     void append(const RowData& row);
-    void append(const PackedRow& row) { m_rows.push_back(row); }
+    void append(const PackedRow& row)
+    {
+        if (m_size % ChunkRows == 0)
+            addChunk();
+        m_chunks.back()[m_size % ChunkRows] = row;
+        ++m_size;
+    }
 
     RowData at(std::size_t index) const;
     // Nothing for an index outside the store.
     std::optional<RowData> find(std::size_t index) const;
     // The text that the list shows in its column (ListColumn); empty for another column or index.
     QString columnText(std::size_t index, int column) const;
-    std::size_t size() const { return m_rows.size(); }
-    bool empty() const { return m_rows.empty(); }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
     void clear();
 
     // The id of a text, the same for equal texts; 0 is the empty text.
@@ -59,18 +65,40 @@ public:
     static QString timeText(std::int32_t date, std::uint16_t minute);
 
 private:
-    struct Hash
+    // Rows live in chunks that never move, so that appending copies no row twice.
+    static constexpr std::size_t ChunkRows = 4096;
+    struct FreeChunk
     {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        void operator()(PackedRow* chunk) const { ::operator delete(chunk); }
     };
-    using Index = std::unordered_map<std::string, TextId, Hash, std::equal_to<>>;
+    using Chunk = std::unique_ptr<PackedRow[], FreeChunk>;
+
+    // Open addressing over the bytes of the texts, probed linearly; id 0 marks a free slot. The UTF-16
+    // bytes of a text are its characters, so that index compares with the text itself; the UTF-8 bytes
+    // are kept in keys, at offset.
+    struct IndexSlot
+    {
+        std::uint32_t hash = 0;
+        TextId id = 0;
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+    };
+    struct Index
+    {
+        std::vector<IndexSlot> table;
+        std::size_t count = 0;
+        std::string keys;
+    };
 
     // The id of the bytes in index, decoded into a new text when they are new.
-    template<typename Decode> TextId find(Index& index, std::string_view bytes, Decode decode);
+    template<bool Utf16, typename Decode> TextId find(Index& index, std::string_view bytes, Decode decode);
+    static void grow(Index& index);
+    void addChunk();
+    const PackedRow& rowAt(std::size_t index) const { return m_chunks[index / ChunkRows][index % ChunkRows]; }
     QString rowText(const PackedRow& row, int slot) const;
 
-    std::vector<PackedRow> m_rows;
+    std::vector<Chunk> m_chunks;
+    std::size_t m_size = 0;
     std::vector<QString> m_texts;
     Index m_utf8;
     Index m_utf16;

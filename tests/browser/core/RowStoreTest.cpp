@@ -1,7 +1,13 @@
 #include "browser/core/RowStore.h"
 #include "browser/core/ListColumns.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <vector>
 
 using namespace browser;
 
@@ -69,6 +75,67 @@ TEST(RowStore, ColumnTextsAreTheListsColumns)
     EXPECT_EQ(store.internUtf8("Ana Kovač"), id);
     EXPECT_EQ(store.text(id), QStringLiteral("Ana Kovač"));
     EXPECT_EQ(store.internUtf8(""), 0u);
+}
+
+// Texts that share a prefix, a length or all but one byte, in both encodings, through many growths of
+// the index: each keeps its own id, and equal bytes find it again.
+TEST(RowStore, KeepsNearlyEqualTextsApart)
+{
+    QStringList texts = {QStringLiteral("a"),
+                         QStringLiteral("b"),
+                         QStringLiteral("ab"),
+                         QStringLiteral("ba"),
+                         QStringLiteral("abcdefgh"),
+                         QStringLiteral("abcdefgi"),
+                         QStringLiteral("abcdefghi"),
+                         QStringLiteral("bbcdefghi"),
+                         QStringLiteral("Ana Kovač"),
+                         QStringLiteral("Ana Kovac"),
+                         QStringLiteral("00"),
+                         QString(QChar(0)),
+                         QStringLiteral("a") + QChar(0),
+                         QStringLiteral(" "),
+                         QStringLiteral("  ")};
+    for (int i = 0; i < 3000; ++i)
+        texts << QString::number(i) << QStringLiteral("Terminal %1").arg(i, 5, 10, QLatin1Char('0'));
+    RowStore store;
+    std::vector<RowStore::TextId> utf8, utf16;
+    for (const QString& text : texts) {
+        const QByteArray bytes = text.toUtf8();
+        utf8.push_back(store.internUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+        utf16.push_back(store.intern(text));
+    }
+    std::set<RowStore::TextId> distinct(utf8.begin(), utf8.end());
+    distinct.insert(utf16.begin(), utf16.end());
+    EXPECT_EQ(distinct.size(), 2 * std::size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QByteArray bytes = texts[i].toUtf8();
+        EXPECT_EQ(store.internUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))), utf8[i]) << i;
+        EXPECT_EQ(store.intern(QString(texts[i])), utf16[i]) << i;
+        EXPECT_EQ(store.text(utf8[i]), texts[i]);
+        EXPECT_EQ(store.text(utf16[i]), texts[i]);
+    }
+}
+
+// Rows past many blocks of storage keep their order and texts.
+TEST(RowStore, KeepsTheOrderOfManyRows)
+{
+    RowStore store;
+    const int count = 20000;
+    for (int i = 0; i < count; ++i) {
+        RowStore::PackedRow packed;
+        packed.date = 20240305;
+        packed.minute = std::uint16_t(i % 1440);
+        packed.texts[RowStore::SlotName] = store.intern(QString::number(i));
+        store.append(packed);
+    }
+    ASSERT_EQ(store.size(), std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(store.columnText(std::size_t(i), ColumnName), QString::number(i)) << i;
+        ASSERT_EQ(store.at(std::size_t(i)).m_strDateTime, RowStore::timeText(20240305, std::uint16_t(i % 1440)));
+    }
+    EXPECT_FALSE(store.find(std::size_t(count)).has_value());
+    EXPECT_THROW(store.at(std::size_t(count)), std::out_of_range);
 }
 
 } // namespace
