@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a database of 1,000,000 registrations in a private cluster (once, registrations-cluster.sh), then
-# times the refresh (LoadRegistrations, directly and through ODBC) against psql running the same query text, and the one
-# through ODBC against a plain ODBC client (PlainOdbc) fetching that query's rows in blocks of wide text.
+# times the refresh (LoadRegistrations, directly and through ODBC) against psql running the same query text,
+# and the one through ODBC against a plain ODBC client (PlainOdbc) fetching that query's rows in blocks of
+# wide text.
 # Usage: run-refresh-bench.sh [dir [benchmark options]]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
