@@ -136,13 +136,10 @@ void OdbcCursor::failFrom(short handleType, void* handle, const char* step)
     if (text.isEmpty())
         text = QStringLiteral("%1 failed").arg(QLatin1String(step));
     m_sqlState = firstState;
-    if ((m_statement && m_statement->cancelled()) || firstState == QLatin1String("HYT00")
-        || firstState == QLatin1String("HYT01"))
-        fail(Failure::Deadline, QStringLiteral("The command did not end within its time limit: ") + text);
-    else if (firstState.startsWith(QLatin1String("08")))
-        fail(Failure::Lost, text);
-    else
-        fail(Failure::Query, text);
+    const Failure failure = failureOfState(firstState);
+    fail(failure, failure == Failure::Deadline
+                      ? QStringLiteral("The command did not end within its time limit: ") + text
+                      : text);
 }
 
 OdbcCursor::OdbcCursor(void* hdbc, CallLimit& limit) : m_hdbc(hdbc), m_limit(limit)
@@ -499,9 +496,17 @@ bool OdbcCursor::connectionAlive()
     SQLSMALLINT length = 0;
     if (!SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, m_hstmt, 1, state, &native, nullptr, 0, &length)))
         return true;
-    const QString probeState = fromWide(state, 5);
-    return !probeState.startsWith(QLatin1String("08")) && !m_statement->cancelled()
-           && probeState != QLatin1String("HYT00") && probeState != QLatin1String("HYT01");
+    return failureOfState(fromWide(state, 5)) == Failure::Query;
+}
+
+// A cancelled call or a driver's time-out passed the limit; class 08 is a connection that is gone.
+Cursor::Failure OdbcCursor::failureOfState(const QString& state) const
+{
+    if ((m_statement && m_statement->cancelled()) || state == QLatin1String("HYT00") || state == QLatin1String("HYT01"))
+        return Failure::Deadline;
+    if (state.startsWith(QLatin1String("08")))
+        return Failure::Lost;
+    return Failure::Query;
 }
 
 } // namespace platform::db

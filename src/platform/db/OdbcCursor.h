@@ -41,6 +41,7 @@ private:
     void useStatement(void* handle);
     void failFrom(short handleType, void* handle, const char* step);
     void failPastLimit();
+    Failure failureOfState(const QString& state) const;
     bool bindBlocks();
     bool fetch();
     bool fetchBlock();

@@ -116,13 +116,15 @@ bool isConnectionState(const QString& state)
 
 PgCursor::PgCursor(void* conn, CallLimit& limit) : m_conn(conn), m_limit(limit)
 {
-    // At the limit the owner asks the server to end the statement; the connection is not used after it.
+    // One request to end the statement, waiting for the server's answer: sent here at an early stop, or by the
+    // owner from a thread of its own once the limit has passed (the connection is not used after that).
     if (PGcancel* request = Pq().PQgetCancel(static_cast<PGconn*>(conn))) {
         const std::shared_ptr<PGcancel> shared(request, [](PGcancel* c) { Pq().PQfreeCancel(c); });
-        limit.setCancel([shared] {
+        m_cancel = [shared] {
             char error[256];
             Pq().PQcancel(shared.get(), error, int(sizeof error));
-        });
+        };
+        limit.setCancel(m_cancel);
     }
 }
 
@@ -371,18 +373,6 @@ void PgCursor::failFromConnection(const QString& prefix)
     fail(Pq().PQstatus(conn) == CONNECTION_BAD ? Failure::Lost : Failure::Query, text);
 }
 
-// Asks the server to end the statement and waits for its answer, so that the request cannot reach a
-// statement sent after it. The call's limit bounds this wait too: it is the owner's.
-void PgCursor::cancel()
-{
-    PGcancel* request = Pq().PQgetCancel(static_cast<PGconn*>(m_conn));
-    if (!request)
-        return;
-    char error[256];
-    Pq().PQcancel(request, error, int(sizeof error));
-    Pq().PQfreeCancel(request);
-}
-
 void PgCursor::finish()
 {
     Pq().PQclear(static_cast<PGresult*>(m_result));
@@ -394,9 +384,10 @@ void PgCursor::finish()
         m_running = false;
         return;
     }
-    // Rows the caller did not want: cancel them and read to the end of the query.
-    if (!m_atEnd)
-        cancel();
+    // Rows the caller did not want: cancel them and read to the end of the query. The cancel waits for its
+    // answer, so that it cannot reach a statement sent after it; the call's limit bounds that wait too.
+    if (!m_atEnd && m_cancel)
+        m_cancel();
     while (m_running) {
         void* result = takeResult();
         if (!result)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <functional>
 #include <vector>
 
 namespace platform::db {
@@ -63,13 +64,13 @@ private:
     bool handleResult(void* result);
     void failFromResult(void* result);
     void failFromConnection(const QString& prefix);
-    void cancel();
 
     void* m_conn;
     CallLimit& m_limit;
-    void* m_result = nullptr;  // the PGresult of the current row
-    bool m_pendingRow = false; // the first row, taken by start(), is not handed out yet
-    bool m_running = false;    // results of the query may still come
+    std::function<void()> m_cancel; // asks the server to end the statement
+    void* m_result = nullptr;       // the PGresult of the current row
+    bool m_pendingRow = false;      // the first row, taken by start(), is not handed out yet
+    bool m_running = false;         // results of the query may still come
     bool m_atEnd = false;
     std::vector<unsigned> m_types; // the columns' type oids
     QString m_sqlState;            // of the last failure the server reported
