@@ -1,5 +1,7 @@
 #include "PreviewFixture.h"
 
+#include "MdiReach.h"
+
 #include "ResourceIds.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/SettingsKeys.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
 
 namespace browsertest {
 namespace {
@@ -52,6 +56,29 @@ TEST_F(PreviewTest, TwoPreviewsAreTitledAndSizedAtFirstShow)
     EXPECT_FALSE(save.IsEnabled());
     EXPECT_FALSE(saveAs.IsEnabled());
     EXPECT_FALSE(first->GetDocument()->IsModified());
+}
+
+TEST_F(PreviewTest, OnASmallScreenTheFirstPreviewOpensInsideTheAreaAndAllOfItIsInReach)
+{
+    const QSize before = s_frame->size();
+    const auto restore = qScopeGuard([&] { s_frame->resize(before); });
+    // The main window as it first opens, two thirds of the screen: 1024 x 768, and 1366 x 768 at scale 1.5.
+    for (const QSize mainWindow : {QSize(682, 512), QSize(607, 341)}) {
+        SCOPED_TRACE(testing::Message() << mainWindow.width() << " x " << mainWindow.height());
+        s_frame->resize(mainWindow);
+        QApplication::processEvents();
+        for (int i = 0; i < 2; ++i) {
+            C_PreviewForm* form = OpenPreview();
+            ASSERT_TRUE(form);
+            QMdiSubWindow* frame = form->GetParentFrame();
+            EXPECT_EQ(frame->size(), QSize(580, 436));
+            testsupport::ExpectOpenedInside(s_frame->MDIClient(), frame);
+            testsupport::ExpectReachable(s_frame->MDIClient(), frame);
+        }
+        m_template->CloseAllDocuments(true);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(PreviewTest, ListColumnsAndTimeFormats)

@@ -2,6 +2,7 @@
 #include "cameras/CD_BrowseComputers.h"
 
 #include "FakeNetwork.h"
+#include "LogCapture.h"
 #include "ResourceIds.h"
 #include "platform/framework/CListBox.h"
 #include "platform/framework/MessageBox.h"
@@ -156,19 +157,11 @@ TEST_F(BrowseComputers, OpensOnThisMachinesNetworkWithinFiveSeconds)
     EXPECT_LT(Clock::now() - start, 5s);
 }
 
-QStringList g_log;
-
-void CaptureLog(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    g_log.append(QString::fromLatin1(context.category) + QLatin1String(": ") + message);
-}
-
 TEST_F(BrowseComputers, WithoutTheNetworkLibraryOpensEmptyAndSaysSoOnce)
 {
     SetNetworkBrowserFactoryForTesting({});
+    testsupport::LogCapture log;
     const QString previous = SetSmbClientLibraryForTesting(QStringLiteral("/nonexistent/libsmbclient.so.0"));
-    g_log.clear();
-    const QtMessageHandler handler = qInstallMessageHandler(CaptureLog);
     for (int opened = 0; opened < 2; ++opened) {
         const auto start = Clock::now();
         CD_BrowseComputers dlg;
@@ -178,10 +171,9 @@ TEST_F(BrowseComputers, WithoutTheNetworkLibraryOpensEmptyAndSaysSoOnce)
             dlg.DlgItem<QPushButton>(ids::IDCANCEL)->click();
         });
     }
-    qInstallMessageHandler(handler);
     SetSmbClientLibraryForTesting(previous);
-    const QStringList netenum = g_log.filter(QStringLiteral("quorvanel.netenum: "));
-    ASSERT_EQ(netenum.size(), 1) << g_log.join('\n').toStdString();
+    const QStringList netenum = log.messages("quorvanel.netenum");
+    ASSERT_EQ(netenum.size(), 1) << log.lines().join('\n').toStdString();
     EXPECT_TRUE(netenum[0].contains("cannot load /nonexistent/libsmbclient.so.0")) << netenum[0].toStdString();
 }
 

@@ -2,6 +2,7 @@
 #include "cameras/LiveXHost.h"
 
 #include "FakeLiveXControl.h"
+#include "LogCapture.h"
 #include "app/LiveVideoHost.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/CTH_Log.h"
@@ -21,20 +22,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace platform::livex;
 
 namespace {
-
-// The host's debugger output, line by line.
-QStringList* g_trace = nullptr;
-
-void CaptureTrace(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (g_trace && type == QtDebugMsg && QLatin1String(context.category) == QLatin1String("quorvanel.livex"))
-        g_trace->append(text);
-}
 
 // A host with the fake control created from template 1145, initialised, and its output recorded.
 class Host : public ::testing::Test
@@ -51,15 +44,13 @@ protected:
             m_fake = control.get();
             return control;
         });
-        g_trace = &m_trace;
-        m_previousHandler = qInstallMessageHandler(CaptureTrace);
+        m_log.emplace();
         SetLiveXSleepForTesting([this](int ms) { m_sleeps << ms; });
     }
     void TearDown() override
     {
         SetLiveXSleepForTesting({});
-        qInstallMessageHandler(m_previousHandler);
-        g_trace = nullptr;
+        m_log.reset();
         m_host.reset();
         ControlRegistry::Instance().Unregister(CLSID_LiveX);
         g_bLiveXDisconnected = false;
@@ -73,7 +64,7 @@ protected:
         ASSERT_TRUE(m_host->Create(&m_frame));
         ASSERT_NE(m_fake, nullptr);
         m_fake->calls.clear();
-        m_trace.clear();
+        TakeTrace();
     }
     // Raises the events in order, as the control would.
     void Raise(std::initializer_list<int> events)
@@ -82,15 +73,20 @@ protected:
             m_fake->raise(dispid);
     }
     QStringList TakeCalls() { return std::exchange(m_fake->calls, {}); }
-    QStringList TakeTrace() { return std::exchange(m_trace, {}); }
+    // The host's debugger output since the last take, line by line.
+    QStringList TakeTrace()
+    {
+        const QStringList trace = m_log->messages("quorvanel.livex");
+        return trace.mid(std::exchange(m_traceTaken, trace.size()));
+    }
 
     QWidget m_frame;
     short m_currentCam = 1;
     FakeLiveXControl* m_fake = nullptr;
     std::unique_ptr<CD_LiveX> m_host;
-    QStringList m_trace;
+    std::optional<testsupport::LogCapture> m_log;
+    qsizetype m_traceTaken = 0;
     QList<int> m_sleeps;
-    QtMessageHandler m_previousHandler = nullptr;
 };
 
 TEST_F(Host, InitialisationMarksTheLinkDownAndTakesTheCameraFromTheControl)

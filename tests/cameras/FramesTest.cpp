@@ -10,6 +10,7 @@
 #include "platform/framework/CView.h"
 #include "platform/framework/MessageBox.h"
 
+#include "MdiReach.h"
 #include "ResourceIds.h"
 
 #include <QApplication>
@@ -153,6 +154,22 @@ TEST_F(FramesTest, FirstShowGivesTheSizeOfTheKindAndKeepsTheTopLeftCorner)
         EXPECT_EQ(frame->geometry(), QRect(QPoint(30, 40), FirstSize(c.kind)));
         EXPECT_FALSE(FirstShowFlag(frame));
         EXPECT_EQ(frame->parentWidget(), m_main.MDIClient()->viewport());
+    }
+}
+
+TEST_F(FramesTest, OnASmallMainWindowFramesOpenInsideTheAreaAndAllOfThemIsInReach)
+{
+    m_main.resize(360, 300);
+    QApplication::processEvents();
+    for (const FrameCase& c : kFrames) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 2; ++i) {
+            CMDIChildWnd* frame = Open(c);
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->size(), FirstSize(c.kind));
+            testsupport::ExpectOpenedInside(m_main.MDIClient(), frame);
+            testsupport::ExpectReachable(m_main.MDIClient(), frame);
+        }
     }
 }
 

@@ -136,6 +136,27 @@ void CMDIChildWnd::showEvent(QShowEvent* event)
     QMdiSubWindow::showEvent(event);
     // A spontaneous show comes to a frame that stayed visible while its window was an icon.
     SendShowWindow(true, event->spontaneous());
+    if (!m_bOpened && !event->spontaneous()) {
+        m_bOpened = true;
+        KeepCornerInArea();
+    }
+}
+
+void CMDIChildWnd::KeepCornerInArea()
+{
+    // The area placed the frame at the size it had before its first show (a form's whole template, say),
+    // which can put its top-left corner outside; the area scrolls to whatever lies beyond the corner.
+    // A frame shown before its area was is placed here, once: the area places no frame that has moved.
+    auto* area = mdiArea();
+    if (!area || isMaximized() || isMinimized())
+        return;
+    const QRect inside = area->viewport()->rect();
+    const QPoint corner(qBound(inside.left(), x(), qMax(inside.left(), inside.right())),
+                        qBound(inside.top(), y(), qMax(inside.top(), inside.bottom())));
+    if (corner != pos())
+        move(corner);
+    else
+        setAttribute(Qt::WA_Moved);
 }
 
 void CMDIChildWnd::hideEvent(QHideEvent* event)

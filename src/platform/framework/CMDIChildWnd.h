@@ -25,7 +25,8 @@ struct MINMAXINFO
 };
 
 // Closing the frame (close box, 57602, CloseAllDocuments) destroys its view and, with the last
-// view, its document. A modified document is asked first (SaveModified).
+// view, its document. A modified document is asked first (SaveModified). A frame never opens with its
+// top-left corner outside the MDI area.
 class CMDIChildWnd
     : public QMdiSubWindow
     , public CCmdTarget
@@ -74,12 +75,15 @@ protected:
 private:
     void ApplyMinMaxInfo();
     void SendShowWindow(bool bShow, bool bWasVisible);
+    // At the first show: the frame's top-left corner inside the area's visible part.
+    void KeepCornerInArea();
 
     friend class CMultiDocTemplate;
     CView* m_pView = nullptr;           // owned as the frame's widget
     CDocument* m_pPendingDoc = nullptr; // the document OnCreate joins the new view to
     CMultiDocTemplate* m_pTemplate = nullptr;
     std::optional<bool> m_bVisibleBeforeShow; // set only while OnShowWindow runs
+    bool m_bOpened = false;                   // its first show has been handled
 };
 
 } // namespace platform::framework

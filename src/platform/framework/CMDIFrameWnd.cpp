@@ -27,6 +27,9 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
     , m_mdiArea(new QMdiArea(this))
     , m_router(new CommandRouter(this))
 {
+    // As an MDI client does, the area scrolls to children that reach past its edges.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     m_router->setRoute([this] {
         QList<CCmdTarget*> route;

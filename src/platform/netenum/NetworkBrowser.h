@@ -75,8 +75,9 @@ public:
 std::unique_ptr<NetworkBrowser> CreateNetworkBrowser();
 std::unique_ptr<NetworkBrowser> CreateSmbNetworkBrowser();
 
-// Test seam: the file libsmbclient is loaded from (an empty name puts the program's own back); the
-// next listing loads it again.
+// Test seam: the file libsmbclient is loaded from (an empty name puts the program's own back); returns
+// the file set before. Sessions made afterwards load it again at their first listing; sessions made
+// before keep the library they had.
 QString SetSmbClientLibraryForTesting(QString fileName);
 
 // Test seam: CreateNetworkBrowser calls this factory while one is set (an empty function removes it).

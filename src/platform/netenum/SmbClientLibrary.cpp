@@ -13,17 +13,15 @@ namespace {
 
 constexpr char kLibraryName[] = "libsmbclient.so.0";
 
-struct LoadState
+struct CurrentSource
 {
     std::mutex mutex;
-    QString fileName; // empty: the program's own
-    bool tried = false;
-    std::shared_ptr<const SmbClientLibrary> library;
+    std::shared_ptr<SmbClientLibrarySource> source;
 };
 
-LoadState& SharedLoadState()
+CurrentSource& SharedCurrentSource()
 {
-    static auto* const state = new LoadState; // never freed: a late worker may still ask for it
+    static auto* const state = new CurrentSource; // never freed: a late worker may still ask for it
     return *state;
 }
 
@@ -52,25 +50,50 @@ std::shared_ptr<const SmbClientLibrary> LoadLibraryFile(const QString& fileName)
 
 } // namespace
 
-std::shared_ptr<const SmbClientLibrary> LoadSmbClientLibrary()
+class SmbClientLibrarySource
 {
-    LoadState& state = SharedLoadState();
-    std::lock_guard lock(state.mutex);
-    if (!state.tried) {
-        state.tried = true;
-        state.library = LoadLibraryFile(state.fileName.isEmpty() ? QString::fromLatin1(kLibraryName) : state.fileName);
+public:
+    explicit SmbClientLibrarySource(QString fileName) : m_fileName(std::move(fileName)) {}
+
+    std::shared_ptr<const SmbClientLibrary> load()
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_bTried) {
+            m_bTried = true;
+            m_library = LoadLibraryFile(m_fileName.isEmpty() ? QString::fromLatin1(kLibraryName) : m_fileName);
+        }
+        return m_library;
     }
-    return state.library;
+    QString fileName() const { return m_fileName; }
+
+private:
+    const QString m_fileName; // empty: the program's own
+    std::mutex m_mutex;
+    bool m_bTried = false;
+    std::shared_ptr<const SmbClientLibrary> m_library;
+};
+
+std::shared_ptr<SmbClientLibrarySource> CurrentSmbClientLibrarySource()
+{
+    CurrentSource& current = SharedCurrentSource();
+    std::lock_guard lock(current.mutex);
+    if (!current.source)
+        current.source = std::make_shared<SmbClientLibrarySource>(QString());
+    return current.source;
+}
+
+std::shared_ptr<const SmbClientLibrary> LoadSmbClientLibrary(SmbClientLibrarySource& source)
+{
+    return source.load();
 }
 
 QString SetSmbClientLibraryForTesting(QString fileName)
 {
-    LoadState& state = SharedLoadState();
-    std::lock_guard lock(state.mutex);
-    state.tried = false;
-    state.library.reset();
-    std::swap(state.fileName, fileName);
-    return fileName;
+    CurrentSource& current = SharedCurrentSource();
+    std::lock_guard lock(current.mutex);
+    const QString previous = current.source ? current.source->fileName() : QString();
+    current.source = std::make_shared<SmbClientLibrarySource>(std::move(fileName));
+    return previous;
 }
 
 } // namespace platform::netenum

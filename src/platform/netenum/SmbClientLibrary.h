@@ -30,8 +30,17 @@ struct SmbClientLibrary
 #undef QUORVANEL_SMBC_MEMBER
 };
 
-// The library, loaded at the first call (and never unloaded: a late worker may still be inside it);
-// null, with one line in the log, when it cannot be loaded or lacks a function. Thread-safe.
-std::shared_ptr<const SmbClientLibrary> LoadSmbClientLibrary();
+// Which file the library comes from, and the library once a listing has asked for it. The program has
+// one for its whole life; a test that sets another file makes a new one (SetSmbClientLibraryForTesting),
+// and each session keeps the one it was made with, so that a worker an earlier session left behind never
+// loads the file that a later test has set.
+class SmbClientLibrarySource;
+
+// The source that sessions made from now on use. Thread-safe.
+std::shared_ptr<SmbClientLibrarySource> CurrentSmbClientLibrarySource();
+
+// The source's library, loaded at its first call (and never unloaded: a late worker may still be inside
+// it); null, with one line in the log, when it cannot be loaded or lacks a function. Thread-safe.
+std::shared_ptr<const SmbClientLibrary> LoadSmbClientLibrary(SmbClientLibrarySource& source);
 
 } // namespace platform::netenum

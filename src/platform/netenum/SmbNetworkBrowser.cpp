@@ -238,10 +238,11 @@ std::mutex& SmbClientLock()
     return *lock;
 }
 
-void RunWorker(const std::shared_ptr<WorkerState>& state)
+void RunWorker(const std::shared_ptr<WorkerState>& state, const std::shared_ptr<SmbClientLibrarySource>& source)
 {
     std::shared_ptr<const SmbClientLibrary> smb;
     SMBCCTX* context = nullptr;
+    bool libraryTried = false;
     bool contextTried = false;
     for (;;) {
         Job job;
@@ -257,12 +258,21 @@ void RunWorker(const std::shared_ptr<WorkerState>& state)
             job.call->Finish(false);
             continue;
         }
+        // Loading touches none of libsmbclient's state; without the library the call fails at once,
+        // whatever another session's worker is doing.
+        if (!libraryTried) {
+            smb = LoadSmbClientLibrary(*source);
+            libraryTried = true;
+        }
+        if (!smb) {
+            job.call->Finish(false);
+            continue;
+        }
         // libsmbclient's global state is not safe for two threads at once (its thread hooks are not
         // exported here), and an earlier session's worker may still be inside a call.
         std::lock_guard lock(SmbClientLock());
         if (!contextTried) {
-            smb = LoadSmbClientLibrary();
-            context = smb ? NewContext(*smb) : nullptr;
+            context = NewContext(*smb);
             contextTried = true;
         }
         List(smb.get(), context, job);
@@ -286,7 +296,8 @@ class SmbNetworkBrowser final : public NetworkBrowser
 public:
     SmbNetworkBrowser() : m_state(std::make_shared<WorkerState>())
     {
-        m_worker = std::thread([state = m_state, token = StragglerToken::Make()] { RunWorker(state); });
+        m_worker = std::thread([state = m_state, source = CurrentSmbClientLibrarySource(),
+                                token = StragglerToken::Make()] { RunWorker(state, source); });
     }
 
     ~SmbNetworkBrowser() override

@@ -2,27 +2,14 @@
 #include "cameras/core/NetEnum.h"
 
 #include "FakeNetwork.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
 using namespace fakenet;
+using testsupport::LogCapture;
 
 namespace {
-
-QStringList g_log;
-
-void CaptureLog(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    g_log.append(QString::fromLatin1(context.category) + QLatin1String(": ") + message);
-}
-
-// Every line logged while it lives.
-struct LogCapture
-{
-    LogCapture() : previous(qInstallMessageHandler(CaptureLog)) { g_log.clear(); }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-    QtMessageHandler previous;
-};
 
 QStringList names(const std::vector<C_NetComputer>& computers)
 {
@@ -182,7 +169,7 @@ TEST_F(NetWalk, NamesThatDoNotAnswerLeaveTheOthersListedInOrder)
     EXPECT_LT(Clock::now() - start, 5s);
     EXPECT_EQ(found[0].m_dwAddress, net.hosts.value("S0-1"));
     EXPECT_EQ(found[149].m_dwAddress, net.hosts.value("S9-19"));
-    EXPECT_TRUE(g_log.isEmpty()) << g_log.join('\n').toStdString();
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
 }
 
 TEST_F(NetWalk, WalkCutByItsBoundSaysSoInTheLog)
@@ -203,9 +190,10 @@ TEST_F(NetWalk, WalkCutByItsBoundSaysSoInTheLog)
     EXPECT_TRUE(listed.isEmpty() || listed == QStringList({"LAST"}));
     EXPECT_GT(net.lookupsAtOnce, 1);
     EXPECT_LT(net.lookupsAtOnce, 300); // a bounded number of threads, not one a name
-    ASSERT_EQ(g_log.size(), 1);
-    EXPECT_TRUE(g_log[0].startsWith("quorvanel.netenum: computer walk stopped at its bound of 300 ms"))
-        << g_log[0].toStdString();
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("quorvanel.netenum: computer walk stopped at its bound of 300 ms"))
+        << lines[0].toStdString();
 }
 
 TEST(NeighbourComputers, ContextContainersThatResolve)

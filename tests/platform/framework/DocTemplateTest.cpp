@@ -1,6 +1,8 @@
 // Document template, MDI frame, child frames, views and the command route through them.
 #include "TemplateFixtures.h"
 
+#include "MdiReach.h"
+
 #include "platform/framework/CCmdUI.h"
 #include "platform/framework/CDocument.h"
 #include "platform/framework/CFormView.h"
@@ -19,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -224,4 +228,69 @@ TEST_F(Mdi, FailedNewDocumentLeavesNothingBehind)
     EXPECT_TRUE(refusing.GetDocuments().isEmpty());
     EXPECT_TRUE(frame.MDIChildren().isEmpty());
     EXPECT_TRUE(g_log.contains("~doc"));
+}
+
+namespace {
+
+// A form as big as the preview's template in a frame that its first show makes smaller, as the preview's
+// frame does.
+class BigView : public CFormView
+{
+public:
+    BigView() : CFormView(dialog(1001, "", QSize(472, 118), {control(5, "edit", "", QRect(5, 5, 80, 12))}, {"child"}))
+    {
+    }
+};
+
+class ShrinkingFrame : public CMDIChildWnd
+{
+public:
+    void OnShowWindow(bool show) override
+    {
+        if (show && std::exchange(m_bFirstShow, false))
+            setGeometry(QRect(geometry().topLeft(), QSize(580, 436)));
+    }
+    bool m_bFirstShow = true;
+};
+
+} // namespace
+
+TEST_F(Mdi, ChildrenOpenInsideTheAreaAndItScrollsToTheirFarEdges)
+{
+    auto owned = CMultiDocTemplate::Make<Doc, ShrinkingFrame, BigView>(ids::IDR_PREVIEW);
+    CMultiDocTemplate* big = owned.get();
+    app.AddDocTemplate(owned.release());
+    const struct
+    {
+        const char* name;
+        QSize mainWindow;
+        bool openedHidden; // opened before the main window shows
+    } cases[] = {
+        {"narrower than the form", {682, 700}, false}, {"lower than the frame", {1000, 380}, false},
+        {"smaller both ways", {450, 320}, false},      {"opened before the main window shows", {450, 320}, true},
+        {"room for all", {1200, 900}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.setVisible(!c.openedHidden);
+        frame.resize(c.mainWindow);
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            big->OpenDocumentFile();
+        frame.show();
+        QApplication::processEvents();
+        const QList<CMDIChildWnd*> children = frame.MDIChildren();
+        ASSERT_EQ(children.size(), 3);
+        for (CMDIChildWnd* child : children) {
+            EXPECT_EQ(child->size(), QSize(580, 436));
+            testsupport::ExpectOpenedInside(frame.MDIClient(), child);
+            testsupport::ExpectReachable(frame.MDIClient(), child);
+        }
+        // A child the operator drags partly out stays there, and stays in reach.
+        children.first()->move(-200, -100);
+        EXPECT_EQ(children.first()->pos(), QPoint(-200, -100));
+        testsupport::ExpectReachable(frame.MDIClient(), children.first());
+        app.CloseAllDocuments(false);
+        FlushDeletes();
+    }
 }

@@ -159,11 +159,27 @@ int WaitForConnections(const ActivationChannel& channel, int want, int timeoutMs
     return channel.connectionCount();
 }
 
+// Counts the descriptors of process pid, processing events, until reached accepts the count or the time
+// is up; returns the last count.
+template<class Reached> int WaitForDescriptors(qint64 pid, Reached reached, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    int count = OpenDescriptors(pid);
+    while (!reached(count) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        count = OpenDescriptors(pid);
+    }
+    return count;
+}
+
 TEST(ActivationChannel, ConnectionsHeldOpenAreClosedAfterTheTimeout)
 {
-    HelperProcess server({"listen", "700"});
+    // Long enough for a loaded machine to connect them all before the first is closed.
+    constexpr int HoldMs = 3000;
+    HelperProcess server({"listen", QString::number(HoldMs)});
     ASSERT_TRUE(server.waitForLine("listening"));
-    const int before = OpenDescriptors(server.processId());
+    const qint64 pid = server.processId();
+    const int before = OpenDescriptors(pid);
 
     constexpr int Held = 300;
     std::vector<std::unique_ptr<QLocalSocket>> held;
@@ -172,9 +188,14 @@ TEST(ActivationChannel, ConnectionsHeldOpenAreClosedAfterTheTimeout)
         held.back()->connectToServer(ActivationChannel::serverPath("95AD2878-14B5-43B5-BF14-173B00D2E398"));
         ASSERT_TRUE(held.back()->waitForConnected(2000)) << i;
     }
-    EXPECT_GE(OpenDescriptors(server.processId()), before + Held - 50) << "accepted while the others connected";
+    // A connection completes in the listen queue before the server accepts it: the server takes them
+    // when it next runs, and holds them side by side.
+    EXPECT_GE(WaitForDescriptors(
+                  pid, [&](int open) { return open >= before + Held - 50; }, 10000),
+              before + Held - 50)
+        << "accepted while the others connected";
 
-    const QDeadlineTimer deadline(4000);
+    const QDeadlineTimer deadline(HoldMs + 10000);
     int open = Held;
     while (open > 0 && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -182,7 +203,9 @@ TEST(ActivationChannel, ConnectionsHeldOpenAreClosedAfterTheTimeout)
                                  [](const auto& socket) { return socket->state() == QLocalSocket::ConnectedState; }));
     }
     EXPECT_EQ(open, 0) << "connections the server closed";
-    EXPECT_LE(OpenDescriptors(server.processId()), before + 1);
+    EXPECT_LE(WaitForDescriptors(
+                  pid, [&](int open) { return open <= before + 1; }, 5000),
+              before + 1);
     // The server still serves a real second start.
     EXPECT_TRUE(ActivationChannel::sendActivate(1000));
     EXPECT_TRUE(server.waitForLine("activated"));

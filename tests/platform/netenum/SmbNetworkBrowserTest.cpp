@@ -1,6 +1,8 @@
 // The libsmbclient browser on this machine: whatever the network does, every call ends by its deadline.
 #include "platform/netenum/NetworkBrowser.h"
 
+#include "LogCapture.h"
+
 #include <QStringList>
 
 #include <arpa/inet.h>
@@ -124,13 +126,6 @@ TEST(NetworkBrowserFactory, TestFactoryReplacesTheProgramsBrowser)
     EXPECT_EQ(browser->LookupIPv4(QStringLiteral("localhost"), Clock::now() + 2s), htonl(INADDR_LOOPBACK));
 }
 
-QStringList g_log;
-
-void CaptureLog(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    g_log.append(QString::fromLatin1(context.category) + QLatin1String(": ") + message);
-}
-
 TEST(SmbNetworkBrowser, LibraryThatCannotBeLoadedFailsEveryListingWithOneLogLine)
 {
     const struct
@@ -145,9 +140,10 @@ TEST(SmbNetworkBrowser, LibraryThatCannotBeLoadedFailsEveryListingWithOneLogLine
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Workers of earlier tests may still be running: they log past the capture, and keep the
+        // library their sessions had.
+        testsupport::LogCapture log;
         const QString previous = SetSmbClientLibraryForTesting(c.file);
-        g_log.clear();
-        const QtMessageHandler handler = qInstallMessageHandler(CaptureLog);
         for (int session = 0; session < 2; ++session) {
             const auto browser = CreateSmbNetworkBrowser();
             for (const Scope scope : {Scope::GlobalNet, Scope::Context}) {
@@ -160,11 +156,11 @@ TEST(SmbNetworkBrowser, LibraryThatCannotBeLoadedFailsEveryListingWithOneLogLine
             // Look-ups do not need the library.
             EXPECT_EQ(browser->LookupIPv4(QStringLiteral("localhost"), Clock::now() + 2s), htonl(INADDR_LOOPBACK));
         }
-        qInstallMessageHandler(handler);
         SetSmbClientLibraryForTesting(previous);
-        ASSERT_EQ(g_log.size(), 1) << g_log.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(g_log[0].startsWith(QLatin1String("quorvanel.netenum: "))) << g_log[0].toStdString();
-        EXPECT_TRUE(g_log[0].contains(QLatin1String(c.logged))) << g_log[0].toStdString();
+        const QStringList lines = log.lines();
+        ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QLatin1String("quorvanel.netenum: "))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QLatin1String(c.logged))) << lines[0].toStdString();
     }
 }
 

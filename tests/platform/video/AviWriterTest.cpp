@@ -1,4 +1,5 @@
 #include "AviTestSupport.h"
+#include "LogCapture.h"
 
 #include "platform/video/AviWriter.h"
 #include "platform/video/Compressor.h"
@@ -412,25 +413,13 @@ TEST_F(AviWriter, StartFailsForAnOldLibraryOrAnUnwritablePath)
     EXPECT_FALSE(AviAddDibFrame(ToBlock(MakeDib({4, 4, 24}, 0)), QStringLiteral("DIB "), 8, 0));
 }
 
-QStringList g_videoLog;
-
-void CaptureVideoLog(QtMsgType, const QMessageLogContext& context, const QString& text)
-{
-    if (context.category && QLatin1String(context.category) == QLatin1String("quorvanel.video"))
-        g_videoLog.append(text);
-}
-
 // Without libavcodec the program goes on: "DIB " alone is listed, other codes find no compressor, the
 // writer does not start (its own message), and the log says why, once.
 TEST_F(AviWriter, AMissingCodecLibraryLeavesNoCompressorsAndTheWriterFails)
 {
-    g_videoLog.clear();
-    const QtMessageHandler previousHandler = qInstallMessageHandler(CaptureVideoLog);
+    const testsupport::LogCapture log;
     const QString previous = SetCodecLibraryForTesting(QStringLiteral("libavcodec-absent.so.0"));
-    const auto restore = qScopeGuard([&] {
-        SetCodecLibraryForTesting(previous);
-        qInstallMessageHandler(previousHandler);
-    });
+    const auto restore = qScopeGuard([&] { SetCodecLibraryForTesting(previous); });
 
     ASSERT_EQ(AvailableCompressors().size(), 1);
     EXPECT_EQ(AvailableCompressors()[0].fccHandler, fccDIB);
@@ -442,14 +431,15 @@ TEST_F(AviWriter, AMissingCodecLibraryLeavesNoCompressorsAndTheWriterFails)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text, QStringLiteral("Cant't init AVI File - Video for Windows version is to old"));
     EXPECT_FALSE(QFile::exists(m_path));
-    ASSERT_EQ(g_videoLog.size(), 1) << g_videoLog.join(u'\n').toStdString();
-    EXPECT_TRUE(g_videoLog[0].contains(QLatin1String("libavcodec-absent"))) << g_videoLog[0].toStdString();
+    const QStringList videoLog = log.messages("quorvanel.video");
+    ASSERT_EQ(videoLog.size(), 1) << videoLog.join(u'\n').toStdString();
+    EXPECT_TRUE(videoLog[0].contains(QLatin1String("libavcodec-absent"))) << videoLog[0].toStdString();
 
     // The library found again: its compressors come back.
     SetCodecLibraryForTesting(previous);
     EXPECT_TRUE(ICGetInfo(fccMJPG, info));
     EXPECT_TRUE(Record({16, 16, 24}, QStringLiteral("MJPG"), 2));
-    EXPECT_EQ(g_videoLog.size(), 1);
+    EXPECT_EQ(log.messages("quorvanel.video").size(), 1);
 }
 
 TEST_F(AviWriter, StartReplacesAnExistingFile)
