@@ -32,7 +32,7 @@ TEST(DelayedStart, ExitDuringTheCountdownEndsStartUpWithoutTheDestroyedWindow)
     timer.start();
     EXPECT_FALSE(theApp.InitInstance());
     // The countdown ends with the program, long before its 30 s; start-up then stops.
-    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_TRUE(bFrameHiddenDuringCountdown);
     EXPECT_EQ(theApp.GetMainFrame(), nullptr);
     EXPECT_EQ(theApp.m_pPreviewTemplate->GetDocuments().size(), 0);

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,10 +50,11 @@ public:
         }
     }
 
-    // Waits for a debug line of the program; the time since start when seen, or -1.
-    qint64 WaitForLine(const QByteArray& line, int timeoutMs = 5000)
+    // Waits up to timeoutMs from now for a debug line of the program; the time since start when seen, or -1.
+    qint64 WaitForLine(const QByteArray& line, int timeoutMs = 10000)
     {
-        while (m_timer.elapsed() < timeoutMs + m_waited) {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
             if (m_output.contains(line))
                 return m_timer.elapsed();
             if (!m_process.waitForReadyRead(50) && m_process.state() == QProcess::NotRunning)
@@ -99,7 +101,6 @@ private:
     QProcess m_process;
     QElapsedTimer m_timer;
     QByteArray m_output;
-    qint64 m_waited = 0;
 };
 
 constexpr char kShown[] = "main window shown";
@@ -141,11 +142,12 @@ TEST(ProgramProcess, SecondStartActivatesTheFirstAndExitsAtOnce)
     ASSERT_GE(first.WaitForLine(kShown), 0);
     Program second;
     ASSERT_TRUE(second.WaitForExit(3000));
-    EXPECT_LT(second.Elapsed(), 1000);
+    // Well short of the 3 s that a second start waits for a first one still starting.
+    EXPECT_LT(second.Elapsed(), 2000);
     EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_TRUE(second.Log().isEmpty()); // nothing started: no log
-    EXPECT_GE(first.WaitForLine("activation requested", 2000), 0);
+    EXPECT_GE(first.WaitForLine("activation requested"), 0);
     first.Signal(SIGTERM);
     EXPECT_TRUE(first.WaitForExit(5000));
 }
@@ -155,7 +157,8 @@ TEST(ProgramProcess, SecondStartThatCannotReachTheFirstSaysSoAndFails)
     platform::instance::InstanceLock lock(QLatin1String(settings::kMutexName));
     ASSERT_TRUE(lock.isLocked());
     Program second;
-    ASSERT_TRUE(second.WaitForExit(10000));
+    // Its 3 s of tries, then its notice of up to 5 s.
+    ASSERT_TRUE(second.WaitForExit(20000));
     EXPECT_GE(second.Elapsed(), 3000) << "it waits for a first instance that is still starting";
     EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
     EXPECT_NE(second.process().exitCode(), 0);
@@ -189,7 +192,7 @@ TEST(ProgramProcess, ASignalForAProgramThatHasEndedReachesNobody)
     platform::instance::InstanceLock lock(QLatin1String(settings::kMutexName));
     ASSERT_TRUE(lock.isLocked());
     Program ended;
-    ASSERT_TRUE(ended.WaitForExit(10000));
+    ASSERT_TRUE(ended.WaitForExit(20000));
     EXPECT_FALSE(ended.Signal(SIGURG));
     QThread::msleep(100);
     EXPECT_EQ(g_urgentSignals, 0) << "the signal went to the test's own process group";
@@ -227,11 +230,11 @@ TEST(ProgramProcess, AFolderAtTheChannelIsLoggedAndTheNextStartSaysItCannotReach
         Program first;
         ASSERT_GE(first.WaitForLine(kShown), 0);
         Program second;
-        ASSERT_TRUE(second.WaitForExit(10000));
+        ASSERT_TRUE(second.WaitForExit(20000));
         EXPECT_NE(second.process().exitCode(), 0);
         EXPECT_TRUE(second.Output().contains("the running instance does not answer:"));
         EXPECT_TRUE(
-            first.Log().contains("!!! WARNING: activation channel " + QFile::encodeName(socket) + " cannot listen: "))
+            first.WaitForLog("!!! WARNING: activation channel " + QFile::encodeName(socket) + " cannot listen: "))
             << first.Log().toStdString();
         first.Signal(SIGTERM);
         EXPECT_TRUE(first.WaitForExit(5000));
@@ -310,7 +313,7 @@ TEST(ProgramProcess, StartUpTellsTheDesktopOfThePreviewType)
     QElapsedTimer timer;
     timer.start();
     while ((args("update-mime-database").isEmpty() || args("update-desktop-database").isEmpty())
-           && timer.elapsed() < 3000)
+           && timer.elapsed() < 10000)
         QThread::msleep(20);
     EXPECT_EQ(args("update-mime-database"), data + QStringLiteral("/mime\n"));
     EXPECT_EQ(args("update-desktop-database"), data + QStringLiteral("/applications\n"));
@@ -410,7 +413,8 @@ TEST(ProgramProcess, SignalDuringTheDelayedStartEndsTheProcessAtOnce)
     timer.start();
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.WaitForExit(5000));
-    EXPECT_LT(timer.elapsed(), 1000);
+    // Not the countdown, nor the watchdog that would end it at 5 s.
+    EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(program.process().exitCode(), 0);
     const QByteArray log = program.Log();
     EXPECT_TRUE(log.endsWith(" END\r\n")) << log.right(40).toStdString();

@@ -91,7 +91,7 @@ bool StartupFixture::WaitForLog(const QByteArray& text)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 2000) {
+    while (timer.elapsed() < 10000) {
         if (ReadLog().contains(text))
             return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -29,7 +29,7 @@ protected:
     // ExitInstance's result; runs it only once.
     static int ExitOnce();
     static QByteArray ReadLog();
-    // Waits up to two seconds for text in the log.
+    // Waits up to ten seconds for text in the log, which the log thread writes.
     static bool WaitForLog(const QByteArray& text);
 
     static bool s_bStarted;

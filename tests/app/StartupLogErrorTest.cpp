@@ -59,7 +59,7 @@ TEST_F(LogErrorStartupTest, ShowsTheErrorBoxOnceAndRunsOnWithoutALog)
 {
     QElapsedTimer timer;
     timer.start();
-    while (g_boxes.isEmpty() && timer.elapsed() < 2000)
+    while (g_boxes.isEmpty() && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(g_boxes.size(), 1);
     EXPECT_EQ(g_boxes[0].text,

@@ -95,11 +95,12 @@ TEST_F(StartupTest, MainWindowIsShownWithOnePreviewAndSerbianMenus)
 
 TEST_F(StartupTest, LogFileHasTheStartBlockWithTheUserInCrLf)
 {
+    // The live-video control is not registered here. The log thread writes its start block before any
+    // line posted to it, so the block is there once this line is.
+    ASSERT_TRUE(WaitForLog("!!! WARNING: Geovision OCX control is not registered."));
     const QByteArray log = ReadLog();
     EXPECT_TRUE(log.startsWith("\r\n\r\n***\r\n")) << log.left(80).toStdString();
     EXPECT_TRUE(log.contains(" START USER=" + qgetenv("USER"))) << log.toStdString();
-    // The live-video control is not registered here.
-    EXPECT_TRUE(WaitForLog("!!! WARNING: Geovision OCX control is not registered."));
     EXPECT_EQ(log.count("\n"), log.count("\r\n"));
 }
 

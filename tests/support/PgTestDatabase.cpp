@@ -1,12 +1,14 @@
 #include "PgTestDatabase.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 
 namespace testsupport {
@@ -109,26 +111,51 @@ bool PgTestDatabase::adminExecute(const QString& sql)
     return true;
 }
 
-int PgTestDatabase::terminateBackends()
+void PgTestDatabase::onConnectionOfItsOwn(const std::function<void(QSqlDatabase&)>& body) const
 {
-    // A connection of its own, so that any thread may call this.
-    const QString name = QStringLiteral("pgtest-kill-") + QUuid::createUuid().toString(QUuid::Id128);
-    int count = -1;
+    const QString name = QStringLiteral("pgtest-side-") + QUuid::createUuid().toString(QUuid::Id128);
     {
         QString error;
         QSqlDatabase db = connect(name, m_port, QStringLiteral("postgres"), error);
+        if (db.isOpen())
+            body(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+int PgTestDatabase::terminateBackends()
+{
+    int count = -1;
+    onConnectionOfItsOwn([&](QSqlDatabase& db) {
         QSqlQuery query(db);
         const QString sql =
             QStringLiteral(
                 "select count(pg_terminate_backend(pid)) from pg_stat_activity where datname = '%1' and pid <> "
                 "pg_backend_pid() and application_name <> 'pgtest-own'")
                 .arg(m_name);
-        if (db.isOpen() && query.exec(sql) && query.next())
+        if (query.exec(sql) && query.next())
             count = query.value(0).toInt();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
     return count;
+}
+
+bool PgTestDatabase::waitForWaitEvent(const QString& event, int timeoutMs)
+{
+    bool seen = false;
+    onConnectionOfItsOwn([&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        const QString sql = QStringLiteral("select count(*) from pg_stat_activity where datname = '%1' and pid <> "
+                                           "pg_backend_pid() and wait_event = '%2'")
+                                .arg(m_name, event);
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!seen && !deadline.hasExpired()) {
+            seen = query.exec(sql) && query.next() && query.value(0).toInt() > 0;
+            if (!seen)
+                QThread::msleep(20);
+        }
+    });
+    return seen;
 }
 
 } // namespace testsupport

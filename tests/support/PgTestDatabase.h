@@ -3,6 +3,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QSqlDatabase;
+
 namespace testsupport {
 
 class PgTestDatabase
@@ -27,9 +31,15 @@ public:
     bool execute(const QString& sql);
     // Ends every other session of the database, as a lost connection; returns how many.
     int terminateBackends();
+    // Waits up to timeoutMs until another session of the database waits in the given wait event of
+    // pg_stat_activity ("PgSleep": in pg_sleep); any thread may call this.
+    bool waitForWaitEvent(const QString& event, int timeoutMs);
 
 private:
     bool adminExecute(const QString& sql);
+    // Runs body on a connection to the maintenance database of its own, so that any thread may call it;
+    // not at all when that connection does not open.
+    void onConnectionOfItsOwn(const std::function<void(QSqlDatabase&)>& body) const;
 
     QString m_admin; // connection name to the maintenance database
     QString m_own;   // connection name to the test database

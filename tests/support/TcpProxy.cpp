@@ -106,8 +106,9 @@ void TcpProxy::dropConnections()
         m_dropRequested = true;
     }
     wake();
-    // Done when the proxy's thread has closed them.
-    for (int i = 0; i < 500; ++i) {
+    // Done when the proxy's thread has closed them; a thread slow to be scheduled is waited for.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
         {
             const std::lock_guard guard(m_lock);
             if (!m_dropRequested)

@@ -27,7 +27,7 @@ public:
     // as a server whose listener answers while a session hangs.
     void freeze();
     void thaw();
-    // Closes every connection made so far, as a server that restarted.
+    // Closes every connection made so far, as a server that restarted; returns once they are closed.
     void dropConnections();
 
     // While set, a connection whose login ends (the server's first "ready for query") freezes right

@@ -3,6 +3,7 @@
 #include "ResourceIds.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -267,8 +268,11 @@ TEST_F(CTH_LogTest, EndLineWrittenNowFromAnotherThreadComesOnceAndLast)
     std::unique_ptr<CTH_Log> log = CTH_Log::Start();
     ASSERT_NE(log, nullptr);
     post(log.get(), QStringLiteral("before"));
-    for (int i = 0; i < 100 && !logContents().contains("before"); ++i)
+    // The END line is written only to a log that its thread has opened.
+    const QDeadlineTimer opened(10000);
+    while (!logContents().contains("before") && !opened.hasExpired())
         QThread::msleep(20);
+    ASSERT_TRUE(logContents().contains("before"));
     bool bWritten = false;
     std::thread other([&] { bWritten = CTH_Log::WriteEndLineNow(); });
     other.join();

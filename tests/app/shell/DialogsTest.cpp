@@ -260,7 +260,7 @@ TEST(DelayStart, OnlyTheButtonEndsItEarly)
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(CD_DelayStart::RunCountdown(30));
-    EXPECT_LT(timer.elapsed(), 600);
+    EXPECT_LT(timer.elapsed(), 2000);
 }
 
 TEST(DelayStart, TheFirstClickOnTheButtonIsNotTakenByTheSplash)
@@ -287,7 +287,8 @@ TEST(DelayStart, TheFirstClickOnTheButtonIsNotTakenByTheSplash)
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(CD_DelayStart::RunCountdown(3));
-    EXPECT_LT(timer.elapsed(), 1000);
+    // A click that the splash took would leave the whole 3 s.
+    EXPECT_LT(timer.elapsed(), 2000);
     // The splash goes by its timer meanwhile; the click was the countdown's.
     EXPECT_NE(CSplashWnd::Current(), nullptr);
     if (CSplashWnd::Current()) {

@@ -70,13 +70,14 @@ void ExpectItems(const QMenu* menu, const QList<Item>& expected)
     }
 }
 
+// Processes events for ms, and for a few rounds at least: a chain of posted events and zero timers (a
+// window state change that hides the window) runs out even when one round takes longer than ms.
 void Settle(int ms = 50)
 {
     QElapsedTimer timer;
     timer.start();
-    do {
+    for (int round = 0; round < 5 || timer.elapsed() < ms; ++round)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (timer.elapsed() < ms);
 }
 
 class MainFrameTest : public ::testing::Test

@@ -319,13 +319,13 @@ TEST_F(RegistrationRows, AConnectionLostDuringOrBeforeTheRefreshIsOpenedAgainAnd
     RowStore rows = load(FilterChoices());
     const std::size_t count = rows.size();
     ASSERT_GT(count, 0u);
-    // The server stalls on the third row; the session is ended meanwhile from another connection. The
-    // rows of the first run are dropped and the query runs once more.
+    // The server stalls on the third row; the session is ended meanwhile from another connection, once
+    // the server is seen in the stall. The rows of the first run are dropped and the query runs once more.
     const QString slow =
         QStringLiteral("select g as CardNo, case when g = 3 then pg_sleep(2)::text else 'x' end as TermNo "
                        "from generate_series(1, 5) g");
     std::thread killer([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(s_pg->waitForWaitEvent(QStringLiteral("PgSleep"), 10000));
         s_pg->terminateBackends();
     });
     QElapsedTimer timer;

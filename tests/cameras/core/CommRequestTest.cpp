@@ -9,6 +9,8 @@ namespace {
 using namespace testpeers;
 using Answer = StandInServer::Answer;
 
+// Short limits, for the tests that wait for them. An exchange that is to succeed keeps the default limits,
+// so that a stand-in server slow to be scheduled is still waited for.
 C_CommRequest quickRequest()
 {
     C_CommRequest request;
@@ -43,7 +45,7 @@ TEST(CommRequest, MessagesAreFixedColumnsOfBytes)
 TEST(CommRequest, StartAndStopExchangeOverFreshConnections)
 {
     StandInServer server;
-    C_CommRequest request = quickRequest();
+    C_CommRequest request;
     EXPECT_TRUE(request.Stop()); // never started: nothing sent
     EXPECT_EQ(server.connections(), 0);
 
@@ -73,7 +75,7 @@ TEST(CommRequest, AnyAnswerCounts)
     for (const Answer answer : {Answer::CloseWithoutReply, Answer::Reply600}) {
         SCOPED_TRACE(int(answer));
         StandInServer server(answer);
-        C_CommRequest request = quickRequest();
+        C_CommRequest request;
         EXPECT_TRUE(request.Start(3, QStringLiteral("127.0.0.1"), 4000, QStringLiteral("127.0.0.1"), server.port()));
         EXPECT_TRUE(request.m_bStarted);
     }
@@ -123,7 +125,7 @@ TEST(CommRequest, DottedAddressWithoutANameServesAsItIs)
 {
     // 127.0.0.2 has no name here; the request goes to the address all the same.
     StandInServer server(Answer::Reply, "127.0.0.2");
-    C_CommRequest request = quickRequest();
+    C_CommRequest request;
     EXPECT_TRUE(request.Start(1, QStringLiteral("127.0.0.1"), 4000, QStringLiteral("127.0.0.2"), server.port()));
     EXPECT_EQ(request.m_nAddr, address("127.0.0.2"));
     EXPECT_EQ(request.m_addr, (net::SocketAddress{address("127.0.0.2"), std::uint16_t(server.port())}));
@@ -133,7 +135,7 @@ TEST(CommRequest, DottedAddressWithoutANameServesAsItIs)
 TEST(CommRequest, FailuresLeaveTheStateAsThePartSays)
 {
     StandInServer server;
-    C_CommRequest request = quickRequest();
+    C_CommRequest request;
 
     EXPECT_FALSE(request.Start(1, QStringLiteral("127.0.0.1"), 4000, QStringLiteral("nosuch.invalid"), server.port()));
     EXPECT_FALSE(request.m_bStarted);
@@ -169,7 +171,7 @@ TEST(CommRequest, OutOfRangeValuesAreRefusedWithoutAConnection)
         EXPECT_FALSE(request.Resume(c.terminal, QStringLiteral("a"), c.localPort, QStringLiteral("127.0.0.1"), c.port));
         EXPECT_FALSE(request.m_bStarted);
     }
-    C_CommRequest edge = quickRequest();
+    C_CommRequest edge;
     EXPECT_TRUE(edge.Start(223, QStringLiteral("a"), 65535, QStringLiteral("127.0.0.1"), server.port()));
     server.stop();
     EXPECT_EQ(server.connections(), 1);
@@ -181,7 +183,7 @@ TEST(CommRequest, NoSocketOutlivesAnExchange)
     {
         StandInServer server;
         for (int i = 0; i < 20; ++i) {
-            C_CommRequest request = quickRequest();
+            C_CommRequest request;
             EXPECT_TRUE(request.Start(1, QStringLiteral("a"), 1, QStringLiteral("127.0.0.1"), server.port()));
             EXPECT_FALSE(request.Start(1, QStringLiteral("a"), 1, QStringLiteral("127.0.0.1"), 1));
             EXPECT_FALSE(request.Start(1, QStringLiteral("a"), 1, QStringLiteral("nosuch.invalid"), 1));

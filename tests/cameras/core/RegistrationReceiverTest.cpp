@@ -96,15 +96,15 @@ TEST(RegistrationReceiver, ReadsOneLinePerConnection)
 TEST(RegistrationReceiver, SilentAndClosingSendersDoNotEndIt)
 {
     Receiver receiver(300ms);
-    {
-        net::CBlockingSocket silent;
-        silent.Create();
-        silent.Connect(net::SocketAddress{net::LoopbackAddress(), receiver.port()}, 2s);
-        std::this_thread::sleep_for(600ms); // past the receiver's limit
-    }
+    // The silent sender stays connected until the others are served: however late the receiver comes
+    // to it, it meets the limit, never the sender's close.
+    net::CBlockingSocket silent;
+    silent.Create();
+    silent.Connect(net::SocketAddress{net::LoopbackAddress(), receiver.port()}, 2s);
     SendLine(receiver.port(), QByteArray()); // connects and closes at once
     SendLine(receiver.port(), line(4));
     const auto lines = receiver.waitFor(2);
+    silent.Close();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].nResult, -1);
     EXPECT_TRUE(lines[0].bytes.isEmpty());

@@ -278,16 +278,19 @@ public:
         takeQueued();
         for (int fd : m_queued)
             ::close(fd);
+        for (int fd : m_taken)
+            ::close(fd);
         if (m_listenFd >= 0)
             ::close(m_listenFd);
         ::unlink(QFile::encodeName(ActivationChannel::serverPath(kName)).constData());
     }
     bool isFull() const { return m_bFull; }
-    // Accepts (and drops) what waits in the queue: there is room again.
+    // Accepts what waits in the queue: there is room again. The connections stay open, as a running
+    // instance keeps one until it has read it: a sender whose connection was taken can always write.
     void takeQueued()
     {
         for (int fd; (fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
-            ::close(fd);
+            m_taken.push_back(fd);
     }
 
     static constexpr const char* kName = "stalled-instance";
@@ -295,6 +298,7 @@ public:
 private:
     int m_listenFd = -1;
     std::vector<int> m_queued;
+    std::vector<int> m_taken;
     bool m_bFull = false;
 };
 

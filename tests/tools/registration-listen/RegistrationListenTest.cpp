@@ -87,15 +87,15 @@ TEST(RegistrationListenTool, SilentSendersAndStrangersAreDroppedAndLogged)
     Listener listener(
         {QStringLiteral("--peer"), QStringLiteral("127.0.0.1"), QStringLiteral("--timeout-ms"), QStringLiteral("300")});
     ASSERT_NE(listener.port(), 0);
-    {
-        net::CBlockingSocket silent;
-        silent.Create();
-        silent.Connect(net::SocketAddress{net::LoopbackAddress(), listener.port()}, 2s);
-        std::this_thread::sleep_for(500ms);
-    }
+    // The silent sender stays connected until the line after it is served: however late the tool comes
+    // to it, it meets the limit, never the sender's close.
+    net::CBlockingSocket silent;
+    silent.Create();
+    silent.Connect(net::SocketAddress{net::LoopbackAddress(), listener.port()}, 2s);
     SendLine(listener.port(), "Pexu 2 0000060 Tvx1 ! REG1 0000A1F3,15.03.24,08:05:09,01,02.", 1, 0ms, "127.0.0.2");
     SendLine(listener.port(), "Pexu 2 0000060 Tvx1 \" REG1 0000A1F3,15.03.24,08:05:09,01,02.");
     const QJsonObject served = listener.nextLine();
+    silent.Close();
     EXPECT_EQ(served.value(QStringLiteral("terminal")).toInt(), 2);
     EXPECT_EQ(served.value(QStringLiteral("peer")).toString(), QStringLiteral("127.0.0.1"));
     const QByteArray errors = listener.errors();
