@@ -29,7 +29,7 @@ std::set<pid_t> RunningThreads()
 
 struct LogCaptureHandler
 {
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         QtMessageHandler forward = nullptr;
         {
@@ -51,7 +51,7 @@ LogCapture::LogCapture() : m_foreignThreads(RunningThreads())
     std::lock_guard lock(g_mutex);
     Q_ASSERT(!g_capture);
     g_capture = this;
-    g_previous = qInstallMessageHandler(&LogCaptureHandler::Handle);
+    g_previous = qInstallMessageHandler(&LogCaptureHandler::handle);
 }
 
 LogCapture::~LogCapture()

@@ -58,8 +58,8 @@ public:
     std::shared_ptr<const SmbClientLibrary> load()
     {
         std::lock_guard lock(m_mutex);
-        if (!m_bTried) {
-            m_bTried = true;
+        if (!m_tried) {
+            m_tried = true;
             m_library = LoadLibraryFile(m_fileName.isEmpty() ? QString::fromLatin1(kLibraryName) : m_fileName);
         }
         return m_library;
@@ -69,7 +69,7 @@ public:
 private:
     const QString m_fileName; // empty: the program's own
     std::mutex m_mutex;
-    bool m_bTried = false;
+    bool m_tried = false;
     std::shared_ptr<const SmbClientLibrary> m_library;
 };
 
