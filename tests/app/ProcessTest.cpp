@@ -1,5 +1,6 @@
 // The real program as a process: single instance, stale lock, signals, the lock switch, the desktop.
 #include "ChildSignal.h"
+#include "WaitUntil.h"
 #include "app/core/CTH_Log.h"
 #include "app/core/SettingsKeys.h"
 #include "platform/instance/ActivationChannel.h"
@@ -310,11 +311,8 @@ TEST(ProgramProcess, StartUpTellsTheDesktopOfThePreviewType)
         QFile file(bin.filePath(QLatin1String(tool) + QStringLiteral(".args")));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
-    QElapsedTimer timer;
-    timer.start();
-    while ((args("update-mime-database").isEmpty() || args("update-desktop-database").isEmpty())
-           && timer.elapsed() < 10000)
-        QThread::msleep(20);
+    testsupport::WaitUntil(
+        [&] { return !args("update-mime-database").isEmpty() && !args("update-desktop-database").isEmpty(); }, 10000);
     EXPECT_EQ(args("update-mime-database"), data + QStringLiteral("/mime\n"));
     EXPECT_EQ(args("update-desktop-database"), data + QStringLiteral("/applications\n"));
     program.Signal(SIGTERM);

@@ -2,6 +2,7 @@
 
 #include "ResourceIds.h"
 #include "ShellPreviewTemplate.h"
+#include "WaitUntil.h"
 #include "app/C_MainFrame.h"
 #include "app/QuorvanelApp.h"
 #include "app/core/CTH_Log.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -89,14 +89,7 @@ QByteArray StartupFixture::ReadLog()
 
 bool StartupFixture::WaitForLog(const QByteArray& text)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        if (ReadLog().contains(text))
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return false;
+    return testsupport::WaitUntil([&] { return ReadLog().contains(text); }, 10000);
 }
 
 } // namespace apptest

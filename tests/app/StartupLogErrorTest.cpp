@@ -6,11 +6,11 @@
 #include "platform/framework/MessageBox.h"
 
 #include "StartupFixture.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -57,10 +57,7 @@ protected:
 
 TEST_F(LogErrorStartupTest, ShowsTheErrorBoxOnceAndRunsOnWithoutALog)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (g_boxes.isEmpty() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    testsupport::WaitUntil([] { return !g_boxes.isEmpty(); }, 10000);
     ASSERT_EQ(g_boxes.size(), 1);
     EXPECT_EQ(g_boxes[0].text,
               QStringLiteral("Error creating/opening log:\n\n") + QString::fromLocal8Bit(std::strerror(EISDIR)));

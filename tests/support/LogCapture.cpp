@@ -27,23 +27,20 @@ std::set<pid_t> RunningThreads()
 
 } // namespace
 
-struct LogCaptureHandler
+void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    QtMessageHandler forward = nullptr;
     {
-        QtMessageHandler forward = nullptr;
-        {
-            std::lock_guard lock(g_mutex);
-            if (g_capture && !g_capture->m_foreignThreads.count(::gettid())) {
-                g_capture->m_lines.append({QString::fromLatin1(context.category ? context.category : ""), message});
-                return;
-            }
-            forward = g_previous;
+        std::lock_guard lock(g_mutex);
+        if (g_capture && !g_capture->m_foreignThreads.count(::gettid())) {
+            g_capture->m_lines.append({QString::fromLatin1(context.category ? context.category : ""), message});
+            return;
         }
-        if (forward)
-            forward(type, context, message);
+        forward = g_previous;
     }
-};
+    if (forward)
+        forward(type, context, message);
+}
 
 LogCapture::LogCapture() : m_foreignThreads(RunningThreads())
 {
@@ -51,7 +48,7 @@ LogCapture::LogCapture() : m_foreignThreads(RunningThreads())
     std::lock_guard lock(g_mutex);
     Q_ASSERT(!g_capture);
     g_capture = this;
-    g_previous = qInstallMessageHandler(&LogCaptureHandler::handle);
+    g_previous = qInstallMessageHandler(&LogCapture::handle);
 }
 
 LogCapture::~LogCapture()

@@ -34,8 +34,8 @@ private:
         QString message;
     };
     QList<Line> kept() const;
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
-    friend struct LogCaptureHandler;
     std::set<pid_t> m_foreignThreads; // running before the capture, the making thread aside
     QList<Line> m_lines;
 };

@@ -50,28 +50,15 @@ std::shared_ptr<const SmbClientLibrary> LoadLibraryFile(const QString& fileName)
 
 } // namespace
 
-class SmbClientLibrarySource
+std::shared_ptr<const SmbClientLibrary> SmbClientLibrarySource::load()
 {
-public:
-    explicit SmbClientLibrarySource(QString fileName) : m_fileName(std::move(fileName)) {}
-
-    std::shared_ptr<const SmbClientLibrary> load()
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_tried) {
-            m_tried = true;
-            m_library = LoadLibraryFile(m_fileName.isEmpty() ? QString::fromLatin1(kLibraryName) : m_fileName);
-        }
-        return m_library;
+    std::lock_guard lock(m_mutex);
+    if (!m_tried) {
+        m_tried = true;
+        m_library = LoadLibraryFile(m_fileName.isEmpty() ? QString::fromLatin1(kLibraryName) : m_fileName);
     }
-    QString fileName() const { return m_fileName; }
-
-private:
-    const QString m_fileName; // empty: the program's own
-    std::mutex m_mutex;
-    bool m_tried = false;
-    std::shared_ptr<const SmbClientLibrary> m_library;
-};
+    return m_library;
+}
 
 std::shared_ptr<SmbClientLibrarySource> CurrentSmbClientLibrarySource()
 {
@@ -80,11 +67,6 @@ std::shared_ptr<SmbClientLibrarySource> CurrentSmbClientLibrarySource()
     if (!current.source)
         current.source = std::make_shared<SmbClientLibrarySource>(QString());
     return current.source;
-}
-
-std::shared_ptr<const SmbClientLibrary> LoadSmbClientLibrary(SmbClientLibrarySource& source)
-{
-    return source.load();
 }
 
 QString SetSmbClientLibraryForTesting(QString fileName)

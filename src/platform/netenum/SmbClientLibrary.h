@@ -4,7 +4,10 @@
 
 #include <libsmbclient.h>
 
+#include <QString>
+
 #include <memory>
+#include <mutex>
 
 namespace platform::netenum {
 
@@ -34,13 +37,24 @@ struct SmbClientLibrary
 // one for its whole life; a test that sets another file makes a new one (SetSmbClientLibraryForTesting),
 // and each session keeps the one it was made with, so that a worker an earlier session left behind never
 // loads the file that a later test has set.
-class SmbClientLibrarySource;
+class SmbClientLibrarySource
+{
+public:
+    explicit SmbClientLibrarySource(QString fileName) : m_fileName(std::move(fileName)) {}
+
+    // The library, loaded at the first call (and never unloaded: a late worker may still be inside it);
+    // null, with one line in the log, when it cannot be loaded or lacks a function. Thread-safe.
+    std::shared_ptr<const SmbClientLibrary> load();
+    QString fileName() const { return m_fileName; }
+
+private:
+    const QString m_fileName; // empty: the program's own
+    std::mutex m_mutex;
+    bool m_tried = false;
+    std::shared_ptr<const SmbClientLibrary> m_library;
+};
 
 // The source that sessions made from now on use. Thread-safe.
 std::shared_ptr<SmbClientLibrarySource> CurrentSmbClientLibrarySource();
-
-// The source's library, loaded at its first call (and never unloaded: a late worker may still be inside
-// it); null, with one line in the log, when it cannot be loaded or lacks a function. Thread-safe.
-std::shared_ptr<const SmbClientLibrary> LoadSmbClientLibrary(SmbClientLibrarySource& source);
 
 } // namespace platform::netenum

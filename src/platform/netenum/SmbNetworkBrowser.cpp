@@ -242,7 +242,6 @@ void RunWorker(const std::shared_ptr<WorkerState>& state, const std::shared_ptr<
 {
     std::shared_ptr<const SmbClientLibrary> smb;
     SMBCCTX* context = nullptr;
-    bool libraryTried = false;
     bool contextTried = false;
     for (;;) {
         Job job;
@@ -258,12 +257,10 @@ void RunWorker(const std::shared_ptr<WorkerState>& state, const std::shared_ptr<
             job.call->Finish(false);
             continue;
         }
-        // Loading touches none of libsmbclient's state; without the library the call fails at once,
-        // whatever another session's worker is doing.
-        if (!libraryTried) {
-            smb = LoadSmbClientLibrary(*source);
-            libraryTried = true;
-        }
+        // Loading touches none of libsmbclient's state (the source loads once, then answers at once);
+        // without the library the call fails at once, whatever another session's worker is doing.
+        if (!smb)
+            smb = source->load();
         if (!smb) {
             job.call->Finish(false);
             continue;

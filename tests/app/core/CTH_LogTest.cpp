@@ -1,9 +1,9 @@
 #include "app/core/CTH_Log.h"
 
 #include "ResourceIds.h"
+#include "WaitUntil.h"
 
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -269,10 +269,7 @@ TEST_F(CTH_LogTest, EndLineWrittenNowFromAnotherThreadComesOnceAndLast)
     ASSERT_NE(log, nullptr);
     post(log.get(), QStringLiteral("before"));
     // The END line is written only to a log that its thread has opened.
-    const QDeadlineTimer opened(10000);
-    while (!logContents().contains("before") && !opened.hasExpired())
-        QThread::msleep(20);
-    ASSERT_TRUE(logContents().contains("before"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return logContents().contains("before"); }, 10000));
     bool bWritten = false;
     std::thread other([&] { bWritten = CTH_Log::WriteEndLineNow(); });
     other.join();

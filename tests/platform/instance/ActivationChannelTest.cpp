@@ -3,6 +3,7 @@
 #include "platform/instance/InstanceLock.h"
 
 #include "HelperProcess.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,6 +30,7 @@
 using platform::instance::ActivationChannel;
 using platform::instance::InstanceLock;
 using testsupport::HelperProcess;
+using testsupport::WaitUntil;
 
 namespace {
 
@@ -42,9 +44,7 @@ public:
     }
     int waitFor(int want, int timeoutMs = 3000)
     {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (m_count < want && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitUntil([&] { return m_count >= want; }, timeoutMs);
         return m_count;
     }
     int settle() { return waitFor(1 << 30, 300); }
@@ -153,23 +153,8 @@ int OpenDescriptors(qint64 pid)
 // Processes events until the channel holds want connections or the time is up.
 int WaitForConnections(const ActivationChannel& channel, int want, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (channel.connectionCount() != want && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitUntil([&] { return channel.connectionCount() == want; }, timeoutMs);
     return channel.connectionCount();
-}
-
-// Counts the descriptors of process pid, processing events, until reached accepts the count or the time
-// is up; returns the last count.
-template<class Reached> int WaitForDescriptors(qint64 pid, Reached reached, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    int count = OpenDescriptors(pid);
-    while (!reached(count) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        count = OpenDescriptors(pid);
-    }
-    return count;
 }
 
 TEST(ActivationChannel, ConnectionsHeldOpenAreClosedAfterTheTimeout)
@@ -190,22 +175,22 @@ TEST(ActivationChannel, ConnectionsHeldOpenAreClosedAfterTheTimeout)
     }
     // A connection completes in the listen queue before the server accepts it: the server takes them
     // when it next runs, and holds them side by side.
-    EXPECT_GE(WaitForDescriptors(
-                  pid, [&](int open) { return open >= before + Held - 50; }, 10000),
-              before + Held - 50)
-        << "accepted while the others connected";
+    int descriptors = before;
+    WaitUntil([&] { return (descriptors = OpenDescriptors(pid)) >= before + Held - 50; }, 10000);
+    EXPECT_GE(descriptors, before + Held - 50) << "accepted while the others connected";
 
-    const QDeadlineTimer deadline(HoldMs + 10000);
     int open = Held;
-    while (open > 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        open = int(std::count_if(held.begin(), held.end(),
-                                 [](const auto& socket) { return socket->state() == QLocalSocket::ConnectedState; }));
-    }
+    WaitUntil(
+        [&] {
+            open = int(std::count_if(held.begin(), held.end(), [](const auto& socket) {
+                return socket->state() == QLocalSocket::ConnectedState;
+            }));
+            return open == 0;
+        },
+        HoldMs + 10000);
     EXPECT_EQ(open, 0) << "connections the server closed";
-    EXPECT_LE(WaitForDescriptors(
-                  pid, [&](int open) { return open <= before + 1; }, 5000),
-              before + 1);
+    WaitUntil([&] { return (descriptors = OpenDescriptors(pid)) <= before + 1; }, 5000);
+    EXPECT_LE(descriptors, before + 1);
     // The server still serves a real second start.
     EXPECT_TRUE(ActivationChannel::sendActivate(1000));
     EXPECT_TRUE(server.waitForLine("activated"));
