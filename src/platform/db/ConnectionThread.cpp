@@ -25,6 +25,40 @@ bool waitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& guar
     return wake.wait_until(guard, deadline.deadline<std::chrono::steady_clock>(), pred);
 }
 
+// The threads of the process's connections and their cancels, each counted until its very end. Never
+// destroyed: a thread left to end on its own may outlive the static objects.
+class ThreadCount
+{
+public:
+    static ThreadCount& Get()
+    {
+        static ThreadCount* const count = new ThreadCount;
+        return *count;
+    }
+
+    void enter()
+    {
+        const std::lock_guard guard(m_lock);
+        ++m_live;
+    }
+    void leave()
+    {
+        const std::lock_guard guard(m_lock);
+        --m_live;
+        m_ended.notify_all();
+    }
+    bool waitNone(QDeadlineTimer deadline)
+    {
+        std::unique_lock guard(m_lock);
+        return waitUntil(m_ended, guard, deadline, [this] { return m_live == 0; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    int m_live = 0; // under m_lock
+};
+
 } // namespace
 
 CallLimit::CallLimit(std::chrono::milliseconds limit, Kind kind)
@@ -152,7 +186,12 @@ struct ConnectionThread::State
 
 ConnectionThread::ConnectionThread() : m_state(std::make_shared<State>())
 {
-    std::thread([state = m_state] { state->loop(); }).detach();
+    ThreadCount::Get().enter();
+    std::thread([state = m_state]() mutable {
+        state->loop();
+        state.reset(); // what the thread holds goes before it counts itself out
+        ThreadCount::Get().leave();
+    }).detach();
 }
 
 ConnectionThread::~ConnectionThread()
@@ -196,12 +235,17 @@ bool ConnectionThread::run(std::function<void()> task, const std::shared_ptr<Cal
     const std::chrono::milliseconds grace = cancel ? kCancelGrace : kEndGrace;
     if (cancel) {
         ++state.cancels;
+        ThreadCount::Get().enter();
         std::thread([state = m_state, cancel = std::move(cancel)]() mutable {
             cancel();
             cancel = nullptr;
-            const std::lock_guard done(state->lock);
-            --state->cancels;
-            state->wake.notify_all();
+            {
+                const std::lock_guard done(state->lock);
+                --state->cancels;
+                state->wake.notify_all();
+            }
+            state.reset();
+            ThreadCount::Get().leave();
         }).detach();
     }
     if (state.wake.wait_for(guard, grace, done))
@@ -234,6 +278,11 @@ bool ConnectionThread::waitEnded(QDeadlineTimer deadline) const
 {
     std::unique_lock guard(m_state->lock);
     return waitUntil(m_state->wake, guard, deadline, [this] { return m_state->ended; });
+}
+
+bool ConnectionThread::WaitAllEnded(QDeadlineTimer deadline)
+{
+    return ThreadCount::Get().waitNone(deadline);
 }
 
 } // namespace platform::db

@@ -100,6 +100,10 @@ public:
     // Waits until the retired thread has ended, at most until deadline; true when it has.
     bool waitEnded(QDeadlineTimer deadline) const;
 
+    // Waits until every connection thread of the process, and every cancel sent from one, has ended, at
+    // most until deadline; true when they have. What they did is then seen by the caller.
+    static bool WaitAllEnded(QDeadlineTimer deadline);
+
 private:
     struct State;
     std::shared_ptr<State> m_state;

@@ -3,6 +3,7 @@
 #include "platform/db/ADODatabase.h"
 #include "platform/db/ADORecordset.h"
 #include "platform/db/ComError.h"
+#include "platform/db/ConnectionThread.h"
 #include "platform/db/Cursor.h"
 
 #include <QElapsedTimer>
@@ -32,6 +33,14 @@ protected:
     {
         ASSERT_TRUE(s_pg->isReady()) << s_pg->error().toStdString();
         ASSERT_TRUE(m_db.Open(s_pg->connectionString())) << m_db.GetLastError().toStdString();
+    }
+
+    void TearDown() override
+    {
+        // A connection set aside ends on its thread once its driver call returns: none is left running
+        // into the next test, or into the exit.
+        m_db.Close();
+        EXPECT_TRUE(platform::db::ConnectionThread::WaitAllEnded(QDeadlineTimer(10000)));
     }
 
     static testsupport::PgTestDatabase* s_pg;
