@@ -33,8 +33,8 @@ inline void ExpectReachable(QMdiArea* area, const QMdiSubWindow* child)
     }
     across->setValue(across->maximum());
     down->setValue(down->maximum());
-    EXPECT_LE(child->geometry().right(), area->viewport()->rect().right()) << "right edge out of reach";
-    EXPECT_LE(child->geometry().bottom(), area->viewport()->rect().bottom()) << "bottom edge out of reach";
+    EXPECT_LE(child->geometry().right(), view.right()) << "right edge out of reach";
+    EXPECT_LE(child->geometry().bottom(), view.bottom()) << "bottom edge out of reach";
     across->setValue(across->minimum());
     down->setValue(down->minimum());
     EXPECT_GE(child->x(), 0) << "left edge out of reach";

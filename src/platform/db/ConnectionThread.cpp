@@ -1,5 +1,7 @@
 #include "platform/db/ConnectionThread.h"
 
+#include "platform/core/DetachedThreads.h"
+
 #include <condition_variable>
 #include <thread>
 
@@ -25,39 +27,13 @@ bool waitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& guar
     return wake.wait_until(guard, deadline.deadline<std::chrono::steady_clock>(), pred);
 }
 
-// The threads of the process's connections and their cancels, each counted until its very end. Never
-// destroyed: a thread left to end on its own may outlive the static objects.
-class ThreadCount
+// The threads of the process's connections and their cancels. Never freed: a thread left to end on its
+// own may outlive the static objects.
+core::DetachedThreads& ConnectionThreads()
 {
-public:
-    static ThreadCount& Get()
-    {
-        static ThreadCount* const count = new ThreadCount;
-        return *count;
-    }
-
-    void enter()
-    {
-        const std::lock_guard guard(m_lock);
-        ++m_live;
-    }
-    void leave()
-    {
-        const std::lock_guard guard(m_lock);
-        --m_live;
-        m_ended.notify_all();
-    }
-    bool waitNone(QDeadlineTimer deadline)
-    {
-        std::unique_lock guard(m_lock);
-        return waitUntil(m_ended, guard, deadline, [this] { return m_live == 0; });
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_ended;
-    int m_live = 0; // under m_lock
-};
+    static auto* const threads = new core::DetachedThreads;
+    return *threads;
+}
 
 } // namespace
 
@@ -186,11 +162,9 @@ struct ConnectionThread::State
 
 ConnectionThread::ConnectionThread() : m_state(std::make_shared<State>())
 {
-    ThreadCount::Get().enter();
-    std::thread([state = m_state]() mutable {
+    std::thread([state = m_state, token = ConnectionThreads().token()]() mutable {
         state->loop();
-        state.reset(); // what the thread holds goes before it counts itself out
-        ThreadCount::Get().leave();
+        state.reset(); // what the thread holds goes before its token
     }).detach();
 }
 
@@ -235,8 +209,7 @@ bool ConnectionThread::run(std::function<void()> task, const std::shared_ptr<Cal
     const std::chrono::milliseconds grace = cancel ? kCancelGrace : kEndGrace;
     if (cancel) {
         ++state.cancels;
-        ThreadCount::Get().enter();
-        std::thread([state = m_state, cancel = std::move(cancel)]() mutable {
+        std::thread([state = m_state, cancel = std::move(cancel), token = ConnectionThreads().token()]() mutable {
             cancel();
             cancel = nullptr;
             {
@@ -244,8 +217,7 @@ bool ConnectionThread::run(std::function<void()> task, const std::shared_ptr<Cal
                 --state->cancels;
                 state->wake.notify_all();
             }
-            state.reset();
-            ThreadCount::Get().leave();
+            state.reset(); // what the thread holds goes before its token
         }).detach();
     }
     if (state.wake.wait_for(guard, grace, done))
@@ -280,9 +252,9 @@ bool ConnectionThread::waitEnded(QDeadlineTimer deadline) const
     return waitUntil(m_state->wake, guard, deadline, [this] { return m_state->ended; });
 }
 
-bool ConnectionThread::WaitAllEnded(QDeadlineTimer deadline)
+bool ConnectionThread::WaitAllEnded(std::chrono::milliseconds most)
 {
-    return ThreadCount::Get().waitNone(deadline);
+    return ConnectionThreads().waitAllEnded(most);
 }
 
 } // namespace platform::db

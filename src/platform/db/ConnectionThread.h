@@ -101,8 +101,8 @@ public:
     bool waitEnded(QDeadlineTimer deadline) const;
 
     // Waits until every connection thread of the process, and every cancel sent from one, has ended, at
-    // most until deadline; true when they have. What they did is then seen by the caller.
-    static bool WaitAllEnded(QDeadlineTimer deadline);
+    // most for most; true when they have. What they did is then seen by the caller.
+    static bool WaitAllEnded(std::chrono::milliseconds most);
 
 private:
     struct State;

@@ -5,6 +5,8 @@
 #include "NetworkBrowser.h"
 #include "SmbClientLibrary.h"
 
+#include "platform/core/DetachedThreads.h"
+
 #include <QUrl>
 
 #include <arpa/inet.h>
@@ -32,55 +34,24 @@ constexpr std::chrono::seconds kExitWait{5};
 
 // Threads left to finish alone are counted; the process waits for them (at most kExitWait) when it
 // ends, so that none of them runs on into libraries that are being torn down.
-struct Stragglers
+core::DetachedThreads& Stragglers()
 {
-    std::mutex mutex;
-    std::condition_variable done;
-    int count = 0;
-};
-
-Stragglers& SharedStragglers()
-{
-    static auto* const state = new Stragglers; // never freed: a late thread may still report to it
-    return *state;
+    static auto* const threads = new core::DetachedThreads; // never freed: a late thread may still report to it
+    return *threads;
 }
 
 struct StragglersAtExit
 {
-    ~StragglersAtExit()
-    {
-        Stragglers& state = SharedStragglers();
-        std::unique_lock lock(state.mutex);
-        state.done.wait_for(lock, kExitWait, [&] { return state.count == 0; });
-    }
+    ~StragglersAtExit() { Stragglers().waitAllEnded(kExitWait); }
 };
 
 // Held by a thread's function object from before the thread starts until it ends.
-class StragglerToken
+std::shared_ptr<void> StragglerToken()
 {
-public:
-    static std::shared_ptr<StragglerToken> Make()
-    {
-        // Made on first use, so destroyed early at the process's end, before the libraries.
-        static StragglersAtExit atExit;
-        return std::shared_ptr<StragglerToken>(new StragglerToken);
-    }
-    ~StragglerToken()
-    {
-        Stragglers& state = SharedStragglers();
-        std::lock_guard lock(state.mutex);
-        --state.count;
-        state.done.notify_all();
-    }
-
-private:
-    StragglerToken()
-    {
-        Stragglers& state = SharedStragglers();
-        std::lock_guard lock(state.mutex);
-        ++state.count;
-    }
-};
+    // Made on first use, so destroyed early at the process's end, before the libraries.
+    static StragglersAtExit atExit;
+    return Stragglers().token();
+}
 
 struct Call
 {
@@ -293,8 +264,9 @@ class SmbNetworkBrowser final : public NetworkBrowser
 public:
     SmbNetworkBrowser() : m_state(std::make_shared<WorkerState>())
     {
-        m_worker = std::thread([state = m_state, source = CurrentSmbClientLibrarySource(),
-                                token = StragglerToken::Make()] { RunWorker(state, source); });
+        m_worker = std::thread([state = m_state, source = CurrentSmbClientLibrarySource(), token = StragglerToken()] {
+            RunWorker(state, source);
+        });
     }
 
     ~SmbNetworkBrowser() override
@@ -331,7 +303,7 @@ public:
             return std::nullopt;
         auto lookup = std::make_shared<Lookup>();
         // getaddrinfo has no time limit of its own: it runs apart, and a late answer is dropped.
-        std::thread([lookup, name, token = StragglerToken::Make()] {
+        std::thread([lookup, name, token = StragglerToken()] {
             addrinfo hints{};
             hints.ai_family = AF_INET;
             hints.ai_socktype = SOCK_STREAM;

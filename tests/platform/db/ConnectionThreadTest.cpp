@@ -63,14 +63,14 @@ TEST(ConnectionThread, ACallPastItsLimitIsCancelledAndLeftToItsThreadWhichCloses
         if (!c.cancelEndsTheCall) {
             EXPECT_FALSE(thread->waitEnded(QDeadlineTimer(200)));
             EXPECT_FALSE(*closed);
-            EXPECT_FALSE(ConnectionThread::WaitAllEnded(QDeadlineTimer(0)));
+            EXPECT_FALSE(ConnectionThread::WaitAllEnded(0ms));
             gate->open = true;
         }
         EXPECT_TRUE(thread->waitEnded(QDeadlineTimer(5000)));
         EXPECT_TRUE(*closed);
         // Neither the thread nor the cancel sent from it is left running.
         thread.reset();
-        EXPECT_TRUE(ConnectionThread::WaitAllEnded(QDeadlineTimer(5000)));
+        EXPECT_TRUE(ConnectionThread::WaitAllEnded(5s));
     }
 }
 

@@ -40,7 +40,7 @@ protected:
         // A connection set aside ends on its thread once its driver call returns: none is left running
         // into the next test, or into the exit.
         m_db.Close();
-        EXPECT_TRUE(platform::db::ConnectionThread::WaitAllEnded(QDeadlineTimer(10000)));
+        EXPECT_TRUE(platform::db::ConnectionThread::WaitAllEnded(std::chrono::seconds(10)));
     }
 
     static testsupport::PgTestDatabase* s_pg;
